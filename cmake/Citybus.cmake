@@ -1,0 +1,26 @@
+# Shared compile settings and the small functions every folder's CMakeLists uses.
+add_library(citybus_options INTERFACE)
+target_compile_options(citybus_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+  -Wno-missing-field-initializers)
+if(CITYBUS_WERROR)
+  target_compile_options(citybus_options INTERFACE -Werror)
+endif()
+if(CITYBUS_SANITIZE)
+  target_compile_options(citybus_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
+  target_link_options(citybus_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_include_directories(citybus_options INTERFACE ${PROJECT_SOURCE_DIR})
+target_compile_definitions(citybus_options INTERFACE CITYBUS_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+
+# citybus_add_test(NAME LABEL SOURCES... LIBS ...): one GoogleTest program, each test a ctest
+# entry with LABEL ("unit" runs under the sanitizer build, "integration" under the plain build).
+function(citybus_add_test name label)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE citybus_options GTest::gtest GTest::gmock ${T_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${label}
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=offscreen;CITYBUS_SOURCE_DIR=${PROJECT_SOURCE_DIR};LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+endfunction()

@@ -1,0 +1,1 @@
+// Keeps the game library buildable while a folder has no sources yet.

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/Sequence.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;          // engine/physics
+struct Collision;        // engine/physics
+class ComponentType;
+
+/// A behaviour attached to a GameObject. The engine calls its steps (all optional overrides):
+/// onAwake once when its object is first active; onEnable/onDisable whenever it becomes active
+/// and enabled or stops being so; onStart once before its first update; onUpdate every frame;
+/// onFixedUpdate every 0.02 s physics step; onLateUpdate after every update; onDestroy once.
+/// A disabled component, or one on an inactive object, gets no update, fixed update or contacts.
+class Component {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component();
+
+    [[nodiscard]] GameObject& gameObject() const { return *owner_; }
+    [[nodiscard]] Transform& transform() const;
+    /// The registered type (name, fields, operations).
+    [[nodiscard]] const ComponentType& type() const;
+    [[nodiscard]] const std::string& typeName() const;
+
+    [[nodiscard]] bool enabled() const { return enabled_; }
+    /// Switches the component; runs onEnable/onDisable when its object is active. Does not stop
+    /// its timed sequences.
+    void setEnabled(bool on);
+    /// Enabled and on an object active in the hierarchy.
+    [[nodiscard]] bool isActiveAndEnabled() const;
+
+    /// The first component of type T on this object (null when none).
+    template <class T>
+    [[nodiscard]] T* getComponent() const;
+
+    /// Starts a timed sequence owned by this component and runs it to its first wait at once.
+    void startSequence(Sequence sequence);
+    /// Ends every running sequence of this component (including the caller, at its next wait).
+    void stopAllSequences();
+    /// Number of this component's sequences still running.
+    [[nodiscard]] int runningSequenceCount() const;
+
+    /// Calls the registered operation `name` after `delaySeconds` of game time. An unknown name
+    /// logs one line and schedules nothing.
+    void invoke(std::string_view name, float delaySeconds);
+    /// Calls `name` after `firstSeconds`, then every `everySeconds` (game time) until cancelled.
+    void invokeRepeating(std::string_view name, float firstSeconds, float everySeconds);
+    /// Cancels every pending call of `name` on this component.
+    void cancelInvoke(std::string_view name);
+    /// Cancels every pending delayed call of this component.
+    void cancelInvoke();
+    [[nodiscard]] bool isInvoking(std::string_view name) const;
+    [[nodiscard]] bool isInvoking() const;
+
+    /// Calls the registered operation `name` now; false (and a log line) when unknown.
+    bool call(std::string_view name);
+
+protected:
+    virtual void onAwake() {}
+    virtual void onEnable() {}
+    virtual void onStart() {}
+    virtual void onUpdate() {}
+    virtual void onFixedUpdate() {}
+    virtual void onLateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    /// The application gained (true) or lost (false) focus.
+    virtual void onApplicationFocus(bool /*focused*/) {}
+    /// Contacts, delivered after each physics step.
+    virtual void onTriggerEnter(Collider& /*other*/) {}
+    virtual void onTriggerStay(Collider& /*other*/) {}
+    virtual void onTriggerExit(Collider& /*other*/) {}
+    virtual void onCollisionEnter(const Collision& /*collision*/) {}
+
+private:
+    friend class GameObject;
+    friend class World;
+
+    GameObject* owner_ = nullptr;
+    mutable const ComponentType* type_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;   // onEnable ran and onDisable has not
+    bool destroyed_ = false;
+};
+
+}  // namespace engine

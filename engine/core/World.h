@@ -1,0 +1,117 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Sequence.h"
+
+namespace engine {
+
+struct OperationInfo;
+
+/// Every live object and component of the running game, their life-cycle steps, and the timed
+/// sequences and delayed calls they own. One per Engine; main thread only.
+class World {
+public:
+    World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    ~World();
+
+    /// The world of the running Engine (asserts there is one).
+    [[nodiscard]] static World& current();
+    [[nodiscard]] static bool exists();
+
+    /// While a Batch is open, new components are not woken; when the last one closes, every
+    /// component made inside it wakes and enables in creation order (objects active in the
+    /// hierarchy only). Scene and template loading use it so that fields are set first.
+    class Batch {
+    public:
+        Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        ~Batch();
+    };
+
+    [[nodiscard]] GameObject* createObject(std::string name, GameObject* parent);
+    [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+
+    /// Calls `fn` for every object, depth first in scene order (inactive ones too).
+    void forEachObject(const std::function<void(GameObject&)>& fn) const;
+
+    /// Engine frame steps.
+    void runFixedUpdate();
+    void runStartAndUpdate();
+    void runDelayedCalls();
+    void runSequences();
+    void runLateUpdate();
+    void sendFocus(bool focused);
+    /// Destroys everything marked for destruction.
+    void flushDestroyed();
+    /// Destroys every object not marked persistent (a scene unload). Runs disable and destroy.
+    void destroyScene();
+    /// Destroys everything (engine shutdown).
+    void destroyAll();
+
+    /// Number of live components, and of running sequences (diagnostics, benchmarks).
+    [[nodiscard]] size_t componentCount() const { return components_.size(); }
+    [[nodiscard]] size_t sequenceCount() const;
+
+    /// Called with each object just before it is destroyed (physics drops its bodies).
+    void addDestroyListener(std::function<void(GameObject&)> fn) { destroyListeners_.push_back(std::move(fn)); }
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    struct SequenceEntry {
+        Component* owner;
+        Sequence::Handle handle;
+    };
+    struct InvokeEntry {
+        Component* owner;
+        const OperationInfo* op;
+        double due;
+        float every;            // <= 0: once
+        std::int64_t madeFrame;
+        bool dead;
+    };
+
+    void attach(Component& c);
+    void wake(Component& c);
+    void enable(Component& c);
+    void disable(Component& c);
+    void activationChanged(GameObject& root);
+    void markDestroyed(GameObject& o);
+    void destroyNow(GameObject& o);
+    void destroyComponentNow(Component& c);
+    void startSequence(Component& owner, Sequence s);
+    void resume(size_t index);
+    void stopSequences(Component& owner);
+    void cancelInvokes(Component& owner, const OperationInfo* op);
+    void addInvoke(Component& owner, const OperationInfo& op, float delay, float every);
+    [[nodiscard]] bool invoking(const Component& owner, const OperationInfo* op) const;
+    [[nodiscard]] int sequencesOf(const Component& owner) const;
+    void compactComponents();
+
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<Component*> components_;       // live, in creation order
+    std::vector<Component*> pendingStart_;
+    std::vector<Component*> batched_;
+    std::vector<GameObject*> toDestroy_;
+    std::vector<Component*> componentsToDestroy_;
+    std::vector<SequenceEntry> sequences_;
+    std::vector<InvokeEntry> invokes_;
+    std::vector<std::function<void(GameObject&)>> destroyListeners_;
+    int batchDepth_ = 0;
+    bool componentsDirty_ = false;
+    bool sequencesDirty_ = false;
+    std::uint64_t nextId_ = 1;
+};
+
+}  // namespace engine

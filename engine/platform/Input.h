@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+/// Keys the game binds (a subset of a keyboard; names as printed on keys).
+enum class Key : std::uint8_t {
+    Unknown, A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+    Up, Down, Left, Right, Space, Enter, Escape, Tab, Backspace, LeftShift, RightShift, F11, F12,
+    Count
+};
+
+/// Gamepad buttons (SDL game-controller layout names).
+enum class PadButton : std::uint8_t { A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, DpadUp, DpadDown, DpadLeft, DpadRight, Count };
+/// Gamepad axes, each -1..1 (triggers 0..1).
+enum class PadAxis : std::uint8_t { LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight, Count };
+
+/// One pointer event in screen pixels (origin lower-left, +Y up). Mouse is pointer id 0;
+/// touches use their finger ids from 1.
+struct PointerEvent {
+    enum class Phase : std::uint8_t { Down, Drag, Up };
+    Phase phase = Phase::Down;
+    int pointerId = 0;
+    Vec2 position;
+};
+
+/// The input state of the current frame, class-wide. The platform (or a test, or the autopilot)
+/// feeds it before step 1 of a frame; game code reads it. "Pressed" means went down this frame.
+class Input {
+public:
+    [[nodiscard]] static bool keyHeld(Key key);
+    [[nodiscard]] static bool keyPressed(Key key);
+    [[nodiscard]] static bool keyReleased(Key key);
+    [[nodiscard]] static bool padHeld(PadButton b);
+    [[nodiscard]] static bool padPressed(PadButton b);
+    [[nodiscard]] static float padAxis(PadAxis a);
+    [[nodiscard]] static bool padConnected();
+    /// The device's acceleration in g: x is the tilt to the right (-1..1 for a phone on its
+    /// side), from a gamepad's sensor, or from the tilt keys, or from setAccelerometer.
+    [[nodiscard]] static Vec3 accelerometer();
+    /// The back key (Escape) went down this frame.
+    [[nodiscard]] static bool backPressed() { return keyPressed(Key::Escape); }
+    /// This frame's pointer events, in order.
+    [[nodiscard]] static const std::vector<PointerEvent>& pointerEvents();
+    /// Whether a pointer is down and where it is now.
+    [[nodiscard]] static bool pointerHeld(int pointerId = 0);
+    [[nodiscard]] static Vec2 pointerPosition(int pointerId = 0);
+    /// Screen size in pixels and dots per inch.
+    [[nodiscard]] static Vec2 screenSize();
+    [[nodiscard]] static float screenDpi();
+
+    /// Feeding (platform, tests, autopilot). Call newFrame() first in each frame's step 1; it
+    /// clears the edges and events of the previous frame but keeps what is held.
+    static void newFrame();
+    static void setKey(Key key, bool down);
+    static void setPadButton(PadButton b, bool down);
+    static void setPadAxis(PadAxis a, float value);
+    static void setPadConnected(bool connected);
+    static void setAccelerometer(Vec3 g);
+    static void addPointerEvent(PointerEvent e);
+    static void setScreen(Vec2 sizePixels, float dpi);
+    /// Everything released, screen 1280×720 at 96 dpi, accelerometer (0, -1, 0).
+    static void reset();
+};
+
+}  // namespace engine
