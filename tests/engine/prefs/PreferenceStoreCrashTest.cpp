@@ -81,16 +81,8 @@ TEST(PreferenceStoreCrash, EverySetThatReturnedSurvivesSigkillAtRandomMoments) {
             childWrites(dir.path(), round, fds[1]);
         }
         ::close(fds[1]);
-        // Somewhere from the child's start-up to a few dozen sets in.
-        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 12000));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the child ended by itself";
-
         for (auto& [slot, e] : expected) e.hasPending = false;
-        Report r{};
-        while (::read(fds[0], &r, sizeof r) == sizeof r) {
+        const auto take = [&](const Report& r) {
             Expectation& e = expected[r.slot];
             if (r.done) {
                 e = {r.value, true, 0, false};
@@ -99,15 +91,35 @@ TEST(PreferenceStoreCrash, EverySetThatReturnedSurvivesSigkillAtRandomMoments) {
                 e.pending = r.value;
                 e.hasPending = true;
             }
+        };
+        Report r{};
+        if (rng() % 4 == 0) {
+            // Early: most of these land while the child is still opening the store.
+            std::this_thread::sleep_for(std::chrono::microseconds(rng() % 3000));
+        } else {
+            // Counted in the child's own progress, not in time, so a busy machine changes nothing:
+            // after some sets, between two reports or in the middle of a set.
+            const int reports = 1 + static_cast<int>(rng() % 40);
+            for (int n = 0; n < reports && ::read(fds[0], &r, sizeof r) == sizeof r; ++n) take(r);
+            if (rng() % 2) std::this_thread::sleep_for(std::chrono::microseconds(rng() % 300));
         }
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the child ended by itself";
+        while (::read(fds[0], &r, sizeof r) == sizeof r) take(r);
         ::close(fds[0]);
 
         PreferenceStore store({.folder = dir.path()});
         ASSERT_TRUE(store.persistent()) << "round " << round;
         for (auto& [slot, e] : expected) {
             const bool ok = (e.hasConfirmed && matches(store, slot, e.confirmed)) ||
-                            (e.hasPending && matches(store, slot, e.pending));
-            ASSERT_TRUE(ok) << "round " << round << ": " << slotKey(slot) << " lost its last set";
+                            (e.hasPending && matches(store, slot, e.pending)) ||
+                            (!e.hasConfirmed && !store.hasKey(slotKey(slot)));  // its first set never landed
+            ASSERT_TRUE(ok) << "round " << round << ": " << slotKey(slot) << " lost its last set: holds "
+                            << store.getInt(slotKey(slot), -1) << " / " << store.getFloat(slotKey(slot), -1.0f)
+                            << ", last returned " << (e.hasConfirmed ? std::to_string(e.confirmed) : "none")
+                            << ", under way " << (e.hasPending ? std::to_string(e.pending) : "none");
             // A set under way that did reach the disk is what later rounds must find.
             if (e.hasPending && matches(store, slot, e.pending)) {
                 e = {e.pending, true, 0, false};

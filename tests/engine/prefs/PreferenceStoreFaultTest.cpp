@@ -8,7 +8,6 @@
 #include <fstream>
 #include <functional>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,6 +48,18 @@ std::vector<std::string> asideFiles(const std::string& folder) {
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// ".../prefs.sqlite.damaged-YYYYMMDD-HHMMSS"
+bool isDatedAsideName(const std::string& path) {
+    const std::string stem = "prefs.sqlite.damaged-";
+    const std::size_t at = path.rfind(stem);
+    if (at == std::string::npos) return false;
+    const std::string stamp = path.substr(at + stem.size());
+    if (stamp.size() != 15 || stamp[8] != '-') return false;
+    for (std::size_t k = 0; k < stamp.size(); ++k)
+        if (k != 8 && (stamp[k] < '0' || stamp[k] > '9')) return false;
+    return true;
 }
 
 // Captured log lines that contain `part`.
@@ -119,7 +130,7 @@ TEST_F(PreferenceStoreFaults, DamagedFileIsMovedAsideNamedInOneLineAndAFreshStor
 
         const auto aside = asideFiles(folder.path());
         ASSERT_EQ(aside.size(), 1u);
-        EXPECT_TRUE(std::regex_search(aside[0], std::regex(R"(prefs\.sqlite\.damaged-\d{8}-\d{6}$)"))) << aside[0];
+        EXPECT_TRUE(isDatedAsideName(aside[0])) << aside[0];
         EXPECT_EQ(readAll(aside[0]), damagedBytes) << "kept as it was";
         const auto lines = linesWith("damaged");
         ASSERT_EQ(lines.size(), 1u);
