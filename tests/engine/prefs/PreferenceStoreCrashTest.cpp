@@ -135,4 +135,38 @@ TEST(PreferenceStoreCrash, EverySetThatReturnedSurvivesSigkillAtRandomMoments) {
     RecordProperty("pendingSetsFound", killedMidWrite);
 }
 
+TEST(PreferenceStoreProcesses, TwoCopiesWritingAtOnceKeepEveryWriteAndTheFileSound) {
+    engine::Log::setStdout(false);
+    engine::Log::beginCapture();
+    test::TempFolder dir;
+    constexpr int kEach = 150;
+    // Both copies write their own keys and fight over one shared key as fast as they can.
+    const auto writeMany = [&](const std::string& who) {
+        PreferenceStore store({.folder = dir.path()});
+        for (int n = 0; n < kEach; ++n) {
+            store.setInt(who + std::to_string(n), n);
+            store.setInt("cash", n);
+        }
+        return !store.saveFailed();
+    };
+    fflush(nullptr);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) _exit(writeMany("child") ? 0 : 1);
+    EXPECT_TRUE(writeMany("parent"));
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other copy could not save";
+
+    PreferenceStore store({.folder = dir.path()});
+    for (int n = 0; n < kEach; ++n) {
+        ASSERT_EQ(store.getInt("child" + std::to_string(n), -1), n);
+        ASSERT_EQ(store.getInt("parent" + std::to_string(n), -1), n);
+    }
+    EXPECT_EQ(store.getInt("cash"), kEach - 1);
+    EXPECT_TRUE(engine::Log::captured().empty()) << engine::Log::captured().front();
+    engine::Log::endCapture();
+    engine::Log::setStdout(true);
+}
+
 }  // namespace
