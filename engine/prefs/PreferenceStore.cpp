@@ -260,7 +260,8 @@ struct PreferenceStore::Impl {
         const std::string uris[] = {fileUri(path) + "?mode=ro", fileUri(path) + "?immutable=1"};
         for (const std::string& uri : uris) {
             sqlite3* ro = nullptr;
-            if (sqlite3_open_v2(uri.c_str(), &ro, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+            if (sqlite3_open_v2(uri.c_str(), &ro, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+                SQLITE_OK) {
                 db = ro;
                 Cache seed;
                 const bool ok = load(seed) == SQLITE_OK;
@@ -353,7 +354,8 @@ struct PreferenceStore::Impl {
 
     void set(std::string_view key, const StoredValue& v) {
         if (const StoredValue* old = find(key); old && old->sameAs(v)) return;  // already on disk
-        if (db && !write(key, v)) keepInMemory(dbError(("cannot save \"" + std::string(key) + "\" to").c_str()));
+        if (db && !write(key, v))
+            keepInMemory(dbError(("cannot save \"" + std::string(key) + "\" to").c_str()));
         const auto it = cache.find(key);
         if (it != cache.end())
             it->second = v;
@@ -421,8 +423,8 @@ void PreferenceStore::dump(std::ostream& out) {
         char buf[64];
         const auto res = e.type == PrefType::Int ? std::to_chars(buf, buf + sizeof buf, e.intValue)
                                                  : std::to_chars(buf, buf + sizeof buf, e.floatValue);
-        out << e.key << (e.type == PrefType::Int ? " int " : " float ") << std::string_view(buf, res.ptr - buf)
-            << '\n';
+        out << e.key << (e.type == PrefType::Int ? " int " : " float ")
+            << std::string_view(buf, res.ptr - buf) << '\n';
     }
 }
 

@@ -29,7 +29,9 @@ struct Report {
     std::int32_t done;   // 0: about to set; 1: the set returned
 };
 
-std::string slotKey(int slot) { return (slot < kSlots / 2 ? "i" : "f") + std::to_string(slot % (kSlots / 2)); }
+std::string slotKey(int slot) {
+    return (slot < kSlots / 2 ? "i" : "f") + std::to_string(slot % (kSlots / 2));
+}
 
 [[noreturn]] void childWrites(const std::string& folder, int round, int out) {
     PreferenceStore store({.folder = folder});
@@ -117,9 +119,10 @@ TEST(PreferenceStoreCrash, EverySetThatReturnedSurvivesSigkillAtRandomMoments) {
                             (e.hasPending && matches(store, slot, e.pending)) ||
                             (!e.hasConfirmed && !store.hasKey(slotKey(slot)));  // its first set never landed
             ASSERT_TRUE(ok) << "round " << round << ": " << slotKey(slot) << " lost its last set: holds "
-                            << store.getInt(slotKey(slot), -1) << " / " << store.getFloat(slotKey(slot), -1.0f)
-                            << ", last returned " << (e.hasConfirmed ? std::to_string(e.confirmed) : "none")
-                            << ", under way " << (e.hasPending ? std::to_string(e.pending) : "none");
+                            << store.getInt(slotKey(slot), -1) << " / "
+                            << store.getFloat(slotKey(slot), -1.0f) << ", last returned "
+                            << (e.hasConfirmed ? std::to_string(e.confirmed) : "none") << ", under way "
+                            << (e.hasPending ? std::to_string(e.pending) : "none");
             // A set under way that did reach the disk is what later rounds must find.
             if (e.hasPending && matches(store, slot, e.pending)) {
                 e = {e.pending, true, 0, false};

@@ -99,8 +99,7 @@ TEST_F(PreferenceStoreFaults, DamagedFileIsMovedAsideNamedInOneLineAndAFreshStor
         std::function<void(const std::string& folder, const std::string& file)> damage;
     };
     const Case cases[] = {
-        {"random bytes",
-         [](const std::string&, const std::string& f) { writeAll(f, randomBytes(8192, 1)); }},
+        {"random bytes", [](const std::string&, const std::string& f) { writeAll(f, randomBytes(8192, 1)); }},
         {"random bytes with a write-ahead log beside them",
          [](const std::string&, const std::string& f) {
              writeAll(f, randomBytes(8192, 2));
@@ -223,7 +222,8 @@ int withoutWriteAccess(const std::string& root, const std::string& folder, const
     if (root_user) {
         // The unprivileged child must reach the folder and own what it finds there.
         ::chmod(root.c_str(), 0711);
-        for (const auto& e : fs::recursive_directory_iterator(folder)) (void)::chown(e.path().c_str(), 65534, 65534);
+        for (const auto& e : fs::recursive_directory_iterator(folder))
+            (void)::chown(e.path().c_str(), 65534, 65534);
         (void)::chown(folder.c_str(), 65534, 65534);
     }
     for (const auto& e : fs::directory_iterator(folder)) ::chmod(e.path().c_str(), fileMode);
