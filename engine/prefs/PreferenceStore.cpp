@@ -116,7 +116,7 @@ struct PreferenceStore::Impl {
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* dataVersion = nullptr;
     sqlite3_int64 seenVersion = 0;
-    // The WAL index header as it was when the copy was last known exact (see unchanged()).
+    // The WAL index header as it was when the copy was last known exact (see refresh()).
     std::array<unsigned char, kWalHeaderBytes> seenHeader{};
     bool haveHeader = false;
     bool failed = false;

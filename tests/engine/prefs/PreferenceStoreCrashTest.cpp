@@ -144,29 +144,36 @@ TEST(PreferenceStoreProcesses, TwoCopiesWritingAtOnceKeepEveryWriteAndTheFileSou
     test::TempFolder dir;
     constexpr int kEach = 150;
     // Both copies write their own keys and fight over one shared key as fast as they can.
-    const auto writeMany = [&](const std::string& who) {
-        PreferenceStore store({.folder = dir.path()});
+    const auto writeMany = [&](PreferenceStore& store, const std::string& who) {
         for (int n = 0; n < kEach; ++n) {
             store.setInt(who + std::to_string(n), n);
             store.setInt("cash", n);
         }
-        return !store.saveFailed();
     };
     fflush(nullptr);
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
-    if (pid == 0) _exit(writeMany("child") ? 0 : 1);
-    EXPECT_TRUE(writeMany("parent"));
+    if (pid == 0) {
+        PreferenceStore store({.folder = dir.path()});
+        writeMany(store, "child");
+        _exit(store.saveFailed() ? 1 : 0);
+    }
+    PreferenceStore mine({.folder = dir.path()});
+    writeMany(mine, "parent");
+    EXPECT_FALSE(mine.saveFailed());
     int status = 0;
     ::waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other copy could not save";
 
-    PreferenceStore store({.folder = dir.path()});
-    for (int n = 0; n < kEach; ++n) {
-        ASSERT_EQ(store.getInt("child" + std::to_string(n), -1), n);
-        ASSERT_EQ(store.getInt("parent" + std::to_string(n), -1), n);
+    // The copy that stayed open sees the other's writes at once; a fresh open sees the same.
+    PreferenceStore reopened({.folder = dir.path()});
+    for (PreferenceStore* store : {&mine, &reopened}) {
+        for (int n = 0; n < kEach; ++n) {
+            ASSERT_EQ(store->getInt("child" + std::to_string(n), -1), n);
+            ASSERT_EQ(store->getInt("parent" + std::to_string(n), -1), n);
+        }
+        EXPECT_EQ(store->getInt("cash"), kEach - 1);
     }
-    EXPECT_EQ(store.getInt("cash"), kEach - 1);
     EXPECT_TRUE(engine::Log::captured().empty()) << engine::Log::captured().front();
     engine::Log::endCapture();
     engine::Log::setStdout(true);
