@@ -84,6 +84,8 @@ void NavAgent::step(float dt) {
     const float dist = toGoal.length();
     const float toStop = dist - stoppingDistance_;
     if (toStop <= 1e-3f) {
+        // Within rounding of the stopping point: settle on it exactly.
+        if (dist > 0.0f) t.setPosition(destination_ - toGoal / dist * stoppingDistance_);
         if (autoBraking_) currentSpeed_ = 0.0f;
         return;
     }
@@ -99,9 +101,14 @@ void NavAgent::step(float dt) {
 
     const Vec3 direction = toGoal / dist;
     const float move = currentSpeed_ * dt;
-    if (move >= toStop) {
+    if (move + 1e-3f >= toStop) {
         // Land exactly on the stopping point so that arrival is not missed by rounding.
         t.setPosition(destination_ - direction * stoppingDistance_);
+        if (autoBraking_) {
+            currentSpeed_ = 0.0f;   // arrived at rest
+            turnToward(direction, dt);
+            return;
+        }
     } else {
         t.setPosition(position + direction * move);
     }
