@@ -143,7 +143,8 @@ void Animator::play(std::string_view state) {
 bool Animator::ready(const Transition& t) const {
     if (t.from >= 0 ? t.from != current_ : t.to == current_) return false;
     const AnimationClip& state = clips_[static_cast<size_t>(current_)];
-    if (t.exitTime && stateTime_ < state.length) return false;
+    // The tolerance absorbs the rounding of summed frame times (40 steps of 0.02 s < 0.8 s).
+    if (t.exitTime && stateTime_ + 1e-4f < state.length) return false;
     for (const auto& [p, want] : t.conditions)
         if (params_[static_cast<size_t>(p)].second != want) return false;
     return true;
@@ -155,14 +156,17 @@ void Animator::step(float dt) {
     build();
     if (clips_.empty() || dt <= 0.0f) return;
     stateTime_ += dt;
+    const AnimationClip& before = clips_[static_cast<size_t>(current_)];
     for (const Transition& t : rules_) {
         if (!ready(t)) continue;
+        // A state left on its exit time ends on its last key, not one frame short of it.
+        before.apply(t.exitTime && !before.loop ? before.length : before.clipTime(stateTime_));
         current_ = t.to;
         stateTime_ = 0.0f;
-        break;
+        clips_[static_cast<size_t>(current_)].apply(0.0f);
+        return;
     }
-    const AnimationClip& state = clips_[static_cast<size_t>(current_)];
-    state.apply(state.clipTime(stateTime_));
+    before.apply(before.clipTime(stateTime_));
 }
 
 }  // namespace engine

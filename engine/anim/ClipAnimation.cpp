@@ -97,8 +97,10 @@ void ClipAnimation::step(float dt) {
     if (playing_ < 0 || dt <= 0.0f) return;
     const AnimationClip& clip = clipData_[static_cast<size_t>(playing_)];
     time_ += dt;
-    clip.apply(clip.clipTime(time_));
-    if (!clip.loop && time_ >= clip.length) playing_ = -1;
+    // The tolerance absorbs the rounding of summed frame times; a clip that ends shows its last key.
+    const bool ended = !clip.loop && time_ + 1e-4f >= clip.length;
+    clip.apply(ended ? clip.length : clip.clipTime(time_));
+    if (ended) playing_ = -1;
 }
 
 }  // namespace engine
