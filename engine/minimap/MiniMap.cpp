@@ -68,8 +68,9 @@ std::vector<MiniMap::IconView> MiniMap::icons() const {
     if (!World::exists()) return out;
     World::current().forEachObject([&](GameObject& o) {
         if (!o.activeInHierarchy()) return;
-        for (MapIcon* icon : o.getComponents<MapIcon>()) {
-            if (!icon->isShown()) continue;
+        for (const auto& c : o.components()) {
+            const auto* icon = dynamic_cast<const MapIcon*>(c.get());
+            if (!icon || !icon->isShown()) continue;
             IconView v;
             v.icon = icon;
             v.world = o.transform().position();
@@ -92,8 +93,9 @@ std::vector<MiniMap::RoadView> MiniMap::roads() const {
     if (!World::exists()) return out;
     World::current().forEachObject([&](GameObject& o) {
         if (!o.activeInHierarchy()) return;
-        for (MapRoad* road : o.getComponents<MapRoad>()) {
-            if (!road->enabled()) continue;
+        for (const auto& c : o.components()) {
+            const auto* road = dynamic_cast<const MapRoad*>(c.get());
+            if (!road || !road->enabled()) continue;
             out.push_back(RoadView{road->worldPoints(), road->width(), road->color(), road->closed()});
         }
     });

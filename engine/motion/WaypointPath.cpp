@@ -84,8 +84,15 @@ std::vector<Vec3> WaypointPath::worldPoints() const {
         out.reserve(gameObject().children().size());
         for (const auto& child : gameObject().children()) out.push_back(child->transform().position());
     }
-    if (laneOffset_ != 0.0f) out = makeLaneLoop(out, laneOffset_, closed_);
-    return out;
+    if (laneOffset_ == 0.0f) return out;
+    // Movers ask for the lane at every point they reach; rebuild it only when its road moved.
+    if (out != laneSource_ || laneOffset_ != laneBuiltOffset_ || closed_ != laneBuiltClosed_) {
+        laneSource_ = out;
+        laneBuiltOffset_ = laneOffset_;
+        laneBuiltClosed_ = closed_;
+        lane_ = makeLaneLoop(out, laneOffset_, closed_);
+    }
+    return lane_;
 }
 
 int WaypointPath::pointCount() const {

@@ -64,6 +64,10 @@ private:
     std::vector<GameObject*> eventTargets_;
     mutable std::vector<PointEvent> parsed_;
     mutable bool eventsParsed_ = false;
+    mutable std::vector<Vec3> laneSource_;   // the world road points the lane below was built from
+    mutable std::vector<Vec3> lane_;
+    mutable float laneBuiltOffset_ = 0.0f;
+    mutable bool laneBuiltClosed_ = false;
 };
 
 }  // namespace engine

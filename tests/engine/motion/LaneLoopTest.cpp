@@ -2,7 +2,10 @@
 
 #include <vector>
 
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/motion/LaneLoop.h"
+#include "engine/motion/WaypointPath.h"
 
 using engine::makeLaneLoop;
 using engine::Vec3;
@@ -49,4 +52,18 @@ TEST(LaneLoop, DegenerateInputComesBackUnchanged) {
     EXPECT_EQ(makeLaneLoop(one, 2.0f), one);
     const std::vector<Vec3> same{{1, 0, 1}, {1, 5, 1}};
     EXPECT_EQ(makeLaneLoop(same, 2.0f), same);
+}
+
+TEST(LaneLoop, PathLaneFollowsItsRoadPointsWhenTheyMove) {
+    engine::Engine e;
+    engine::GameObject* road = engine::GameObject::create("road");
+    for (int i = 0; i < 3; ++i)
+        engine::GameObject::create("p", road)->transform().setPosition({0, 0, 10.0f * float(i)});
+    auto& path = road->addComponent<engine::WaypointPath>();
+    path.setLaneOffset(2.0f, false);
+    EXPECT_EQ(path.point(1), (Vec3{2, 0, 10}));
+    road->child(1)->transform().setPosition({5, 0, 10});   // the road's middle point moved
+    road->child(0)->transform().setPosition({5, 0, 0});
+    road->child(2)->transform().setPosition({5, 0, 20});
+    EXPECT_EQ(path.point(1), (Vec3{7, 0, 10}));
 }

@@ -187,3 +187,12 @@ TEST(PathMover, EventWithATargetCallsThatObjectInsteadOfTheMover) {
     EXPECT_EQ(otherProbe.calls, (std::vector<std::string>{"Mark@-1"}));
     EXPECT_EQ(f.probe->calls, (std::vector<std::string>{"Mark@1"}));
 }
+
+TEST(PathMover, SceneFieldsReferToRegisteredTypeNames) {
+    // A reference field declared before its target type registered must still name that type,
+    // or the scene checker would reject every path reference.
+    const engine::ComponentType* mover = engine::ComponentRegistry::find("PathMover");
+    ASSERT_NE(mover, nullptr);
+    ASSERT_NE(mover->findField("path"), nullptr);
+    EXPECT_EQ(mover->findField("path")->shape.componentType, "WaypointPath");
+}
