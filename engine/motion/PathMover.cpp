@@ -27,13 +27,35 @@ void PathMover::describe(Fields<PathMover>& fields) {
         .call("SetReverse", &PathMover::setReverse);
 }
 
-void PathMover::onAwake() { agent_ = getComponent<NavAgent>(); }
+void PathMover::onAwake() {
+    agent_ = getComponent<NavAgent>();
+    watchPath();
+}
 
 void PathMover::onStart() {
-    if (moveOnStart_) startMove();
+    if (moveOnStart_ && !commanded_) startMove();
+}
+
+void PathMover::setPath(WaypointPath* path) {
+    path_ = path;
+    watchPath();
+}
+
+void PathMover::watchPath() {
+    if (watched_ == path_) return;
+    watched_ = path_;
+    pathGone_ = path_ ? path_->destroying.connect([this] {
+        stop();
+        path_ = nullptr;
+        watched_ = nullptr;
+        pathGone_.disconnect();
+    })
+                      : Connection{};
 }
 
 void PathMover::startMove() {
+    commanded_ = true;
+    watchPath();
     if (!agent_) agent_ = getComponent<NavAgent>();
     const int count = path_ ? path_->pointCount() : 0;
     if (!agent_ || count == 0) {
@@ -56,6 +78,7 @@ void PathMover::startMove() {
 }
 
 void PathMover::stop() {
+    commanded_ = true;
     ++runId_;
     moving_ = false;
     paused_ = false;

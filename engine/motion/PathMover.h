@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentType.h"
+#include "engine/core/Signal.h"
 
 namespace engine {
 
@@ -15,6 +16,9 @@ class WaypointPath;
 /// Point indices are always the path's own order, also when running in reverse: a mover started
 /// at point 6 in reverse goes 6, 5, ... 0. At the end of the path it stops (Once), goes round to
 /// the other end (Loop), or turns back (PingPong). Its speed is the agent's speed.
+/// With `moveOnStart` it starts by itself in its start step, unless code already called
+/// startMove() or stop() on it (a passenger that is told to stand still when the scene starts
+/// stays still whichever component starts first). When its path is destroyed it stops.
 class PathMover final : public Component {
 public:
     enum class LoopType { Once, Loop, PingPong };
@@ -53,7 +57,7 @@ public:
 
     [[nodiscard]] WaypointPath* path() const { return path_; }
     /// Follows another path; takes effect at the next startMove.
-    void setPath(WaypointPath* path) { path_ = path; }
+    void setPath(WaypointPath* path);
     [[nodiscard]] NavAgent* agent() const { return agent_; }
 
 private:
@@ -61,6 +65,7 @@ private:
     void onStart() override;
     void onUpdate() override;
 
+    void watchPath();   // follows the path's destruction (the field may be set by the loader)
     void headFor(int index);
     void reachPoint();
     [[nodiscard]] bool isFinalPoint(int index) const;
@@ -76,7 +81,10 @@ private:
     int direction_ = 1;
     bool moving_ = false;
     bool paused_ = false;
-    std::uint32_t runId_ = 0;   // increases on every start or stop, so a handler's restart is seen
+    bool commanded_ = false;     // startMove or stop was called before the start step
+    std::uint32_t runId_ = 0;
+    WaypointPath* watched_ = nullptr;
+    Connection pathGone_;   // increases on every start or stop, so a handler's restart is seen
 };
 
 }  // namespace engine

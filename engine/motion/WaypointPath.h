@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/Math.h"
+#include "engine/core/Signal.h"
 
 namespace engine {
 
@@ -53,8 +54,12 @@ public:
     /// the point. Targets are looked up at the call, so a handler may change or destroy things.
     void raiseEvents(int index, GameObject& mover) const;
 
+    /// Raised when this path is destroyed, so that movers following it let go of it.
+    Signal<> destroying;
+
 private:
     void onAwake() override;
+    void onDestroy() override { destroying.raise(); }
     void parseEvents() const;   // once, on first need: the path may wake after its movers
 
     std::vector<Vec3> points_;

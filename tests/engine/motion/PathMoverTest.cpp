@@ -196,3 +196,25 @@ TEST(PathMover, SceneFieldsReferToRegisteredTypeNames) {
     ASSERT_NE(mover->findField("path"), nullptr);
     EXPECT_EQ(mover->findField("path")->shape.componentType, "WaypointPath");
 }
+
+TEST(PathMover, StopBeforeItsStartStepWinsOverMoveOnStart) {
+    // The passenger's own start step stops its mover; the mover's start step may come after it.
+    PathFixture f(3, {}, /*moveOnStart=*/true);
+    f.mover->stop();
+    f.engine.runSeconds(1.0f);
+    EXPECT_EQ(f.walker->transform().position(), Vec3{});
+    EXPECT_FALSE(f.mover->isMoving());
+}
+
+TEST(PathMover, LetsGoOfADestroyedPath) {
+    PathFixture f(3, {"2:Visit"});
+    f.mover->startMove();
+    f.engine.runSeconds(0.3f);
+    GameObject::destroy(f.pathObject);
+    f.engine.runSeconds(2.0f);
+    EXPECT_EQ(f.mover->path(), nullptr);
+    EXPECT_FALSE(f.mover->isMoving());
+    EXPECT_TRUE(f.probe->calls.empty());
+    f.mover->startMove();   // logs, does nothing
+    f.engine.runFrames(2);
+}
