@@ -80,7 +80,15 @@ std::vector<Polygon> Image::visiblePieces(Vec2 min, Vec2 max) const {
             static constexpr float kStart[4] = {-90.0f, 0.0f, 90.0f, 180.0f};
             const float start = kStart[std::clamp(fillOrigin_, 0, 3)];
             const float sweep = 360.0f * fill * (fillClockwise_ ? -1.0f : 1.0f);
-            pieces = radialCut(pieces, (min + max) * 0.5f, start, sweep);
+            // Sweep in the rectangle's normalised space, so that the shown share follows the
+            // fill amount on any aspect ratio (half a fill is half of an ellipse).
+            const Vec2 c = (min + max) * 0.5f;
+            const Vec2 k{size.x > 0 ? 1.0f / size.x : 0.0f, size.y > 0 ? 1.0f / size.y : 0.0f};
+            for (Polygon& p : pieces)
+                for (Vec2& v : p) v = Vec2{(v.x - c.x) * k.x, (v.y - c.y) * k.y};
+            pieces = radialCut(pieces, {0, 0}, start, sweep);
+            for (Polygon& p : pieces)
+                for (Vec2& v : p) v = Vec2{c.x + v.x * size.x, c.y + v.y * size.y};
             break;
         }
         case FillMethod::None: break;
