@@ -52,6 +52,11 @@ void FieldReader::fail(const JsonPath& at, const std::string& what) const {
     errors_.add(file_ + ": " + at.str() + ": " + what);
 }
 
+std::string FieldReader::targetTypeName(const FieldShape& shape) {
+    if (shape.componentClass != std::type_index(typeid(void))) return ComponentRegistry::of(shape.componentClass).name;
+    return shape.componentType;
+}
+
 std::string FieldReader::describe(const FieldShape& shape) {
     switch (shape.kind) {
         case FieldKind::Bool: return "true or false";
@@ -69,7 +74,7 @@ std::string FieldReader::describe(const FieldShape& shape) {
         }
         case FieldKind::Object: return "an object path or null";
         case FieldKind::ComponentRef:
-            return "{\"object\": path, \"type\": \"" + shape.componentType + "\"} or null";
+            return "{\"object\": path, \"type\": \"" + targetTypeName(shape) + "\"} or null";
         case FieldKind::Resource: return "a " + ResourceNames::kindName(shape.resourceKind) + " name";
         case FieldKind::List: return "a list of " + (shape.element ? describe(*shape.element) : std::string("values"));
     }
@@ -164,7 +169,7 @@ bool FieldReader::readReference(const json& j, const FieldShape& shape, const Js
         fail(at, "a component reference needs \"object\"");
         ok = false;
     }
-    if (out.componentType.empty()) out.componentType = shape.componentType;
+    if (out.componentType.empty()) out.componentType = targetTypeName(shape);
     return ok;
 }
 

@@ -32,6 +32,8 @@ public:
 
     /// What a value of `shape` looks like in a file ("[x, y, z]", "one of Red, Green").
     [[nodiscard]] static std::string describe(const FieldShape& shape);
+    /// The registered name of a component-reference field's target class.
+    [[nodiscard]] static std::string targetTypeName(const FieldShape& shape);
     /// Adds "file: pointer: what" to the errors.
     void fail(const JsonPath& at, const std::string& what) const;
 

@@ -1,6 +1,7 @@
 #include "engine/scene_io/SceneDump.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -31,6 +32,13 @@ json vec(std::initializer_list<float> parts) {
     return a;
 }
 
+// Euler angles come back from a quaternion with float noise (9.999999): a ten-thousandth of a
+// degree is finer than any designer sets, and keeps a dump that is loaded again unchanged.
+json degrees(Vec3 e) {
+    auto round = [](float d) { return static_cast<float>(std::round(static_cast<double>(d) * 1e4) / 1e4); };
+    return vec({round(e.x), round(e.y), round(e.z)});
+}
+
 json objectRef(const GameObject* o) { return o ? json(o->path()) : json(nullptr); }
 
 json toJson(const Value& v, const FieldShape& shape) {
@@ -44,8 +52,10 @@ json toJson(const Value& v, const FieldShape& shape) {
             if (const Vec2* p = v.get<Vec2>()) return vec({p->x, p->y});
             return nullptr;
         case FieldKind::Vec3:
-        case FieldKind::Rotation:
             if (const Vec3* p = v.get<Vec3>()) return vec({p->x, p->y, p->z});
+            return nullptr;
+        case FieldKind::Rotation:
+            if (const Vec3* p = v.get<Vec3>()) return degrees(*p);
             return nullptr;
         case FieldKind::Color:
             if (const Color* c = v.get<Color>()) return vec({c->r, c->g, c->b, c->a});
@@ -89,7 +99,7 @@ json object(const GameObject& o) {
     const Vec3 r = t.localEulerAngles();
     const Vec3 s = t.localScale();
     json out = {{"name", o.name()}, {"tag", o.tag()}, {"active", o.activeSelf()}};
-    json tr = {{"position", vec({p.x, p.y, p.z})}, {"rotation", vec({r.x, r.y, r.z})}};
+    json tr = {{"position", vec({p.x, p.y, p.z})}, {"rotation", degrees(r)}};
     tr["scale"] = (s.x == s.y && s.y == s.z) ? number(s.x) : vec({s.x, s.y, s.z});
     out["transform"] = std::move(tr);
     if (!o.components().empty()) {

@@ -383,9 +383,10 @@ void SceneReader::resolveValue(PendingValue& v, const FieldShape& shape, const F
         errors_.add(v.where + ": dangling reference: object '" + v.path + "' has no component " + v.componentType);
         return;
     }
-    if (wanted->name != shape.componentType && !compatible(field, owner, *wanted))
-        errors_.add(v.where + ": wrong type: field '" + field.name + "' of " + owner.name + " takes a " +
-                    shape.componentType + ", not a " + wanted->name);
+    const std::string declared = FieldReader::targetTypeName(shape);
+    if (wanted->name != declared && !compatible(field, owner, *wanted))
+        errors_.add(v.where + ": wrong type: field '" + field.name + "' of " + owner.name + " takes a " + declared +
+                    ", not a " + wanted->name);
 }
 
 // Whether a component of `target` fits a component-reference field: asked of the field's own
