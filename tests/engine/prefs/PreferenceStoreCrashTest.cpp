@@ -105,7 +105,9 @@ TEST(PreferenceStoreCrash, EverySetThatReturnedSurvivesSigkillAtRandomMoments) {
         PreferenceStore store({.folder = dir.path()});
         ASSERT_TRUE(store.persistent()) << "round " << round;
         for (auto& [slot, e] : expected) {
-            const bool ok = (e.hasConfirmed && matches(store, slot, e.confirmed)) ||
+            // A slot whose only set so far died under way must still be missing.
+            const bool neverSaved = !e.hasConfirmed && !store.hasKey(slotKey(slot));
+            const bool ok = neverSaved || (e.hasConfirmed && matches(store, slot, e.confirmed)) ||
                             (e.hasPending && matches(store, slot, e.pending));
             ASSERT_TRUE(ok) << "round " << round << ": " << slotKey(slot) << " lost its last set";
             // A set under way that did reach the disk is what later rounds must find.
