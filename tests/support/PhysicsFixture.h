@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -60,8 +61,13 @@ struct PhysicsScene {
         rb.setIsKinematic(kinematic);
         return o;
     }
-    /// A large flat ground whose top is at y = 0.
-    engine::GameObject* ground() { return box("ground", {0, -0.5f, 0}, {400, 1, 400}); }
+    /// Flat ground whose top is at y = 0: 400 m wide, from z = -500 to z = 5500 (a long straight).
+    engine::GameObject* ground() {
+        engine::GameObject* o = engine::GameObject::create("ground");
+        o->addComponent<engine::MeshCollider>().setMesh({{-200, 0, -500}, {200, 0, -500}, {200, 0, 5500}, {-200, 0, 5500}},
+                                                        {0, 2, 1, 0, 3, 2});
+        return o;
+    }
 };
 
 }  // namespace test
