@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletWorld.h"
+#include "engine/vehicle/VehicleEngineAudio.h"
 #include "engine/vehicle/VehiclePreferences.h"
 
 namespace engine {
@@ -369,10 +370,17 @@ void VehicleController::onUpdate() {
 }
 
 void VehicleController::playSounds() {
-    if (!audio_ || soundsOff()) {
+    if (!audio_) return;
+    if (soundsOff()) {
+        if (!silenced_) audio_->engineOff();
+        silenced_ = true;
         shiftedTo_ = 0;
         return;
     }
+    silenced_ = false;
+    const auto* engineSwitch = getComponent<VehicleEngineAudio>();
+    if (!engineSwitch || engineSwitch->isActiveAndEnabled())
+        audio_->engine(engineRpm_, std::fabs(throttleInput_));
     if (shiftedTo_ != 0) {
         audio_->gearShift(shiftedTo_);
         shiftedTo_ = 0;

@@ -144,6 +144,7 @@ private:
     float brakeInput_ = 0.0f;
     float handbrakeInput_ = 0.0f;
     bool resetPending_ = false;
+    bool silenced_ = false;    // "sounds" is 1: the engine sound was stopped
     float steerAngle_ = 0.0f;  // degrees, current front-wheel angle
     float forwardSpeed_ = 0.0f;
     float engineRpm_ = 650.0f;
