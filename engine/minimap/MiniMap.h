@@ -14,7 +14,8 @@ class MapIcon;
 /// The mini-map: a view of the roads (MapRoad) and icons (MapIcon) of the running scene,
 /// centred on a follow target and, with `rotateWithTarget`, turned so that the target's heading
 /// points up. This component decides what the map shows; the renderer reads it through the
-/// plain views below every frame and draws it. Map coordinates: x to the right, y up (ahead of
+/// plain views below every frame and draws it, while the component is active and enabled (the
+/// game switches the map panel off during station stops). Map coordinates: x to the right, y up (ahead of
 /// the target when rotating), 1 at `radius` metres from the centre.
 class MiniMap final : public Component {
 public:

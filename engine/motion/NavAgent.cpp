@@ -24,7 +24,10 @@ void NavAgent::describe(Fields<NavAgent>& fields) {
         .call("SetIsStopped", &NavAgent::setIsStopped);
 }
 
-void NavAgent::setSpeed(float metresPerSecond) { speed_ = std::max(0.0f, metresPerSecond); }
+void NavAgent::setSpeed(float metresPerSecond) {
+    speed_ = std::max(0.0f, metresPerSecond);
+    currentSpeed_ = std::min(currentSpeed_, speed_);
+}
 
 void NavAgent::setStoppingDistance(float metres) { stoppingDistance_ = std::max(0.0f, metres); }
 

@@ -50,7 +50,8 @@ public:
     /// events run; -1 before the first start.
     [[nodiscard]] int currentPoint() const { return current_; }
 
-    /// Sets the agent's speed in m/s (0 stops the car; it slows at the agent's acceleration).
+    /// Sets the agent's speed in m/s: 0 stops the car where it is; a higher speed is reached at the
+    /// agent's acceleration.
     void changeSpeed(float metresPerSecond);
     /// The agent's set speed in m/s (0 without an agent).
     [[nodiscard]] float speed() const;

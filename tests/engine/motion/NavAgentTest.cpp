@@ -60,7 +60,7 @@ TEST(NavAgent, StopsAtItsStoppingDistanceWithoutOvershooting) {
     EXPECT_FLOAT_EQ(f.agent.currentSpeed(), 0.0f) << "auto-braking arrives at rest";
 }
 
-TEST(NavAgent, SpeedsUpAtItsAccelerationAndStopsWhenItsSpeedIsZero) {
+TEST(NavAgent, SpeedsUpAtItsAccelerationAndHoldsALowerSpeedAtOnce) {
     AgentFixture f;
     f.agent.setSpeed(10.0f);
     f.agent.setAcceleration(4.0f);
@@ -70,15 +70,19 @@ TEST(NavAgent, SpeedsUpAtItsAccelerationAndStopsWhenItsSpeedIsZero) {
     f.engine.runFrames(100);
     EXPECT_FLOAT_EQ(f.agent.currentSpeed(), 10.0f);
 
-    f.agent.setSpeed(0.0f);   // a traffic car held for the bus: slows at its acceleration
-    f.engine.runFrames(25);
-    EXPECT_NEAR(f.agent.currentSpeed(), 8.0f, 1e-3f);
-    f.engine.runFrames(150);
+    f.agent.setSpeed(0.0f);   // a traffic car held for the bus: it stops where it is
     EXPECT_FLOAT_EQ(f.agent.currentSpeed(), 0.0f);
     const Vec3 held = f.object->transform().position();
     f.engine.runFrames(20);
     EXPECT_EQ(f.object->transform().position(), held);
     EXPECT_FALSE(f.agent.hasArrived());
+
+    // Released and held on alternate frames (a car with the bus just ahead): it creeps.
+    for (int i = 0; i < 50; ++i) {
+        f.agent.setSpeed(i % 2 ? 0.0f : 10.0f);
+        f.engine.runFrames(1);
+    }
+    EXPECT_LT(distance(f.object->transform().position(), held), 0.1f);
 }
 
 TEST(NavAgent, FrozenWhileGameTimeIsStoppedAndWhileStopped) {
