@@ -24,12 +24,12 @@ public:
     /// One icon to draw.
     struct IconView {
         const MapIcon* icon = nullptr;
-        Vec3 world;               // metres
-        Vec2 map;                 // map coordinates (may lie outside -1..1: off the edge)
+        Vec3 world;  // metres
+        Vec2 map;    // map coordinates (may lie outside -1..1: off the edge)
         Color color;
-        float size = 0.0f;        // pixels across
-        std::string image;        // texture resource name; empty: a round dot
-        float headingDegrees = 0.0f;   // on the map, clockwise from up; 0 for upright icons
+        float size = 0.0f;            // pixels across
+        std::string image;            // texture resource name; empty: a round dot
+        float headingDegrees = 0.0f;  // on the map, clockwise from up; 0 for upright icons
     };
     /// One road to draw.
     struct RoadView {

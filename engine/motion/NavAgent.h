@@ -75,7 +75,7 @@ private:
     float angularSpeed_ = 120.0f;
     float stoppingDistance_ = 0.0f;
     bool autoBraking_ = true;
-    bool updateRotation_ = true;   // designer-set: false leaves the object's rotation alone
+    bool updateRotation_ = true;  // designer-set: false leaves the object's rotation alone
 
     Vec3 destination_{};
     bool hasPath_ = false;

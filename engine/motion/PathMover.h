@@ -66,7 +66,7 @@ private:
     void onStart() override;
     void onUpdate() override;
 
-    void watchPath();   // follows the path's destruction (the field may be set by the loader)
+    void watchPath();  // follows the path's destruction (the field may be set by the loader)
     void headFor(int index);
     void reachPoint();
     [[nodiscard]] bool isFinalPoint(int index) const;
@@ -82,10 +82,10 @@ private:
     int direction_ = 1;
     bool moving_ = false;
     bool paused_ = false;
-    bool commanded_ = false;     // startMove or stop was called before the start step
+    bool commanded_ = false;  // startMove or stop was called before the start step
     std::uint32_t runId_ = 0;
     WaypointPath* watched_ = nullptr;
-    Connection pathGone_;   // increases on every start or stop, so a handler's restart is seen
+    Connection pathGone_;  // increases on every start or stop, so a handler's restart is seen
 };
 
 }  // namespace engine
