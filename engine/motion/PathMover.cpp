@@ -44,13 +44,16 @@ void PathMover::setPath(WaypointPath* path) {
 void PathMover::watchPath() {
     if (watched_ == path_) return;
     watched_ = path_;
-    pathGone_ = path_ ? path_->destroying.connect([this] {
+    if (!path_) {
+        pathGone_.disconnect();
+        return;
+    }
+    pathGone_ = path_->destroying.connect([this] {
         stop();
         path_ = nullptr;
         watched_ = nullptr;
         pathGone_.disconnect();
-    })
-                      : Connection{};
+    });
 }
 
 void PathMover::startMove() {
@@ -122,6 +125,7 @@ void PathMover::headFor(int index) {
 }
 
 void PathMover::onUpdate() {
+    watchPath();   // the path field may have been set from outside since the last frame
     if (!moving_ || paused_ || !agent_ || !path_) return;
     if (agent_->hasArrived()) reachPoint();
 }
