@@ -207,8 +207,9 @@ struct PreferenceStore::Impl {
         int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) return fail(rc, "cannot open");
         sqlite3_busy_timeout(db, def.busyTimeoutMs);
-        std::string mode;
-        if ((rc = exec("PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return fail(rc, "cannot open");
+        // Where WAL is impossible (no shared memory) SQLite keeps its rollback journal, which is
+        // as durable; reads then check for other writers the slower way.
+        if ((rc = exec("PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail(rc, "cannot open");
         if ((rc = exec("PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc, "cannot open");
         if (def.maxPageCount > 0) {
             const std::string cap = "PRAGMA max_page_count=" + std::to_string(def.maxPageCount);
