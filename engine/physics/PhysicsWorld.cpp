@@ -370,17 +370,17 @@ struct PhysicsImpl {
                     b->body->setInterpolationWorldTransform(t);
                     b->body->activate(true);
                 }
-                world.updateSingleAabb(b->body.get());
+                // Active objects get their bounds refreshed by the step itself.
                 b->chainVersion = v;
             }
             b->velocityBefore = b->body->getLinearVelocity();
         }
         for (auto& c : colliders) {
             if (!c->object) continue;
-            const std::uint64_t v = chainVersion(c->component->gameObject());
+            const std::uint64_t v = chainVersion(*c->object_);
             if (v == c->chainVersion) continue;
             c->object->setWorldTransform(colliderPose(*c->component));
-            world.updateSingleAabb(c->object.get());
+            if (!c->object->isActive()) world.updateSingleAabb(c->object.get());
             c->chainVersion = v;
         }
     }
@@ -585,6 +585,7 @@ void PhysicsWorld::add(Collider& c) {
     if (c.rec_) return;
     auto r = std::make_unique<detail::ColliderRec>();
     r->component = &c;
+    r->object_ = &c.gameObject();
     r->id = impl_->nextId++;
     r->owner.collider = r.get();
     c.rec_ = r.get();
