@@ -502,7 +502,8 @@ struct PhysicsImpl {
         Collider& with = *other.component;
         GameObject* targets[2] = {&self.component->gameObject(), carrier(self)};
         for (GameObject* t : targets) {
-            if (!t) continue;
+            // Objects on their way out (a scene unload, destroy()) hear nothing more.
+            if (!t || t->destroyed()) continue;
             if (kind == Kind::Enter) t->sendTriggerEnter(with);
             else if (kind == Kind::Stay) t->sendTriggerStay(with);
             else t->sendTriggerExit(with);
@@ -525,7 +526,7 @@ struct PhysicsImpl {
             for (ContactPoint& p : col.contacts) p.normal = -p.normal;
         GameObject* targets[2] = {&self.component->gameObject(), carrier(self)};
         for (GameObject* t : targets)
-            if (t) t->sendCollisionEnter(col);
+            if (t && !t->destroyed()) t->sendCollisionEnter(col);
     }
 
     // A collider leaves the world: whoever it was inside hears the exit.
