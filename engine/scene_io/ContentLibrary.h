@@ -43,17 +43,17 @@ public:
     [[nodiscard]] std::vector<std::string> templateNames() const;
     [[nodiscard]] std::string templatePath(std::string_view name) const;
     /// The parsed template document, or null (its read error goes to `errors` each time asked).
-    [[nodiscard]] const nlohmann::json* templateDocument(std::string_view name, ErrorList& errors);
+    [[nodiscard]] const nlohmann::ordered_json* templateDocument(std::string_view name, ErrorList& errors);
 
     /// Reads and parses one JSON file; null and a message naming the file when that fails.
-    [[nodiscard]] static std::unique_ptr<nlohmann::json> readFile(const std::string& path, ErrorList& errors);
+    [[nodiscard]] static std::unique_ptr<nlohmann::ordered_json> readFile(const std::string& path, ErrorList& errors);
     /// Parses JSON text; null and a message naming `file` (the line and column) when it is broken.
-    [[nodiscard]] static std::unique_ptr<nlohmann::json> parse(std::string_view text, const std::string& file,
+    [[nodiscard]] static std::unique_ptr<nlohmann::ordered_json> parse(std::string_view text, const std::string& file,
                                                                ErrorList& errors);
 
 private:
     struct Cached {
-        std::unique_ptr<nlohmann::json> doc;
+        std::unique_ptr<nlohmann::ordered_json> doc;
         std::vector<std::string> errors;
     };
 

@@ -10,7 +10,7 @@
 #include "engine/scene_io/ResourceNames.h"
 
 namespace engine {
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "engine/core/Component.h"
 
 namespace engine {
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 namespace {
 

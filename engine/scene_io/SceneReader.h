@@ -37,7 +37,7 @@ public:
     static constexpr std::size_t kMaxObjects = 250000;
 
     /// A scene document {"objects": [...]}; null when it has any fault.
-    [[nodiscard]] std::unique_ptr<SceneSpec> readScene(const nlohmann::json& doc, const std::string& file);
+    [[nodiscard]] std::unique_ptr<SceneSpec> readScene(const nlohmann::ordered_json& doc, const std::string& file);
     /// Reads the file first.
     [[nodiscard]] std::unique_ptr<SceneSpec> readSceneFile(const std::string& file);
     /// One template alone (as Resources::instantiate makes it); null when it has any fault.
@@ -51,19 +51,19 @@ private:
         const std::vector<std::unique_ptr<ObjectSpec>>* sceneRoots = nullptr;
     };
 
-    std::unique_ptr<ObjectSpec> readObject(const nlohmann::json& j, const JsonPath& at, ObjectSpec* parent,
+    std::unique_ptr<ObjectSpec> readObject(const nlohmann::ordered_json& j, const JsonPath& at, ObjectSpec* parent,
                                            const Scope& scope, int depth);
-    void readInto(ObjectSpec& node, const nlohmann::json& j, const JsonPath& at, const Scope& scope, int depth);
-    void instantiate(ObjectSpec& node, const nlohmann::json& j, const JsonPath& at, const Scope& scope, int depth);
-    void readTransform(ObjectSpec& node, const nlohmann::json& j, const JsonPath& at, const Scope& scope);
-    void readComponents(ObjectSpec& node, const nlohmann::json& j, const JsonPath& at, const Scope& scope);
-    void readChildren(ObjectSpec& node, const nlohmann::json& j, const JsonPath& at, const Scope& scope, int depth);
-    void readFields(ComponentSpec& c, const nlohmann::json& j, const JsonPath& at, const Scope& scope);
-    void readOverrides(ObjectSpec& instance, const nlohmann::json& j, const JsonPath& at, const Scope& scope,
+    void readInto(ObjectSpec& node, const nlohmann::ordered_json& j, const JsonPath& at, const Scope& scope, int depth);
+    void instantiate(ObjectSpec& node, const nlohmann::ordered_json& j, const JsonPath& at, const Scope& scope, int depth);
+    void readTransform(ObjectSpec& node, const nlohmann::ordered_json& j, const JsonPath& at, const Scope& scope);
+    void readComponents(ObjectSpec& node, const nlohmann::ordered_json& j, const JsonPath& at, const Scope& scope);
+    void readChildren(ObjectSpec& node, const nlohmann::ordered_json& j, const JsonPath& at, const Scope& scope, int depth);
+    void readFields(ComponentSpec& c, const nlohmann::ordered_json& j, const JsonPath& at, const Scope& scope);
+    void readOverrides(ObjectSpec& instance, const nlohmann::ordered_json& j, const JsonPath& at, const Scope& scope,
                        int depth, const std::string& templateName);
-    void applyOverride(ObjectSpec& target, const nlohmann::json& j, const JsonPath& at, const Scope& scope, int depth);
-    bool readName(const nlohmann::json& j, const JsonPath& at, const Scope& scope, std::string& out);
-    bool readBool(const nlohmann::json& j, const JsonPath& at, const Scope& scope, bool& out);
+    void applyOverride(ObjectSpec& target, const nlohmann::ordered_json& j, const JsonPath& at, const Scope& scope, int depth);
+    bool readName(const nlohmann::ordered_json& j, const JsonPath& at, const Scope& scope, std::string& out);
+    bool readBool(const nlohmann::ordered_json& j, const JsonPath& at, const Scope& scope, bool& out);
 
     void resolveScope(SceneSpec& scene, const Scope& scope);
     void resolveScope(ObjectSpec& subtree, const Scope& scope);
