@@ -223,6 +223,7 @@ struct Renderer::Impl {
     void drawSky(const Camera& cam, const glm::mat4& viewProj) {
         const glm::vec3 horizon = rgb(cam.backgroundColor);
         glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
         sky.use();
         sky.set("uInvViewProj", glm::inverse(viewProj));
