@@ -222,7 +222,8 @@ struct Renderer::Impl {
 
     void drawSky(const Camera& cam, const glm::mat4& viewProj) {
         const glm::vec3 horizon = rgb(cam.backgroundColor);
-        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
         sky.use();
@@ -233,7 +234,7 @@ struct Renderer::Impl {
         glBindVertexArray(emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glDepthMask(GL_TRUE);
-        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
     }
 
     void setFrameUniforms(const Camera& cam, const glm::mat4& viewProj, const Shadow& shadow) {
@@ -259,7 +260,9 @@ struct Renderer::Impl {
         glActiveTexture(GL_TEXTURE0);
     }
 
-    void drawItem(const DrawItem& it) {
+    void drawItem(const DrawItem& it, RenderStats& stats) {
+        stats.triangles += it.triangles;
+        ++stats.drawCalls;
         glUniformMatrix4fv(sceneLoc.model, 1, GL_FALSE, &it.model[0][0]);
         glUniformMatrix3fv(sceneLoc.normalMatrix, 1, GL_FALSE, &it.normalMatrix[0][0]);
         glUniform4fv(sceneLoc.color, 1, &it.color[0]);
@@ -276,10 +279,7 @@ struct Renderer::Impl {
         glEnable(GL_SCISSOR_TEST);
         const glm::mat4 viewProj = detail::projectionMatrix(cam, cam.aspect(size), Quality::current().drawDistance) * detail::viewMatrix(cam);
         switch (cam.clearFlags) {
-            case Camera::Clear::Sky:
-                glClear(GL_DEPTH_BUFFER_BIT);
-                drawSky(cam, viewProj);
-                break;
+            case Camera::Clear::Sky: glClear(GL_DEPTH_BUFFER_BIT); break;   // the sky follows the opaque meshes
             case Camera::Clear::Color:
                 glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1.0f);
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -307,16 +307,16 @@ struct Renderer::Impl {
         // Meshes wind counter-clockwise around their outward normals in a world that looks
         // along +Z; mirrored into GL's eye space that shows as clockwise.
         glFrontFace(GL_CW);
-        for (auto i = visible.begin(); i != visible.end(); ++i) {
-            if (i == firstSeeThrough) {
-                glEnable(GL_BLEND);
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-                glDepthMask(GL_FALSE);
-            }
-            drawItem(**i);
-            stats.triangles += (*i)->triangles;
-            ++stats.drawCalls;
+        for (auto i = visible.begin(); i != firstSeeThrough; ++i) drawItem(**i, stats);
+        if (cam.clearFlags == Camera::Clear::Sky) {
+            drawSky(cam, viewProj);
+            scene.use();
+            glEnable(GL_CULL_FACE);
         }
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (auto i = firstSeeThrough; i != visible.end(); ++i) drawItem(**i, stats);
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
         glDisable(GL_SCISSOR_TEST);

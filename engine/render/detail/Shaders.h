@@ -70,13 +70,14 @@ out vec4 oColor;
 void main() { oColor = vec4(1.0); }
 )";
 
-// A triangle that covers the viewport, made from gl_VertexID (no vertex buffer).
+// A triangle that covers the viewport on the far plane, made from gl_VertexID (no vertex
+// buffer). Drawn after the opaque meshes, it only shades the pixels they left uncovered.
 inline constexpr const char* kSkyVertex = R"(
 out vec2 vNdc;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vNdc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
