@@ -1,6 +1,6 @@
 #pragma once
 
-#include <SDL.h>
+#include <SDL2/SDL.h>  // the full path: test programs see no SDL include directory
 
 #include <map>
 
