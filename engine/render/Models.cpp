@@ -240,12 +240,13 @@ GameObject* road(GameObject* parent, const std::vector<Vec3>& points, float widt
     centre.setColor({0.92f, 0.92f, 0.88f, 1});
     centre.setCastShadows(false);
     // Kerbs: thin raised strips along both edges, offset along the path's side.
-    for (auto [name, side] : {std::pair{"kerb_left", 1.0f}, {"kerb_right", -1.0f}}) {
+    // (dir.z, -dir.x) is the right-hand side of a path heading along dir.
+    for (auto [name, side] : {std::pair{"kerb_left", -1.0f}, {"kerb_right", 1.0f}}) {
         std::vector<Vec3> edge;
         for (size_t i = 0; i < points.size(); ++i) {
             const Vec3 a = points[i == 0 ? 0 : i - 1], b = points[i + 1 < points.size() ? i + 1 : i];
             const Vec3 dir = Vec3{b.x - a.x, 0, b.z - a.z}.normalized();
-            edge.push_back(points[i] + Vec3{dir.z, 0.08f, -dir.x} * (side * (width * 0.5f + 0.15f)));
+            edge.push_back(points[i] + Vec3{dir.z, 0, -dir.x} * (side * (width * 0.5f + 0.15f)) + Vec3{0, 0.08f, 0});
         }
         auto kerbMesh = std::make_shared<MeshData>(meshes::roadStrip(edge, 0.3f));
         auto& kerb = node(root, name)->addComponent<MeshRenderer>();
