@@ -53,8 +53,8 @@ void cap(MeshData& m, float radius, float y, float ny, int segments) {
     for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) m.addTriangle(centre, first + s, first + s + 1);
 }
 
-// Horizontal unit direction along a path segment and the left-hand side normal of it.
 // Horizontal unit direction along a path segment, and the right-hand side of it.
+Vec3 flatDir(Vec3 a, Vec3 b) { return Vec3{b.x - a.x, 0, b.z - a.z}.normalized(); }
 Vec3 sideOf(Vec3 dir) { return {dir.z, 0, -dir.x}; }
 
 std::vector<Vec3> distinct(const std::vector<Vec3>& points) {
