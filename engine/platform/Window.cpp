@@ -28,6 +28,14 @@ void requestGlAttributes() {
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 }
 
+// The first window keeps SDL's video and its GL library loaded for the rest of the process:
+// unloading and reloading the GL driver for every window costs time, and a driver unloaded
+// before exit leaves allocations the leak checker cannot name or suppress.
+void keepVideoLoaded() {
+    static const bool kept = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)kept;
+}
+
 }  // namespace
 
 // The SDL window and its GL context. Shared, so that a Renderer destroyed after the Window
@@ -54,6 +62,7 @@ struct Window::Impl {
 
     // SDL counts subsystem starts, so every window starts and stops its own.
     bool init() {
+        keepVideoLoaded();
         surface->video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         if (!surface->video) {
             Log::error(std::string("window: no video device (") + SDL_GetError() + ")");
