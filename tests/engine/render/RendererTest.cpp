@@ -170,6 +170,19 @@ TEST_F(RenderFixture, RenderScaleDrawsFewerPixelsOfTheSamePicture) {
     expectNear(at(half, pixelOf({-2, 1.5f, 0})), kLamp, 0.08f, "lamp");
 }
 
+TEST_F(RenderFixture, EveryPresetDrawsTheScene) {
+    engine_.runFrames(1);
+    for (int level = 0; level < static_cast<int>(Quality::presets().size()); ++level) {
+        Quality::set(level);
+        const Image img = renderer_->capture();
+        const Color ground = img.pixel(kWidth / 2, 2);
+        EXPECT_GT(ground.g, ground.r + 0.2f) << "preset " << level;
+        expectNear(at(img, pixelOf({-2, 1.5f, 0})), kLamp, 0.08f, Quality::presets()[static_cast<size_t>(level)].name.c_str());
+        EXPECT_EQ(renderer_->stats().shadows, Quality::presets()[static_cast<size_t>(level)].shadows) << "preset " << level;
+    }
+    Quality::set(3);
+}
+
 TEST_F(RenderFixture, UiDrawListDrawsOverTheScene) {
     ui::DrawList list;
     list.screenWidth = kWidth;
