@@ -4,6 +4,7 @@
 #include <net/if.h>
 #include <netinet/in.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -57,6 +58,8 @@ bool isLocalNetwork(const Reachability::Interface& i) {
 
 Reachability::Status Reachability::status() {
     if (forcedStatus) return *forcedStatus;
+    if (const char* env = std::getenv("CITYBUS_NETWORK"))
+        if (auto s = parse(env)) return *s;
     return classify(systemInterfaces());
 }
 

@@ -28,7 +28,8 @@ public:
         std::string devType;         ///< DEVTYPE of /sys/class/net/NAME/uevent ("wlan", "wwan", ...)
     };
 
-    /// The status now: the forced one if set, else read from the system's interfaces.
+    /// The status now: the forced one if set, else the environment's CITYBUS_NETWORK (one of
+    /// the words of parse()), else read from the system's interfaces.
     [[nodiscard]] static Status status();
     /// Forces the answer (a setting or a command-line flag); nullopt reads the system again.
     static void force(std::optional<Status> status);
