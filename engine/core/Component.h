@@ -91,6 +91,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;   // onEnable ran and onDisable has not
+    bool startQueued_ = false;
     bool destroyed_ = false;
 };
 

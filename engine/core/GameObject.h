@@ -137,6 +137,7 @@ public:
 
 private:
     friend class World;
+    friend class Component;
     GameObject(World& world, std::string name);
 
     Component& attach(std::unique_ptr<Component> component);
@@ -157,6 +158,7 @@ private:
     bool activeInHierarchy_ = true;
     bool persistent_ = false;
     bool destroyed_ = false;
+    bool destroyRequested_ = false;
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;

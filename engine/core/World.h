@@ -44,7 +44,9 @@ public:
     /// Calls `fn` for every object, depth first in scene order (inactive ones too).
     void forEachObject(const std::function<void(GameObject&)>& fn) const;
 
-    /// Engine frame steps.
+    /// Engine frame steps. Pending starts run before the fixed steps and again before the
+    /// updates, so a component always starts before its first fixed update or update.
+    void runStarts();
     void runFixedUpdate();
     void runStartAndUpdate();
     void runDelayedCalls();
@@ -86,9 +88,7 @@ private:
     void wake(Component& c);
     void enable(Component& c);
     void disable(Component& c);
-    void activationChanged(GameObject& root);
     void markDestroyed(GameObject& o);
-    void destroyNow(GameObject& o);
     void destroyComponentNow(Component& c);
     void startSequence(Component& owner, Sequence s);
     void resume(size_t index);
@@ -97,7 +97,6 @@ private:
     void addInvoke(Component& owner, const OperationInfo& op, float delay, float every);
     [[nodiscard]] bool invoking(const Component& owner, const OperationInfo* op) const;
     [[nodiscard]] int sequencesOf(const Component& owner) const;
-    void compactComponents();
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> components_;       // live, in creation order
@@ -109,7 +108,6 @@ private:
     std::vector<InvokeEntry> invokes_;
     std::vector<std::function<void(GameObject&)>> destroyListeners_;
     int batchDepth_ = 0;
-    bool componentsDirty_ = false;
     bool sequencesDirty_ = false;
     std::uint64_t nextId_ = 1;
 };

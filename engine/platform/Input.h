@@ -55,8 +55,8 @@ public:
     [[nodiscard]] static Vec2 screenSize();
     [[nodiscard]] static float screenDpi();
 
-    /// Feeding (platform, tests, autopilot). Call newFrame() first in each frame's step 1; it
-    /// clears the edges and events of the previous frame but keeps what is held.
+    /// Feeding (platform, tests, autopilot), between frames or in step 1. newFrame() runs at the
+    /// end of every frame (InputFrame); it clears edges and events but keeps what is held.
     static void newFrame();
     static void setKey(Key key, bool down);
     static void setPadButton(PadButton b, bool down);

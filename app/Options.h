@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+/// What the command line asked for. Every flag is declared once in Options.cpp with its help.
+struct Options {
+    bool help = false;
+    bool headless = false;
+    std::optional<int> frames;          // run this many frames, then exit 0
+    std::optional<float> seconds;       // run this many seconds of real (fixed-step) time
+    std::optional<std::string> dataDir; // the save data folder
+    std::optional<unsigned long long> seed;
+    std::optional<std::string> logFile;
+    int scene = 0;                      // build index to start at
+    std::optional<int> level;           // career level to set up (1..10)
+    std::optional<int> bus;             // bus index to choose
+    bool freeRide = false;
+    std::optional<std::string> screenshot;
+};
+
+/// Parses argv. On a bad or unknown argument returns nullopt and sets `error` to one line.
+[[nodiscard]] std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
+
+/// The --help text.
+[[nodiscard]] std::string usage();
+
+}  // namespace app

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Input.h"
+
+namespace engine {
+
+/// Clears the input edges and pointer events at the end of every frame, so that what the
+/// platform, a test or the autopilot feeds between frames is seen by exactly one frame. Every
+/// engine that reads Input has one (the window's platform subsystem adds its own events first).
+class InputFrame final : public Subsystem {
+public:
+    void endFrame() override { Input::newFrame(); }
+};
+
+}  // namespace engine

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "tests/support/Recorder.h"
+
+using engine::Engine;
+using engine::GameObject;
+using test::Recorder;
+
+namespace {
+
+using Journal = std::vector<std::string>;
+
+// Scenes built in code: each scene is a list of labels, one object with a Recorder each.
+class ListScenes : public engine::SceneSource {
+public:
+    ListScenes(Journal& j, std::vector<std::vector<std::string>> scenes) : journal_(j), scenes_(std::move(scenes)) {}
+    int sceneCount() const override { return static_cast<int>(scenes_.size()); }
+    std::string sceneName(int i) const override { return "scene" + std::to_string(i); }
+    std::function<void()> prepare(int i) override {
+        return [this, i] {
+            for (const std::string& label : scenes_[static_cast<size_t>(i)])
+                GameObject::create(label)->addComponent<Recorder>(journal_, label);
+        };
+    }
+
+private:
+    Journal& journal_;
+    std::vector<std::vector<std::string>> scenes_;
+};
+
+}  // namespace
+
+TEST(Lifecycle, HookOrderOfOneComponent) {
+    Journal j;
+    {
+        Engine e;
+        GameObject* o = GameObject::create("o");
+        o->addComponent<Recorder>(j, "a");
+        e.runFrames(2);
+        o->setActive(false);
+        o->setActive(true);
+        GameObject::destroy(o);
+        EXPECT_EQ(j.back(), "a.enable") << "destroy is deferred to the end of the frame";
+        e.runFrames(1);
+    }
+    EXPECT_EQ(j, (Journal{"a.awake", "a.enable", "a.start", "a.update", "a.disable", "a.enable", "a.disable",
+                          "a.destroy"}));
+}
+
+TEST(Lifecycle, EveryWakeUpOfALoadedSceneRunsBeforeAnyStart) {
+    Journal j;
+    Engine e;
+    e.setSceneSource(std::make_shared<ListScenes>(j, std::vector<std::vector<std::string>>{{"a", "b", "c"}}));
+    ASSERT_TRUE(e.loadSceneNow(0));
+    e.runFrames(1);
+    EXPECT_EQ(j, (Journal{"a.awake", "a.enable", "b.awake", "b.enable", "c.awake", "c.enable", "a.start",
+                          "b.start", "c.start", "a.update", "b.update", "c.update"}));
+}
+
+TEST(Lifecycle, StartBeforeFirstUpdateAlsoWhenSwitchedOnLater) {
+    Journal j;
+    Engine e;
+    GameObject* o = GameObject::create("o");
+    o->setActive(false);
+    auto& r = o->addComponent<Recorder>(j, "late");
+    e.runFrames(3);
+    EXPECT_TRUE(j.empty()) << "an inactive object's component is not even woken";
+    o->setActive(true);
+    EXPECT_EQ(j, (Journal{"late.awake", "late.enable"}));
+    e.runFrames(1);
+    EXPECT_EQ(j, (Journal{"late.awake", "late.enable", "late.start", "late.update"}));
+    EXPECT_EQ(r.updates, 1);
+}
+
+TEST(Lifecycle, DisabledComponentsAndInactiveParentsGetNoSteps) {
+    Journal j;
+    Engine e;
+    GameObject* parent = GameObject::create("parent");
+    GameObject* child = GameObject::create("child", parent);
+    auto& r = child->addComponent<Recorder>(j, "c");
+    e.runFrames(1);
+    parent->setActive(false);
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    e.runFrames(5);
+    EXPECT_EQ(r.updates, 1);
+    EXPECT_EQ(r.fixedUpdates, 1);
+    parent->setActive(true);
+    r.setEnabled(false);
+    e.runFrames(5);
+    EXPECT_EQ(r.updates, 1);
+    EXPECT_EQ(j.back(), "c.disable");
+}
+
+TEST(Lifecycle, FocusChangesReachActiveComponentsInTheNextFrame) {
+    Journal j;
+    Engine e;
+    GameObject::create("o")->addComponent<Recorder>(j, "a");
+    e.runFrames(1);
+    e.notifyFocus(false);
+    e.notifyFocus(true);
+    EXPECT_EQ(j.back(), "a.update");
+    e.runFrames(1);
+    EXPECT_EQ(j, (Journal{"a.awake", "a.enable", "a.start", "a.update", "a.blur", "a.focus"}));
+}
+
+TEST(Lifecycle, DestroyTakesChildrenAndIsDeferred) {
+    Journal j;
+    Engine e;
+    GameObject* root = GameObject::create("root");
+    GameObject* kid = GameObject::create("kid", root);
+    kid->addComponent<Recorder>(j, "kid");
+    e.runFrames(1);
+    GameObject::destroy(kid);
+    GameObject::destroy(root);
+    EXPECT_TRUE(kid->destroyed());
+    EXPECT_EQ(root->childCount(), 1) << "alive until the end of the frame, though no longer found";
+    e.runFrames(1);
+    EXPECT_EQ(GameObject::find("root"), nullptr);
+    EXPECT_EQ(j.back(), "kid.destroy");
+    EXPECT_EQ(e.world().componentCount(), 0u);
+}
+
+TEST(SceneLoading, RequestedTwiceInAFrameLoadsOnceAndSurvivorsStay) {
+    Journal j;
+    Engine e;
+    e.setSceneSource(std::make_shared<ListScenes>(j, std::vector<std::vector<std::string>>{{"a"}, {"b"}, {"c"}}));
+    ASSERT_TRUE(e.loadSceneNow(0));
+    GameObject* keeper = GameObject::create("keeper");
+    keeper->addComponent<Recorder>(j, "k");
+    keeper->dontDestroyOnLoad();
+    e.runFrames(1);
+    j.clear();
+    engine::SceneManager::loadScene(1);
+    engine::SceneManager::loadScene(2);
+    EXPECT_EQ(engine::SceneManager::activeSceneIndex(), 0) << "loading waits for the end of the frame";
+    e.runFrames(1);
+    EXPECT_EQ(e.sceneLoadCount(), 2);
+    EXPECT_EQ(engine::SceneManager::activeSceneIndex(), 2);
+    EXPECT_EQ(j, (Journal{"a.disable", "a.destroy", "c.awake", "c.enable"}));
+    EXPECT_EQ(GameObject::find("keeper"), keeper);
+}
+
+TEST(SceneLoading, ABadIndexKeepsTheCurrentScene) {
+    Journal j;
+    Engine e;
+    e.setSceneSource(std::make_shared<ListScenes>(j, std::vector<std::vector<std::string>>{{"a"}}));
+    ASSERT_TRUE(e.loadSceneNow(0));
+    EXPECT_FALSE(e.loadSceneNow(7));
+    EXPECT_EQ(e.currentSceneIndex(), 0);
+    EXPECT_NE(GameObject::find("a"), nullptr);
+}
+
+TEST(Objects, FindByTagNameAndChildPaths) {
+    Engine e;
+    GameObject* level = GameObject::create("Level");
+    GameObject* stations = GameObject::create("Stations", level);
+    GameObject* s1 = GameObject::create("S1", stations);
+    GameObject* s2 = GameObject::create("S2", stations);
+    s1->setTag("parking");
+    s2->setTag("parking");
+    EXPECT_EQ(GameObject::findWithTag("parking"), s1);
+    s1->setActive(false);
+    EXPECT_EQ(GameObject::findWithTag("parking"), s2) << "the first *active* object with the tag";
+    EXPECT_EQ(GameObject::findAllWithTag("parking").size(), 1u);
+    EXPECT_EQ(level->findChild("Stations/S2"), s2);
+    EXPECT_EQ(GameObject::find("Level/Stations/S2"), s2);
+    EXPECT_EQ(stations->child(1), s2);
+    EXPECT_EQ(stations->child(2), nullptr);
+    EXPECT_EQ(s2->path(), "Level/Stations/S2");
+    EXPECT_EQ(s2->siblingIndex(), 1);
+}

@@ -1,0 +1,10 @@
+# Runs CMD with ARGS (a ;-list) and fails unless it exits with EXPECT and prints one stderr line.
+execute_process(COMMAND ${CMD} ${ARGS} RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_QUIET)
+if(NOT rc EQUAL EXPECT)
+  message(FATAL_ERROR "expected exit ${EXPECT}, got ${rc}: ${err}")
+endif()
+string(STRIP "${err}" err)
+string(FIND "${err}" "\n" newline)
+if(err STREQUAL "" OR NOT newline EQUAL -1)
+  message(FATAL_ERROR "expected one line on stderr, got: ${err}")
+endif()
