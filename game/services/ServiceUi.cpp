@@ -16,7 +16,7 @@ struct Property {
 constexpr Property kImageColor{"Image", "color"};
 constexpr Property kText{"Text", "text"};
 constexpr Property kTextColor{"Text", "color"};
-constexpr Property kSize{"RectTransform", "size"};
+constexpr Property kSize{"RectTransform", "sizeDelta"};
 
 void set(engine::GameObject* object, Property p, const engine::Value& v) {
     if (!object) return;

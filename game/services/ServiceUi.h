@@ -11,7 +11,7 @@ class GameObject;
 
 /// The few widget properties the services set on their dialogs and backgrounds: an image's
 /// colour, a text and its colour, a rectangle's size in pixels. They go through the widgets'
-/// designer fields by name ("Image.color", "Text.text", "Text.color", "RectTransform.size"), so
+/// designer fields by name ("Image.color", "Text.text", "Text.color", "RectTransform.sizeDelta"), so
 /// an object without such a widget logs one line and is left as it was.
 namespace service_ui {
 

@@ -35,7 +35,7 @@ struct FakeText final : engine::Component {
 };
 struct FakeRect final : engine::Component {
     engine::Vec2 size;
-    static void describe(engine::Fields<FakeRect>& f) { f.field("size", &FakeRect::size); }
+    static void describe(engine::Fields<FakeRect>& f) { f.field("sizeDelta", &FakeRect::size); }
 };
 
 inline void registerWidgets() {
