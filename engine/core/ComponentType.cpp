@@ -16,6 +16,13 @@ Registry& registry() {
     return r;
 }
 
+// A field shape made before its target type registered carries the anonymous name; give it the
+// registered one (static initialisation runs the registrations in link order, not use order).
+void rename(FieldShape& shape, const std::string& from, const std::string& to) {
+    if (shape.kind == FieldKind::ComponentRef && shape.componentType == from) shape.componentType = to;
+    if (shape.element) rename(*shape.element, from, to);
+}
+
 }  // namespace
 
 const FieldInfo* ComponentType::findField(std::string_view n) const {
@@ -38,6 +45,9 @@ ComponentType& ComponentRegistry::insert(std::string name, std::type_index type)
         t = it->second;  // an anonymous entry made on first use, now named
         t->fields.clear();
         t->operations.clear();
+        const std::string anonymous = t->name;
+        for (const auto& other : r.types)
+            for (FieldInfo& f : other->fields) rename(f.shape, anonymous, name);
     } else {
         r.types.push_back(std::make_unique<ComponentType>());
         t = r.types.back().get();

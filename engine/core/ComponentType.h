@@ -36,6 +36,9 @@ struct FieldShape {
     std::string componentType;                            // ComponentRef: the target's type name
     ResourceKind resourceKind = ResourceKind::Other;      // Resource
     std::shared_ptr<FieldShape> element;                  // List: each element's shape
+    // ComponentRef: the target's class. `componentType` is its name as known when the field was
+    // described, which is a placeholder when the target class registers later (another file).
+    std::type_index componentClass = typeid(void);
 };
 
 /// One designer-set field of a component type. `set` takes a resolved value of the field's
@@ -113,9 +116,11 @@ public:
     explicit Fields(ComponentType& type) : type_(type) {}
 
     /// A field of a plain type: bool, int, float, std::string, Vec2, Vec3, Color, Quat (Euler),
-    /// GameObject*, a pointer to a Component subclass, or a std::vector of any of these.
-    template <class M>
-    Fields& field(std::string name, M T::*member) {
+    /// GameObject*, a pointer to a Component subclass, or a std::vector of any of these. The member
+    /// may be inherited from a base class of T.
+    template <class M, class B>
+    Fields& field(std::string name, M B::*member) {
+        static_assert(std::is_base_of_v<B, T>, "the member must belong to the described class or a base");
         FieldInfo f;
         f.name = std::move(name);
         f.shape = detail::shapeOf<M>();
@@ -126,8 +131,9 @@ public:
     }
 
     /// An enum field written by name; names[i] is the enum's value i.
-    template <class E>
-    Fields& enumField(std::string name, E T::*member, std::vector<std::string> names) {
+    template <class E, class B>
+    Fields& enumField(std::string name, E B::*member, std::vector<std::string> names) {
+        static_assert(std::is_base_of_v<B, T>, "the member must belong to the described class or a base");
         static_assert(std::is_enum_v<E>);
         FieldInfo f;
         f.name = std::move(name);
@@ -251,6 +257,7 @@ FieldShape shapeOf() {
     else if constexpr (std::is_pointer_v<M> && std::is_base_of_v<Component, P>) {
         s.kind = FieldKind::ComponentRef;
         s.componentType = ComponentRegistry::of(typeid(P)).name;
+        s.componentClass = typeid(P);
     } else if constexpr (IsVector<M>::value) {
         s.kind = FieldKind::List;
         s.element = std::make_shared<FieldShape>(shapeOf<typename IsVector<M>::Element>());

@@ -1,0 +1,63 @@
+#include "engine/scene_io/ContentCheck.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "engine/scene_io/ContentLibrary.h"
+#include "engine/scene_io/SceneReader.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+void append(std::vector<std::string>& out, const ErrorList& errors) {
+    for (std::string& m : errors.messages()) out.push_back(std::move(m));
+}
+}  // namespace
+
+std::vector<std::string> ContentCheck::run(const std::string& contentDir) {
+    std::vector<std::string> out;
+    ContentLibrary library(contentDir);
+    {
+        ErrorList errors;
+        (void)library.readBuildList(errors);
+        library.scanTemplates(errors);
+        append(out, errors);
+    }
+
+    std::vector<std::string> files;
+    for (const std::string& name : library.sceneNames()) files.push_back(library.scenePath(name));
+    std::set<std::string> listed(files.begin(), files.end());
+    std::error_code ec;
+    std::vector<std::string> others;
+    for (fs::directory_iterator it(fs::path(contentDir) / "scenes", ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".json") {
+            // Compare as the build list spells them.
+            std::string same = library.scenePath(it->path().stem().string());
+            if (!listed.count(same)) others.push_back(it->path().string());
+        }
+    std::sort(others.begin(), others.end());
+    files.insert(files.end(), others.begin(), others.end());
+
+    for (const std::string& file : files) {
+        ErrorList errors;
+        SceneReader reader(library, errors);
+        (void)reader.readSceneFile(file);
+        append(out, errors);
+    }
+    for (const std::string& name : library.templateNames()) {
+        ErrorList errors;
+        SceneReader reader(library, errors);
+        (void)reader.readTemplate(name);
+        append(out, errors);
+    }
+    // A broken template shows up under each file that uses it: say it once.
+    std::vector<std::string> unique;
+    std::set<std::string> seen;
+    for (std::string& m : out)
+        if (seen.insert(m).second) unique.push_back(std::move(m));
+    return unique;
+}
+
+}  // namespace engine

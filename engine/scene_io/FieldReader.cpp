@@ -1,0 +1,267 @@
+#include "engine/scene_io/FieldReader.h"
+
+#include <cmath>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/scene_io/ContentLibrary.h"
+#include "engine/scene_io/ResourceNames.h"
+
+namespace engine {
+using nlohmann::json;
+
+namespace {
+
+std::string typeOf(const json& j) {
+    if (j.is_number_integer()) return "an integer";
+    if (j.is_number()) return "a number";
+    if (j.is_boolean()) return "a bool";
+    if (j.is_string()) return "a string";
+    if (j.is_array()) return "a list";
+    if (j.is_object()) return "an object";
+    if (j.is_null()) return "null";
+    return "an unknown value";
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// "#rrggbb" or "#rrggbbaa" into 0..1 components.
+bool parseHexColor(const std::string& s, Color& out) {
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+    float parts[4] = {1, 1, 1, 1};
+    for (size_t i = 0; i * 2 + 1 < s.size(); ++i) {
+        int hi = hexDigit(s[1 + i * 2]);
+        int lo = hexDigit(s[2 + i * 2]);
+        if (hi < 0 || lo < 0) return false;
+        parts[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
+    }
+    out = {parts[0], parts[1], parts[2], parts[3]};
+    return true;
+}
+
+}  // namespace
+
+void FieldReader::fail(const JsonPath& at, const std::string& what) const {
+    errors_.add(file_ + ": " + at.str() + ": " + what);
+}
+
+std::string FieldReader::targetTypeName(const FieldShape& shape) {
+    if (shape.componentClass != std::type_index(typeid(void))) return ComponentRegistry::of(shape.componentClass).name;
+    return shape.componentType;
+}
+
+std::string FieldReader::describe(const FieldShape& shape) {
+    switch (shape.kind) {
+        case FieldKind::Bool: return "true or false";
+        case FieldKind::Int: return "an integer";
+        case FieldKind::Float: return "a number";
+        case FieldKind::String: return "a string";
+        case FieldKind::Vec2: return "[x, y]";
+        case FieldKind::Vec3: return "[x, y, z]";
+        case FieldKind::Color: return "a colour [r, g, b, a] or \"#rrggbb\"";
+        case FieldKind::Rotation: return "Euler degrees [x, y, z]";
+        case FieldKind::Enum: {
+            std::string s = "one of";
+            for (size_t i = 0; i < shape.enumNames.size(); ++i) s += (i ? ", " : " ") + shape.enumNames[i];
+            return s;
+        }
+        case FieldKind::Object: return "an object path or null";
+        case FieldKind::ComponentRef:
+            return "{\"object\": path, \"type\": \"" + targetTypeName(shape) + "\"} or null";
+        case FieldKind::Resource: return "a " + ResourceNames::kindName(shape.resourceKind) + " name";
+        case FieldKind::List: return "a list of " + (shape.element ? describe(*shape.element) : std::string("values"));
+    }
+    return "a value";
+}
+
+bool FieldReader::wrongType(const json& j, const FieldShape& shape, const JsonPath& at) const {
+    fail(at, "wrong type: expected " + describe(shape) + ", got " + typeOf(j));
+    return false;
+}
+
+bool FieldReader::readFloat(const json& j, const JsonPath& at, float& out) const {
+    if (!j.is_number()) {
+        fail(at, "wrong type: expected a number, got " + typeOf(j));
+        return false;
+    }
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+        fail(at, "number out of range");
+        return false;
+    }
+    out = static_cast<float>(d);
+    return true;
+}
+
+bool FieldReader::readNumbers(const json& j, const JsonPath& at, float* out, size_t count) const {
+    if (!j.is_array() || j.size() != count) {
+        static const char* kForms[] = {"", "[x]", "[x, y]", "[x, y, z]", "[x, y, z, w]"};
+        fail(at, std::string("wrong type: expected ") + kForms[count] + ", got " +
+                     (j.is_array() ? "a list of " + std::to_string(j.size()) : typeOf(j)));
+        return false;
+    }
+    for (size_t i = 0; i < count; ++i)
+        if (!readFloat(j[i], at / i, out[i])) return false;
+    return true;
+}
+
+bool FieldReader::readVec3(const json& j, const JsonPath& at, Vec3& out) const {
+    float v[3];
+    if (!readNumbers(j, at, v, 3)) return false;
+    out = {v[0], v[1], v[2]};
+    return true;
+}
+
+bool FieldReader::readColor(const json& j, const FieldShape& shape, const JsonPath& at, Color& out) const {
+    if (j.is_string()) {
+        if (parseHexColor(j.get_ref<const std::string&>(), out)) return true;
+        fail(at, "bad colour: expected \"#rrggbb\" or \"#rrggbbaa\"");
+        return false;
+    }
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return wrongType(j, shape, at);
+    float v[4] = {1, 1, 1, 1};
+    for (size_t i = 0; i < j.size(); ++i)
+        if (!readFloat(j[i], at / i, v[i])) return false;
+    out = {v[0], v[1], v[2], v[3]};
+    return true;
+}
+
+bool FieldReader::readReference(const json& j, const FieldShape& shape, const JsonPath& at, PendingValue& out) const {
+    out.kind = shape.kind == FieldKind::Object ? PendingValue::Kind::Object : PendingValue::Kind::Component;
+    out.scope = scope_;
+    out.where = file_ + ": " + at.str();
+    if (j.is_null()) {
+        out.isNull = true;
+        out.resolved = true;
+        return true;
+    }
+    if (shape.kind == FieldKind::Object) {
+        if (!j.is_string()) return wrongType(j, shape, at);
+        out.path = j.get<std::string>();
+        return true;
+    }
+    if (!j.is_object()) return wrongType(j, shape, at);
+    bool ok = true;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (it.key() == "object") {
+            if (!it->is_string()) ok = wrongType(*it, FieldShape{FieldKind::Object, {}, {}, {}, {}}, at / "object");
+            else out.path = it->get<std::string>();
+        } else if (it.key() == "type") {
+            if (!it->is_string()) {
+                fail(at / "type", "wrong type: expected a component type name, got " + typeOf(*it));
+                ok = false;
+            } else {
+                out.componentType = it->get<std::string>();
+            }
+        } else {
+            fail(at / it.key(), "unknown key '" + it.key() + "' (a component reference has \"object\" and \"type\")");
+            ok = false;
+        }
+    }
+    if (ok && j.find("object") == j.end()) {
+        fail(at, "a component reference needs \"object\"");
+        ok = false;
+    }
+    if (out.componentType.empty()) out.componentType = targetTypeName(shape);
+    return ok;
+}
+
+bool FieldReader::read(const json& j, const FieldShape& shape, const JsonPath& at, PendingValue& out) const {
+    out.kind = PendingValue::Kind::Plain;
+    switch (shape.kind) {
+        case FieldKind::Bool:
+            if (!j.is_boolean()) return wrongType(j, shape, at);
+            out.plain = j.get<bool>();
+            return true;
+        case FieldKind::Int: {
+            if (!j.is_number_integer()) return wrongType(j, shape, at);
+            const bool fits = j.is_number_unsigned()
+                                  ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                                  : (j.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                     j.get<std::int64_t>() <= std::numeric_limits<int>::max());
+            if (!fits) {
+                fail(at, "number out of range for a 32-bit integer");
+                return false;
+            }
+            out.plain = static_cast<int>(j.get<std::int64_t>());
+            return true;
+        }
+        case FieldKind::Float: {
+            float f = 0;
+            if (!readFloat(j, at, f)) return false;
+            out.plain = f;
+            return true;
+        }
+        case FieldKind::String:
+            if (!j.is_string()) return wrongType(j, shape, at);
+            out.plain = j.get<std::string>();
+            return true;
+        case FieldKind::Vec2: {
+            float v[2];
+            if (!readNumbers(j, at, v, 2)) return false;
+            out.plain = Vec2{v[0], v[1]};
+            return true;
+        }
+        case FieldKind::Vec3:
+        case FieldKind::Rotation: {
+            Vec3 v;
+            if (!readVec3(j, at, v)) return false;
+            out.plain = v;
+            return true;
+        }
+        case FieldKind::Color: {
+            Color c;
+            if (!readColor(j, shape, at, c)) return false;
+            out.plain = c;
+            return true;
+        }
+        case FieldKind::Enum: {
+            if (!j.is_string()) return wrongType(j, shape, at);
+            const std::string& s = j.get_ref<const std::string&>();
+            for (size_t i = 0; i < shape.enumNames.size(); ++i)
+                if (shape.enumNames[i] == s) {
+                    out.plain = static_cast<int>(i);
+                    return true;
+                }
+            fail(at, "unknown name '" + s + "': expected " + describe(shape));
+            return false;
+        }
+        case FieldKind::Object:
+        case FieldKind::ComponentRef:
+            return readReference(j, shape, at, out);
+        case FieldKind::Resource: {
+            if (!j.is_string()) return wrongType(j, shape, at);
+            const std::string& s = j.get_ref<const std::string&>();
+            out.plain = s;
+            if (s.empty()) return true;  // no resource
+            const bool known = shape.resourceKind == ResourceKind::Template
+                                   ? (library_ && library_->hasTemplate(s)) || Resources::hasTemplate(s)
+                                   : ResourceNames::known(shape.resourceKind, s);
+            if (!known) {
+                fail(at, (shape.resourceKind == ResourceKind::Template ? "missing template '"
+                                                                        : "unknown " + ResourceNames::kindName(shape.resourceKind) + " '") +
+                             s + "'");
+                return false;
+            }
+            return true;
+        }
+        case FieldKind::List: {
+            if (!j.is_array() || !shape.element) return wrongType(j, shape, at);
+            out.kind = PendingValue::Kind::List;
+            out.items.resize(j.size());
+            bool ok = true;
+            for (size_t i = 0; i < j.size(); ++i) ok = read(j[i], *shape.element, at / i, out.items[i]) && ok;
+            return ok;
+        }
+    }
+    return wrongType(j, shape, at);
+}
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+#include "engine/scene_io/SceneLoader.h"
+
+#include <cstdlib>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/scene_io/ContentLibrary.h"
+#include "engine/scene_io/SceneBuilder.h"
+#include "engine/scene_io/SceneReader.h"
+
+namespace engine {
+
+SceneLoader::SceneLoader(std::shared_ptr<ContentLibrary> library) : library_(std::move(library)) {}
+SceneLoader::~SceneLoader() = default;
+
+std::shared_ptr<SceneLoader> SceneLoader::open(const std::string& contentDir) {
+    auto library = std::make_shared<ContentLibrary>(contentDir);
+    ErrorList errors;
+    if (!library->readBuildList(errors)) {
+        errors.log();
+        return nullptr;
+    }
+    library->scanTemplates(errors);
+    errors.log();  // a doubled template name is reported but does not stop the game
+    std::shared_ptr<SceneLoader> loader(new SceneLoader(std::move(library)));
+    loader->registerTemplates();
+    return loader;
+}
+
+bool SceneLoader::install(Engine& engine, const std::string& contentDir) {
+    std::shared_ptr<SceneLoader> loader = open(contentDir);
+    if (!loader) return false;
+    engine.setSceneSource(std::move(loader));
+    return true;
+}
+
+std::string SceneLoader::defaultContentDir() {
+    if (const char* dir = std::getenv("CITYBUS_CONTENT_DIR"); dir && *dir) return dir;
+    return std::string(CITYBUS_SOURCE_DIR) + "/content";
+}
+
+void SceneLoader::registerTemplates() {
+    // The builders share the library (and its parsed documents), not the loader.
+    std::weak_ptr<ContentLibrary> weak = library_;
+    for (const std::string& name : library_->templateNames()) {
+        Resources::registerTemplate(name, [weak, name](GameObject* parent) -> GameObject* {
+            std::shared_ptr<ContentLibrary> library = weak.lock();
+            if (!library) {
+                Log::error("cannot make template " + name + ": its content folder is closed");
+                return nullptr;
+            }
+            ErrorList errors;
+            SceneReader reader(*library, errors);
+            std::unique_ptr<ObjectSpec> spec = reader.readTemplate(name);
+            if (!spec) {
+                errors.log();
+                Log::error("cannot make template " + name);
+                return nullptr;
+            }
+            return SceneBuilder::build(*spec, parent);
+        });
+    }
+}
+
+int SceneLoader::sceneCount() const { return static_cast<int>(library_->sceneNames().size()); }
+
+std::string SceneLoader::sceneName(int buildIndex) const {
+    if (buildIndex < 0 || buildIndex >= sceneCount()) return std::string();
+    return library_->sceneNames()[static_cast<size_t>(buildIndex)];
+}
+
+std::string SceneLoader::scenePath(int buildIndex) const {
+    if (buildIndex < 0 || buildIndex >= sceneCount()) return std::string();
+    return library_->scenePath(sceneName(buildIndex));
+}
+
+std::function<void()> SceneLoader::prepare(int buildIndex) {
+    const std::string file = scenePath(buildIndex);
+    if (file.empty()) {
+        Log::error("no scene at build index " + std::to_string(buildIndex));
+        return {};
+    }
+    ErrorList errors;
+    SceneReader reader(*library_, errors);
+    std::shared_ptr<SceneSpec> scene = reader.readSceneFile(file);
+    if (!scene) {
+        errors.log();
+        return {};
+    }
+    return [scene] { (void)SceneBuilder::build(scene->roots, nullptr); };
+}
+
+std::vector<std::string> SceneLoader::check(const std::string& sceneFile) {
+    ErrorList errors;
+    SceneReader reader(*library_, errors);
+    (void)reader.readSceneFile(sceneFile);
+    return errors.messages();
+}
+
+}  // namespace engine

@@ -1,0 +1,474 @@
+#include "engine/scene_io/SceneReader.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+using nlohmann::json;
+
+namespace {
+
+std::string kindOf(const json& j) {
+    if (j.is_object()) return "an object";
+    if (j.is_array()) return "a list";
+    if (j.is_string()) return "a string";
+    if (j.is_boolean()) return "a bool";
+    if (j.is_number()) return "a number";
+    return "null";
+}
+
+std::string joinStack(const std::vector<std::string>& stack, const std::string& last) {
+    std::string s;
+    for (const std::string& t : stack) s += t + " -> ";
+    return s + last;
+}
+
+ComponentSpec* componentOfType(const ObjectSpec& o, std::string_view type) {
+    for (const auto& c : o.components)
+        if (c->type->name == type) return c.get();
+    return nullptr;
+}
+
+}  // namespace
+
+void SceneReader::fail(const Scope& scope, const JsonPath& at, const std::string& what) const {
+    errors_.add(*scope.file + ": " + at.str() + ": " + what);
+}
+
+std::unique_ptr<SceneSpec> SceneReader::readSceneFile(const std::string& file) {
+    std::unique_ptr<json> doc = ContentLibrary::readFile(file, errors_);
+    if (!doc) return nullptr;
+    return readScene(*doc, file);
+}
+
+std::unique_ptr<SceneSpec> SceneReader::readScene(const json& doc, const std::string& file) {
+    auto scene = std::make_unique<SceneSpec>();
+    Scope scope{0, &file, nullptr, &scene->roots};
+    const JsonPath top;
+    if (!doc.is_object()) {
+        fail(scope, top, "expected a scene {\"objects\": [...]}, got " + kindOf(doc));
+        return nullptr;
+    }
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        if (it.key() != "objects") {
+            fail(scope, top / it.key(), "unknown key '" + it.key() + "' (a scene has \"objects\")");
+            continue;
+        }
+        const json& list = *it;
+        const JsonPath at = top / "objects";
+        if (!list.is_array()) {
+            fail(scope, at, "expected a list of objects, got " + kindOf(list));
+            continue;
+        }
+        for (size_t i = 0; i < list.size() && !tooBig_; ++i)
+            if (auto o = readObject(list[i], at / i, nullptr, scope, 0)) scene->roots.push_back(std::move(o));
+    }
+    resolveScope(*scene, scope);
+    if (!errors_.empty()) return nullptr;
+    return scene;
+}
+
+std::unique_ptr<ObjectSpec> SceneReader::readTemplate(std::string_view name) {
+    const std::string file = "template " + std::string(name);
+    const Scope scope{0, &file, nullptr, nullptr};
+    // An instance with no overrides: the template's own checks and paths apply.
+    const json instance = {{"template", std::string(name)}};
+    std::unique_ptr<ObjectSpec> node = readObject(instance, JsonPath(), nullptr, scope, 0);
+    if (!node || !errors_.empty()) return nullptr;
+    return node;
+}
+
+std::unique_ptr<ObjectSpec> SceneReader::readObject(const json& j, const JsonPath& at, ObjectSpec* parent,
+                                                    const Scope& scope, int depth) {
+    if (!j.is_object()) {
+        fail(scope, at, "expected an object, got " + kindOf(j));
+        return nullptr;
+    }
+    if (depth > kMaxDepth) {
+        fail(scope, at, "objects are nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        return nullptr;
+    }
+    if (++objects_ > kMaxObjects) {
+        if (!tooBig_) fail(scope, at, "the scene expands to more than " + std::to_string(kMaxObjects) + " objects");
+        tooBig_ = true;
+        return nullptr;
+    }
+    auto node = std::make_unique<ObjectSpec>();
+    node->parent = parent;
+    readInto(*node, j, at, scope, depth);
+    return node;
+}
+
+void SceneReader::readInto(ObjectSpec& node, const json& j, const JsonPath& at, const Scope& scope, int depth) {
+    if (!j.is_object()) {
+        fail(scope, at, "expected an object, got " + kindOf(j));
+        return;
+    }
+    if (j.contains("template")) {
+        instantiate(node, j, at, scope, depth);
+        return;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& k = it.key();
+        const JsonPath here = at / k;
+        if (k == "name") readName(*it, here, scope, node.name);
+        else if (k == "tag") readName(*it, here, scope, node.tag);
+        else if (k == "active") readBool(*it, here, scope, node.active);
+        else if (k == "transform") readTransform(node, *it, here, scope);
+        else if (k == "components") readComponents(node, *it, here, scope);
+        else if (k == "children") readChildren(node, *it, here, scope, depth);
+        else if (k == "overrides") fail(scope, here, "\"overrides\" belongs to a template instance (add \"template\")");
+        else fail(scope, here, "unknown key '" + k + "' of an object");
+    }
+}
+
+void SceneReader::instantiate(ObjectSpec& node, const json& j, const JsonPath& at, const Scope& scope, int depth) {
+    const json& t = *j.find("template");
+    if (!t.is_string()) {
+        fail(scope, at / "template", "wrong type: expected a template name, got " + kindOf(t));
+        return;
+    }
+    const std::string name = t.get<std::string>();
+    if (!library_.hasTemplate(name)) {
+        fail(scope, at / "template", "missing template '" + name + "' (no file templates/" + name + ".json)");
+        return;
+    }
+    for (const std::string& open : templateStack_)
+        if (open == name) {
+            fail(scope, at / "template", "template '" + name + "' contains itself (" + joinStack(templateStack_, name) + ")");
+            return;
+        }
+    const json* doc = library_.templateDocument(name, errors_);
+    if (!doc) return;
+
+    const std::string file = library_.templatePath(name);
+    const Scope inner{nextScope_++, &file, &node, nullptr};
+    templateStack_.push_back(name);
+    readInto(node, *doc, JsonPath(), inner, depth);
+    resolveScope(node, inner);
+    templateStack_.pop_back();
+
+    // What the instance itself says, in the instance's file and paths.
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& k = it.key();
+        const JsonPath here = at / k;
+        if (k == "template") continue;
+        if (k == "name") readName(*it, here, scope, node.name);
+        else if (k == "tag") readName(*it, here, scope, node.tag);
+        else if (k == "active") readBool(*it, here, scope, node.active);
+        else if (k == "transform") readTransform(node, *it, here, scope);
+        else if (k == "components") readComponents(node, *it, here, scope);
+        else if (k == "children") readChildren(node, *it, here, scope, depth);
+        else if (k == "overrides") readOverrides(node, *it, here, scope, depth, name);
+        else fail(scope, here, "unknown key '" + k + "' of a template instance");
+    }
+}
+
+bool SceneReader::readName(const json& j, const JsonPath& at, const Scope& scope, std::string& out) {
+    if (!j.is_string()) {
+        fail(scope, at, "wrong type: expected a string, got " + kindOf(j));
+        return false;
+    }
+    out = j.get<std::string>();
+    return true;
+}
+
+bool SceneReader::readBool(const json& j, const JsonPath& at, const Scope& scope, bool& out) {
+    if (!j.is_boolean()) {
+        fail(scope, at, "wrong type: expected true or false, got " + kindOf(j));
+        return false;
+    }
+    out = j.get<bool>();
+    return true;
+}
+
+void SceneReader::readTransform(ObjectSpec& node, const json& j, const JsonPath& at, const Scope& scope) {
+    if (!j.is_object()) {
+        fail(scope, at, "expected {\"position\", \"rotation\", \"scale\"}, got " + kindOf(j));
+        return;
+    }
+    const FieldReader values(*scope.file, scope.id, errors_, &library_);
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& k = it.key();
+        const JsonPath here = at / k;
+        if (k == "position") {
+            (void)values.readVec3(*it, here, node.position);
+        } else if (k == "rotation") {
+            (void)values.readVec3(*it, here, node.rotation);
+        } else if (k == "scale") {
+            float s = 1.0f;
+            if (it->is_number()) {
+                if (values.readFloat(*it, here, s)) node.scale = {s, s, s};
+            } else {
+                (void)values.readVec3(*it, here, node.scale);
+            }
+        } else {
+            fail(scope, here, "unknown key '" + k + "' of a transform (position, rotation, scale)");
+        }
+    }
+}
+
+void SceneReader::readChildren(ObjectSpec& node, const json& j, const JsonPath& at, const Scope& scope, int depth) {
+    if (!j.is_array()) {
+        fail(scope, at, "expected a list of objects, got " + kindOf(j));
+        return;
+    }
+    for (size_t i = 0; i < j.size() && !tooBig_; ++i)
+        if (auto c = readObject(j[i], at / i, &node, scope, depth + 1)) node.children.push_back(std::move(c));
+}
+
+void SceneReader::readComponents(ObjectSpec& node, const json& j, const JsonPath& at, const Scope& scope) {
+    if (!j.is_array()) {
+        fail(scope, at, "expected a list of components, got " + kindOf(j));
+        return;
+    }
+    for (size_t i = 0; i < j.size(); ++i) {
+        const json& c = j[i];
+        const JsonPath here = at / i;
+        if (!c.is_object()) {
+            fail(scope, here, "expected a component {\"type\": ..., \"fields\": {...}}, got " + kindOf(c));
+            continue;
+        }
+        auto type = c.find("type");
+        if (type == c.end() || !type->is_string()) {
+            fail(scope, here / "type", "a component needs its \"type\" name");
+            continue;
+        }
+        const std::string& typeName = type->get_ref<const std::string&>();
+        const ComponentType* t = ComponentRegistry::find(typeName);
+        if (!t) {
+            fail(scope, here / "type", "unknown component type '" + typeName + "'");
+            continue;
+        }
+        if (!t->create) {
+            fail(scope, here / "type", "component type '" + typeName + "' cannot be made from a file");
+            continue;
+        }
+        auto spec = std::make_unique<ComponentSpec>();
+        spec->type = t;
+        for (auto it = c.begin(); it != c.end(); ++it) {
+            const std::string& k = it.key();
+            if (k == "type") continue;
+            if (k == "enabled") readBool(*it, here / k, scope, spec->enabled);
+            else if (k == "fields") readFields(*spec, *it, here / k, scope);
+            else fail(scope, here / k, "unknown key '" + k + "' of a component (type, enabled, fields)");
+        }
+        node.components.push_back(std::move(spec));
+    }
+}
+
+void SceneReader::readFields(ComponentSpec& c, const json& j, const JsonPath& at, const Scope& scope) {
+    if (!j.is_object()) {
+        fail(scope, at, "expected the fields by name {\"field\": value}, got " + kindOf(j));
+        return;
+    }
+    const FieldReader values(*scope.file, scope.id, errors_, &library_);
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const JsonPath here = at / it.key();
+        const FieldInfo* f = c.type->findField(it.key());
+        if (!f) {
+            fail(scope, here, "unknown field '" + it.key() + "' of " + c.type->name);
+            continue;
+        }
+        PendingValue v;
+        if (!values.read(*it, f->shape, here, v)) continue;
+        auto same = std::find_if(c.fields.begin(), c.fields.end(), [f](const FieldSetting& s) { return s.field == f; });
+        if (same != c.fields.end()) same->value = std::move(v);
+        else c.fields.push_back(FieldSetting{f, std::move(v)});
+    }
+}
+
+void SceneReader::readOverrides(ObjectSpec& instance, const json& j, const JsonPath& at, const Scope& scope, int depth,
+                                const std::string& templateName) {
+    if (!j.is_array()) {
+        fail(scope, at, "expected a list of overrides, got " + kindOf(j));
+        return;
+    }
+    for (size_t i = 0; i < j.size(); ++i) {
+        const json& o = j[i];
+        const JsonPath here = at / i;
+        if (!o.is_object()) {
+            fail(scope, here, "expected an override {\"path\": ..., ...}, got " + kindOf(o));
+            continue;
+        }
+        std::string path;
+        if (auto p = o.find("path"); p != o.end() && !readName(*p, here / "path", scope, path)) continue;
+        std::string why;
+        ObjectSpec* target = path.empty() ? &instance : walk(instance, path, why);
+        if (!target) {
+            fail(scope, here / "path", why + " in template '" + templateName + "'");
+            continue;
+        }
+        int targetDepth = depth;
+        for (const ObjectSpec* p = target; p != &instance; p = p->parent) ++targetDepth;
+        applyOverride(*target, o, here, scope, targetDepth);
+    }
+}
+
+void SceneReader::applyOverride(ObjectSpec& target, const json& o, const JsonPath& at, const Scope& scope, int depth) {
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        const std::string& k = it.key();
+        const JsonPath here = at / k;
+        if (k == "path") continue;
+        if (k == "name") readName(*it, here, scope, target.name);
+        else if (k == "tag") readName(*it, here, scope, target.tag);
+        else if (k == "active") readBool(*it, here, scope, target.active);
+        else if (k == "transform") readTransform(target, *it, here, scope);
+        else if (k == "components") readComponents(target, *it, here, scope);
+        else if (k == "children") readChildren(target, *it, here, scope, depth);
+        else if (k == "fields") {
+            if (!it->is_object()) {
+                fail(scope, here, "expected {\"ComponentType\": {\"field\": value}}, got " + kindOf(*it));
+                continue;
+            }
+            for (auto c = it->begin(); c != it->end(); ++c) {
+                ComponentSpec* spec = componentOfType(target, c.key());
+                if (!spec) {
+                    fail(scope, here / c.key(), "object '" + target.name + "' has no component " + c.key());
+                    continue;
+                }
+                readFields(*spec, *c, here / c.key(), scope);
+            }
+        } else {
+            fail(scope, here, "unknown key '" + k + "' of an override (path, name, tag, active, transform, fields, "
+                              "components, children)");
+        }
+    }
+}
+
+// ---- references
+
+void SceneReader::resolveScope(SceneSpec& scene, const Scope& scope) {
+    for (auto& r : scene.roots) resolveScope(*r, scope);
+}
+
+void SceneReader::resolveScope(ObjectSpec& subtree, const Scope& scope) {
+    std::vector<ObjectSpec*> stack{&subtree};
+    while (!stack.empty()) {
+        ObjectSpec* o = stack.back();
+        stack.pop_back();
+        for (auto& c : o->components)
+            for (FieldSetting& s : c->fields) resolveValue(s.value, s.field->shape, *s.field, *c->type, scope);
+        for (auto& ch : o->children) stack.push_back(ch.get());
+    }
+}
+
+void SceneReader::resolveValue(PendingValue& v, const FieldShape& shape, const FieldInfo& field,
+                               const ComponentType& owner, const Scope& scope) {
+    if (v.kind == PendingValue::Kind::List) {
+        if (shape.element)
+            for (PendingValue& item : v.items) resolveValue(item, *shape.element, field, owner, scope);
+        return;
+    }
+    if (v.kind == PendingValue::Kind::Plain || v.resolved || v.scope != scope.id) return;
+    v.resolved = true;
+    std::string why;
+    ObjectSpec* target = findPath(v.path, scope, why);
+    if (!target) {
+        errors_.add(v.where + ": dangling reference: " + why);
+        return;
+    }
+    v.target = target;
+    if (v.kind != PendingValue::Kind::Component) return;
+    const ComponentType* wanted = ComponentRegistry::find(v.componentType);
+    if (!wanted) {
+        errors_.add(v.where + ": unknown component type '" + v.componentType + "'");
+        return;
+    }
+    v.targetComponent = componentOfType(*target, v.componentType);
+    if (!v.targetComponent) {
+        errors_.add(v.where + ": dangling reference: object '" + v.path + "' has no component " + v.componentType);
+        return;
+    }
+    const std::string declared = FieldReader::targetTypeName(shape);
+    if (wanted->name != declared && !compatible(field, owner, *wanted))
+        errors_.add(v.where + ": wrong type: field '" + field.name + "' of " + owner.name + " takes a " + declared +
+                    ", not a " + wanted->name);
+}
+
+// Whether a component of `target` fits a component-reference field: asked of the field's own
+// setter, on scratch instances that never join the world.
+bool SceneReader::compatible(const FieldInfo& field, const ComponentType& owner, const ComponentType& target) {
+    auto key = std::make_pair(&field, &target);
+    if (auto it = compatible_.find(key); it != compatible_.end()) return it->second;
+    bool ok = false;
+    if (owner.create && target.create) {
+        std::unique_ptr<Component> o = owner.create();
+        std::unique_ptr<Component> t = target.create();
+        Value one(static_cast<Component*>(t.get()));
+        ok = field.shape.kind == FieldKind::List ? field.set(*o, Value(Value::List{one})) : field.set(*o, one);
+    }
+    compatible_.emplace(key, ok);
+    return ok;
+}
+
+ObjectSpec* SceneReader::walk(ObjectSpec& from, std::string_view relative, std::string& why) {
+    ObjectSpec* at = &from;
+    std::string sofar;
+    while (!relative.empty()) {
+        const size_t slash = relative.find('/');
+        const std::string_view step = relative.substr(0, slash);
+        relative = slash == std::string_view::npos ? std::string_view() : relative.substr(slash + 1);
+        if (step.empty()) {
+            why = "empty step in the path";
+            return nullptr;
+        }
+        ObjectSpec* next = nullptr;
+        for (auto& ch : at->children) {
+            if (ch->name != step) continue;
+            if (next) {
+                why = "duplicate name '" + std::string(step) + "' under '" + (sofar.empty() ? at->name : sofar) +
+                      "' makes the path ambiguous";
+                return nullptr;
+            }
+            next = ch.get();
+        }
+        sofar += (sofar.empty() ? "" : "/") + std::string(step);
+        if (!next) {
+            why = "no object '" + sofar + "'";
+            return nullptr;
+        }
+        at = next;
+    }
+    return at;
+}
+
+ObjectSpec* SceneReader::findPath(const std::string& path, const Scope& scope, std::string& why) const {
+    if (path.empty()) {
+        why = "empty object path";
+        return nullptr;
+    }
+    const size_t slash = path.find('/');
+    const std::string_view first = std::string_view(path).substr(0, slash);
+    const std::string_view rest = slash == std::string::npos ? std::string_view() : std::string_view(path).substr(slash + 1);
+    ObjectSpec* root = nullptr;
+    if (scope.root) {
+        if (scope.root->name == first) root = scope.root;
+    } else if (scope.sceneRoots) {
+        for (const auto& r : *scope.sceneRoots) {
+            if (r->name != first) continue;
+            if (root) {
+                why = "duplicate root name '" + std::string(first) + "' makes the path '" + path + "' ambiguous";
+                return nullptr;
+            }
+            root = r.get();
+        }
+    }
+    if (!root) {
+        why = "no object '" + path + "'" +
+              (scope.root ? " (paths in a template start at its root '" + scope.root->name + "')" : "");
+        return nullptr;
+    }
+    if (rest.empty() && slash != std::string::npos) {
+        why = "empty step in the path '" + path + "'";
+        return nullptr;
+    }
+    ObjectSpec* hit = walk(*root, rest, why);
+    if (!hit && why.rfind("no object '", 0) == 0) why = "no object '" + path + "'";
+    return hit;
+}
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#pragma once
+
+// Private to engine/scene_io: it carries nlohmann-json types.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/scene_io/ContentLibrary.h"
+#include "engine/scene_io/ErrorList.h"
+#include "engine/scene_io/FieldReader.h"
+#include "engine/scene_io/JsonPath.h"
+#include "engine/scene_io/SceneSpec.h"
+
+namespace engine {
+
+/// Reads a scene or template document into a validated tree: every key, component type, field
+/// value and reference is checked, templates are expanded and their overrides applied, and every
+/// path is resolved, all before anything is created. Faults go to the ErrorList; a document with
+/// any fault gives no tree.
+///
+/// Paths: a reference written in a scene file is a path from the scene root ("Level/Stations/
+/// Station1"); one written in a template file is a path from that template's root object, whose
+/// name is its first step ("Station/Door"), and always names an object of the same instance.
+class SceneReader {
+public:
+    SceneReader(ContentLibrary& library, ErrorList& errors) : library_(library), errors_(errors) {}
+
+    /// Deepest object nesting a file may have, counting template contents.
+    static constexpr int kMaxDepth = 64;
+    /// Most objects one scene may expand to (templates included).
+    static constexpr std::size_t kMaxObjects = 250000;
+
+    /// A scene document {"objects": [...]}; null when it has any fault.
+    [[nodiscard]] std::unique_ptr<SceneSpec> readScene(const nlohmann::json& doc, const std::string& file);
+    /// Reads the file first.
+    [[nodiscard]] std::unique_ptr<SceneSpec> readSceneFile(const std::string& file);
+    /// One template alone (as Resources::instantiate makes it); null when it has any fault.
+    [[nodiscard]] std::unique_ptr<ObjectSpec> readTemplate(std::string_view name);
+
+private:
+    struct Scope {
+        int id = 0;                        // 0: the scene file
+        const std::string* file = nullptr;
+        ObjectSpec* root = nullptr;        // the template instance's root; null for the scene
+        const std::vector<std::unique_ptr<ObjectSpec>>* sceneRoots = nullptr;
+    };
+
+    std::unique_ptr<ObjectSpec> readObject(const nlohmann::json& j, const JsonPath& at, ObjectSpec* parent,
+                                           const Scope& scope, int depth);
+    void readInto(ObjectSpec& node, const nlohmann::json& j, const JsonPath& at, const Scope& scope, int depth);
+    void instantiate(ObjectSpec& node, const nlohmann::json& j, const JsonPath& at, const Scope& scope, int depth);
+    void readTransform(ObjectSpec& node, const nlohmann::json& j, const JsonPath& at, const Scope& scope);
+    void readComponents(ObjectSpec& node, const nlohmann::json& j, const JsonPath& at, const Scope& scope);
+    void readChildren(ObjectSpec& node, const nlohmann::json& j, const JsonPath& at, const Scope& scope, int depth);
+    void readFields(ComponentSpec& c, const nlohmann::json& j, const JsonPath& at, const Scope& scope);
+    void readOverrides(ObjectSpec& instance, const nlohmann::json& j, const JsonPath& at, const Scope& scope,
+                       int depth, const std::string& templateName);
+    void applyOverride(ObjectSpec& target, const nlohmann::json& j, const JsonPath& at, const Scope& scope, int depth);
+    bool readName(const nlohmann::json& j, const JsonPath& at, const Scope& scope, std::string& out);
+    bool readBool(const nlohmann::json& j, const JsonPath& at, const Scope& scope, bool& out);
+
+    void resolveScope(SceneSpec& scene, const Scope& scope);
+    void resolveScope(ObjectSpec& subtree, const Scope& scope);
+    void resolveValue(PendingValue& v, const FieldShape& shape, const FieldInfo& field, const ComponentType& owner,
+                      const Scope& scope);
+    ObjectSpec* findPath(const std::string& path, const Scope& scope, std::string& why) const;
+    static ObjectSpec* walk(ObjectSpec& from, std::string_view relative, std::string& why);
+    bool compatible(const FieldInfo& field, const ComponentType& owner, const ComponentType& target);
+
+    void fail(const Scope& scope, const JsonPath& at, const std::string& what) const;
+
+    ContentLibrary& library_;
+    ErrorList& errors_;
+    int nextScope_ = 1;
+    std::size_t objects_ = 0;
+    bool tooBig_ = false;
+    std::vector<std::string> templateStack_;
+    std::map<std::pair<const FieldInfo*, const ComponentType*>, bool> compatible_;
+};
+
+}  // namespace engine

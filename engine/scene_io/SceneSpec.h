@@ -1,0 +1,71 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/ComponentType.h"
+#include "engine/core/Math.h"
+#include "engine/core/Value.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+struct ObjectSpec;
+struct ComponentSpec;
+
+/// A field value read from a file and checked against the field's shape. Plain values are ready;
+/// references hold the path as written until the reader resolves them to the object (and
+/// component) they name; the builder then turns those into live pointers.
+struct PendingValue {
+    enum class Kind { Plain, Object, Component, List };
+    Kind kind = Kind::Plain;
+    Value plain;                              // Plain
+    std::vector<PendingValue> items;          // List
+
+    // Object and Component references. A null reference has `isNull` set and no target.
+    bool isNull = false;
+    std::string path;                         // as written, from the scene root or template root
+    std::string componentType;                // Component: the type named in the file
+    int scope = 0;                            // which file's paths apply (see SceneReader)
+    bool resolved = false;
+    std::string where;                        // "file: /pointer" for messages about this reference
+    ObjectSpec* target = nullptr;
+    ComponentSpec* targetComponent = nullptr;
+};
+
+/// One field of a component as the file sets it.
+struct FieldSetting {
+    const FieldInfo* field = nullptr;
+    PendingValue value;
+};
+
+/// One component of an object, with the fields the file sets (others keep the class defaults).
+struct ComponentSpec {
+    const ComponentType* type = nullptr;
+    bool enabled = true;
+    std::vector<FieldSetting> fields;
+    Component* made = nullptr;                // set by the builder
+};
+
+/// One object of a validated scene or template tree, templates already expanded.
+struct ObjectSpec {
+    std::string name = "GameObject";
+    std::string tag = "Untagged";
+    bool active = true;
+    Vec3 position{};
+    Vec3 rotation{};                          // Euler degrees
+    Vec3 scale{1.0f, 1.0f, 1.0f};
+    std::vector<std::unique_ptr<ComponentSpec>> components;
+    std::vector<std::unique_ptr<ObjectSpec>> children;
+    ObjectSpec* parent = nullptr;
+    GameObject* made = nullptr;               // set by the builder
+};
+
+/// A validated scene: its root objects in order.
+struct SceneSpec {
+    std::vector<std::unique_ptr<ObjectSpec>> roots;
+};
+
+}  // namespace engine

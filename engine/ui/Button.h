@@ -1,0 +1,73 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/ComponentType.h"
+#include "engine/core/Signal.h"
+#include "engine/ui/OperationBinding.h"
+#include "engine/ui/PointerTarget.h"
+
+namespace engine::ui {
+
+/// A pressable widget. Its object needs a raycast-target graphic (usually an Image) to be hit.
+/// A press calls `onPress`, the release calls `onRelease`, and a release over the button (or a
+/// shortcut's release) then calls `onClick`: each an OperationBinding on `target` (null: this
+/// object) with its argument. Keys and gamepad buttons listed in `keys` and `padButtons` press
+/// it while held, so every screen can be driven without a pointer; when several active buttons
+/// share a shortcut, the one drawn on top takes it. A non-interactable button swallows presses
+/// and does nothing. The graphic on the button's object is tinted while pressed or disabled.
+class Button final : public Component, public PointerTarget {
+public:
+    static void describe(Fields<Button>& fields);
+
+    [[nodiscard]] bool interactable() const { return interactable_; }
+    void setInteractable(bool on) { interactable_ = on; }
+    /// Held by a pointer or a shortcut.
+    [[nodiscard]] bool isPressed() const { return holders_ > 0; }
+    /// Sets a binding in code (tests, built-in dialogs).
+    void setOnPress(OperationBinding b);
+    void setOnRelease(OperationBinding b);
+    void setOnClick(OperationBinding b);
+    void setKeys(std::vector<std::string> keys) { keys_ = std::move(keys); }
+    void setPadButtons(std::vector<std::string> buttons) { padButtons_ = std::move(buttons); }
+
+    /// Raised after the bindings, for code that listens instead of binding.
+    Signal<> pressed;
+    Signal<> released;
+    Signal<> clicked;
+
+    /// Every binding problem of this button, one line each (the content checker reports them).
+    [[nodiscard]] std::vector<std::string> problems() const;
+    /// The colour multiplied into this object's graphic now.
+    [[nodiscard]] Color tint() const;
+
+    /// Shortcuts: whether any listed key or pad button went down this frame / is held now.
+    [[nodiscard]] bool shortcutPressed() const;
+    [[nodiscard]] bool shortcutHeld() const;
+    /// The shortcuts that went down this frame, as "key:N" / "pad:N" (UiSystem shares them out).
+    [[nodiscard]] std::vector<std::string> pressedShortcutNames() const;
+    [[nodiscard]] bool hasShortcut() const { return !keys_.empty() || !padButtons_.empty(); }
+
+    Component& targetComponent() override { return *this; }
+    void pointerDown(const PointerEventData& e) override;
+    void pointerUp(const PointerEventData& e) override;
+
+private:
+    void onStart() override;
+    [[nodiscard]] OperationBinding binding(const std::string& op, const std::string& arg) const { return {target_, op, arg}; }
+
+    bool interactable_ = true;
+    GameObject* target_ = nullptr;
+    std::string onPress_, onPressArgument_;
+    std::string onRelease_, onReleaseArgument_;
+    std::string onClick_, onClickArgument_;
+    std::vector<std::string> keys_;
+    std::vector<std::string> padButtons_;
+    Color pressedColor_{0.78f, 0.78f, 0.78f, 1.0f};
+    Color disabledColor_{0.78f, 0.78f, 0.78f, 0.5f};
+    int holders_ = 0;   // pointers and shortcuts holding it down
+};
+
+}  // namespace engine::ui

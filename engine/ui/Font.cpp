@@ -1,0 +1,183 @@
+#include "engine/ui/Font.h"
+
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/Log.h"
+#include "engine/ui/GlyphAtlas.h"
+
+namespace engine::ui {
+
+struct Font::Impl {
+    std::vector<unsigned char> data;
+    stbtt_fontinfo info{};
+    int ascent = 0, descent = 0, lineGap = 0;   // font units
+};
+
+namespace {
+
+constexpr const char* kDefaultFont = "DejaVuSans";
+
+GlyphAtlas& atlas() {
+    static GlyphAtlas a;
+    return a;
+}
+
+std::vector<std::string>& folders() {
+    static std::vector<std::string> f{"/usr/share/fonts/truetype/dejavu"};
+    return f;
+}
+
+std::unordered_map<std::string, std::shared_ptr<Font>>& loaded() {
+    static std::unordered_map<std::string, std::shared_ptr<Font>> m;
+    return m;
+}
+
+bool safeName(std::string_view name) {
+    return !name.empty() && name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos &&
+           name.find("..") == std::string_view::npos;
+}
+
+}  // namespace
+
+Font::~Font() = default;
+
+void Font::addSearchFolder(std::string folder) {
+    auto& f = folders();
+    if (std::find(f.begin(), f.end(), folder) == f.end()) f.insert(f.begin(), std::move(folder));
+}
+
+const std::shared_ptr<Texture>& Font::atlasTexture() { return atlas().texture(); }
+
+std::shared_ptr<Font> Font::load(const std::string& name) {
+    if (!safeName(name)) return nullptr;
+    for (const std::string& folder : folders()) {
+        std::ifstream in(folder + "/" + name + ".ttf", std::ios::binary);
+        if (!in) continue;
+        auto impl = std::make_unique<Impl>();
+        impl->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        const int offset = stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
+        if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset)) {
+            Log::error("Font '" + name + "' in " + folder + " is not a readable TrueType file");
+            return nullptr;
+        }
+        stbtt_GetFontVMetrics(&impl->info, &impl->ascent, &impl->descent, &impl->lineGap);
+        std::shared_ptr<Font> font(new Font());
+        font->impl_ = std::move(impl);
+        font->name_ = name;
+        return font;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Font> Font::get(std::string_view name) {
+    const std::string key(name.empty() ? kDefaultFont : name);
+    auto& m = loaded();
+    if (auto it = m.find(key); it != m.end()) return it->second;
+    std::shared_ptr<Font> font = load(key);
+    if (!font && key != kDefaultFont) {
+        Log::error("Font '" + key + "' not found; using " + kDefaultFont);
+        font = get(kDefaultFont);
+    } else if (!font) {
+        Log::error(std::string("Font ") + kDefaultFont + " not found: text will not be drawn");
+    }
+    m[key] = font;   // remember failures too, so the line is written once
+    return font;
+}
+
+float Font::scaleFor(float px) const { return stbtt_ScaleForMappingEmToPixels(&impl_->info, px); }
+float Font::ascent(float px) const { return static_cast<float>(impl_->ascent) * scaleFor(px); }
+float Font::descent(float px) const { return static_cast<float>(impl_->descent) * scaleFor(px); }
+float Font::lineHeight(float px) const {
+    return static_cast<float>(impl_->ascent - impl_->descent + impl_->lineGap) * scaleFor(px);
+}
+
+float Font::kerning(int leftIndex, int rightIndex, int px) const {
+    return static_cast<float>(stbtt_GetGlyphKernAdvance(&impl_->info, leftIndex, rightIndex)) *
+           scaleFor(static_cast<float>(px));
+}
+
+Font::Glyph Font::bake(std::uint32_t codepoint, int px) {
+    Glyph g;
+    const float scale = scaleFor(static_cast<float>(px));
+    g.index = stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(codepoint));
+    int advance = 0, lsb = 0;
+    stbtt_GetGlyphHMetrics(&impl_->info, g.index, &advance, &lsb);
+    g.advance = static_cast<float>(advance) * scale;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBox(&impl_->info, g.index, scale, scale, &x0, &y0, &x1, &y1);
+    const int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0) return g;
+    std::vector<std::uint8_t> bitmap(static_cast<size_t>(w) * h);
+    stbtt_MakeGlyphBitmap(&impl_->info, bitmap.data(), w, h, w, scale, scale, g.index);
+    auto at = atlas().allocate(w, h);
+    if (!at) return g;   // the caller resets the atlas and asks again
+    atlas().write(at->first, at->second, w, h, bitmap.data());
+    // stb's box runs y downward from the baseline; ours runs up.
+    g.min = {static_cast<float>(x0), static_cast<float>(-y1)};
+    g.max = {static_cast<float>(x1), static_cast<float>(-y0)};
+    const float size = GlyphAtlas::kSize;
+    g.uvMin = {static_cast<float>(at->first) / size, static_cast<float>(at->second) / size};
+    g.uvMax = {static_cast<float>(at->first + w) / size, static_cast<float>(at->second + h) / size};
+    return g;
+}
+
+const Font::Glyph& Font::glyph(std::uint32_t codepoint, int px) {
+    px = std::clamp(px, 1, 512);
+    if (atlasGeneration_ != atlas().generation()) {
+        glyphs_.clear();
+        atlasGeneration_ = atlas().generation();
+    }
+    const std::uint64_t key = (static_cast<std::uint64_t>(px) << 32) | codepoint;
+    if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+    Glyph g = bake(codepoint, px);
+    if (g.max.x > g.min.x && g.uvMax.x == 0.0f) {
+        // The atlas is full: start it again. Glyphs other fonts baked are re-baked on their next use.
+        atlas().reset();
+        glyphs_.clear();
+        atlasGeneration_ = atlas().generation();
+        g = bake(codepoint, px);
+    }
+    return glyphs_.emplace(key, g).first->second;
+}
+
+float Font::measure(std::string_view utf8, int px) {
+    float w = 0;
+    int prev = -1;
+    for (size_t i = 0; i < utf8.size();) {
+        const Glyph& g = glyph(nextCodepoint(utf8, i), px);
+        if (prev >= 0) w += kerning(prev, g.index, px);
+        w += g.advance;
+        prev = g.index;
+    }
+    return w;
+}
+
+std::uint32_t nextCodepoint(std::string_view s, size_t& i) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = byte(i);
+    int extra = 0;
+    std::uint32_t cp = 0;
+    if (c < 0x80) { ++i; return c; }
+    if ((c & 0xE0) == 0xC0) { extra = 1; cp = c & 0x1F; }
+    else if ((c & 0xF0) == 0xE0) { extra = 2; cp = c & 0x0F; }
+    else if ((c & 0xF8) == 0xF0) { extra = 3; cp = c & 0x07; }
+    else { ++i; return 0xFFFD; }
+    if (i + static_cast<size_t>(extra) >= s.size()) {   // cut short
+        i = s.size();
+        return 0xFFFD;
+    }
+    for (int k = 1; k <= extra; ++k) {
+        const unsigned char b = byte(i + static_cast<size_t>(k));
+        if ((b & 0xC0) != 0x80) { i += static_cast<size_t>(k); return 0xFFFD; }
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    i += static_cast<size_t>(extra) + 1;
+    return cp;
+}
+
+}  // namespace engine::ui

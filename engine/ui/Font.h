@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/ui/DrawList.h"
+
+namespace engine::ui {
+
+class GlyphAtlas;
+
+/// A TrueType font (stb_truetype), baked glyph by glyph into the shared GlyphAtlas at the pixel
+/// sizes asked for. Sizes are em sizes in pixels. Fonts are found by resource name
+/// ("DejaVuSans", "DejaVuSans-Bold") as NAME.ttf in the search folders.
+class Font {
+public:
+    /// A glyph baked at one pixel size. Offsets are pixels from the pen on the baseline, +Y up.
+    struct Glyph {
+        float advance = 0;       ///< pen advance, pixels
+        Vec2 min, max;           ///< bitmap corners relative to the pen (empty for a space)
+        Vec2 uvMin, uvMax;       ///< in the atlas texture
+        int index = 0;           ///< the font's glyph index (kerning)
+    };
+
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    /// The font of that name, loaded once and kept. An unknown name logs one line and gives the
+    /// default font ("DejaVuSans"); null only when even that cannot be read.
+    [[nodiscard]] static std::shared_ptr<Font> get(std::string_view name);
+    /// Adds a folder searched before the system's DejaVu folder (the game's content/fonts).
+    static void addSearchFolder(std::string folder);
+    /// The texture every glyph is baked into.
+    [[nodiscard]] static const std::shared_ptr<Texture>& atlasTexture();
+
+    [[nodiscard]] const std::string& name() const { return name_; }
+    /// Above and below the baseline (descent negative) and the baseline-to-baseline distance,
+    /// in pixels at em size `px`.
+    [[nodiscard]] float ascent(float px) const;
+    [[nodiscard]] float descent(float px) const;
+    [[nodiscard]] float lineHeight(float px) const;
+    /// The glyph of a code point at pixel size `px` (1..512), baked on first use.
+    [[nodiscard]] const Glyph& glyph(std::uint32_t codepoint, int px);
+    /// Extra advance between two glyph indices, pixels at size `px`.
+    [[nodiscard]] float kerning(int leftIndex, int rightIndex, int px) const;
+    /// Width of one line of UTF-8 text at size `px`.
+    [[nodiscard]] float measure(std::string_view utf8, int px);
+
+private:
+    Font() = default;
+    [[nodiscard]] static std::shared_ptr<Font> load(const std::string& name);
+    [[nodiscard]] float scaleFor(float px) const;
+    [[nodiscard]] Glyph bake(std::uint32_t codepoint, int px);
+
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::string name_;
+    std::unordered_map<std::uint64_t, Glyph> glyphs_;
+    std::uint32_t atlasGeneration_ = 0;
+};
+
+/// Decodes the next code point of UTF-8 text at `i` (advancing it); bad bytes give U+FFFD.
+[[nodiscard]] std::uint32_t nextCodepoint(std::string_view text, size_t& i);
+
+}  // namespace engine::ui

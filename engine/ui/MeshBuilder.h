@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/ui/Affine2.h"
+#include "engine/ui/DrawList.h"
+
+namespace engine::ui {
+
+/// A convex polygon, counter-clockwise, in a widget's local canvas units.
+using Polygon = std::vector<Vec2>;
+
+/// Appends widget geometry to a DrawList: convex polygons in solid colour and textured quads,
+/// merging consecutive triangles that share a texture and clip rectangle into one command.
+class MeshBuilder {
+public:
+    explicit MeshBuilder(DrawList& list) : list_(list) {}
+
+    /// A convex polygon in local units, mapped to the screen by `toScreen`, solid `color`.
+    void polygon(const Polygon& local, const Affine2& toScreen, Color color);
+    /// A quad given by four screen corners (lower-left, upper-left, upper-right, lower-right)
+    /// and their texture coordinates, tinted by `color`.
+    void quad(const Vec2 (&corners)[4], const Vec2 (&uvs)[4], Color color, const std::shared_ptr<const Texture>& texture);
+    /// Clips everything added from now on to `rect` (screen pixels), or stops clipping.
+    void setScissor(std::optional<ScissorRect> rect) { scissor_ = rect; }
+
+    [[nodiscard]] DrawList& list() { return list_; }
+
+    /// The 1×1 opaque white texture solid shapes are drawn with.
+    [[nodiscard]] static const std::shared_ptr<const Texture>& whiteTexture();
+    /// A fresh texture id (never 0, never reused).
+    [[nodiscard]] static std::uint32_t newTextureId();
+
+private:
+    void use(const std::shared_ptr<const Texture>& texture);
+    std::uint32_t vertex(Vec2 p, Vec2 uv, Color c);   // returns its index
+
+    DrawList& list_;
+    std::optional<ScissorRect> scissor_;
+};
+
+/// Shapes and clipping for widget geometry, all in local canvas units.
+namespace shapes {
+[[nodiscard]] Polygon rectangle(Vec2 min, Vec2 max);
+/// A rectangle with corners rounded by `radius` (clamped to half the shorter side).
+[[nodiscard]] Polygon roundedRectangle(Vec2 min, Vec2 max, float radius);
+/// The ellipse inscribed in the rectangle.
+[[nodiscard]] Polygon ellipse(Vec2 min, Vec2 max, int segments = 48);
+/// The band between the inscribed ellipse and one `thickness` units inside it, as convex quads.
+[[nodiscard]] std::vector<Polygon> ring(Vec2 min, Vec2 max, float thickness, int segments = 48);
+/// The part of `poly` where dot(normal, p) >= offset (Sutherland–Hodgman, one plane).
+[[nodiscard]] Polygon clip(const Polygon& poly, Vec2 normal, float offset);
+}  // namespace shapes
+
+}  // namespace engine::ui

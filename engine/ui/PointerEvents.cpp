@@ -1,0 +1,14 @@
+#include "engine/ui/PointerEvents.h"
+
+#include "engine/core/GameObject.h"
+
+namespace engine::ui {
+
+ENGINE_REGISTER_COMPONENT(PointerEvents);
+
+PointerEvents& PointerEvents::on(GameObject& object) {
+    if (auto* p = object.getComponent<PointerEvents>()) return *p;
+    return object.addComponent<PointerEvents>();
+}
+
+}  // namespace engine::ui

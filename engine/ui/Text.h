@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+
+#include "engine/ui/Graphic.h"
+
+namespace engine::ui {
+
+/// A text label in its object's rectangle: UTF-8 text in a TrueType font (DejaVu Sans unless
+/// another is named), a size in canvas units (the em size; it scales with the canvas), a colour
+/// and one of nine alignments. Lines break at "\n" and, with wrap on, between words that would
+/// pass the right edge; text may run out of the rectangle vertically. Text does not catch
+/// presses unless raycastTarget is set.
+class Text final : public Graphic {
+public:
+    enum class Alignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+    static void describe(Fields<Text>& fields);
+    Text() { raycastTarget_ = false; }
+
+    [[nodiscard]] const std::string& text() const { return text_; }
+    void setText(std::string t) { text_ = std::move(t); }
+    /// Em size in canvas units, >= 1.
+    [[nodiscard]] float fontSize() const { return fontSize_; }
+    void setFontSize(float size) { fontSize_ = size; }
+    [[nodiscard]] Alignment alignment() const { return alignment_; }
+    void setAlignment(Alignment a) { alignment_ = a; }
+    void setWrap(bool on) { wrap_ = on; }
+    /// The font's resource name.
+    void setFont(std::string name) { font_ = std::move(name); }
+
+    void populate(MeshBuilder& mesh, const RectLayout& layout, Color tint) const override;
+
+    /// Draws `text` in `rect` (local min, max) mapped by `toScreen`: the code Text and the
+    /// immediate labels share. `size` is the em size in local units.
+    static void draw(MeshBuilder& mesh, std::string_view text, const std::string& font, float size, Alignment alignment,
+                     bool wrap, float lineSpacing, Vec2 min, Vec2 max, const Affine2& toScreen, Color color);
+
+private:
+    std::string text_;
+    std::string font_ = "DejaVuSans";
+    float fontSize_ = 24.0f;
+    Alignment alignment_ = Alignment::UpperLeft;
+    bool wrap_ = true;
+    float lineSpacing_ = 1.0f;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,288 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+#include <set>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Gui.h"
+#include "engine/ui/KeyNames.h"
+#include "engine/ui/MeshBuilder.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+
+namespace engine::ui {
+
+namespace {
+UiSystem*& currentSystem() {
+    static UiSystem* s = nullptr;
+    return s;
+}
+constexpr int kShortcutPointer = -1;
+}  // namespace
+
+PointerTarget::~PointerTarget() {
+    if (UiSystem* ui = UiSystem::current()) ui->forget(this);
+}
+
+UiSystem::UiSystem() { currentSystem() = this; }
+
+UiSystem::~UiSystem() {
+    if (currentSystem() == this) currentSystem() = nullptr;
+}
+
+UiSystem* UiSystem::current() { return currentSystem(); }
+
+std::vector<Canvas*> UiSystem::canvasesInOrder() {
+    std::vector<Canvas*> list = Canvas::active();
+    std::stable_sort(list.begin(), list.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder() < b->sortOrder(); });
+    return list;
+}
+
+void UiSystem::visit(GameObject& object, const RectLayout& layout,
+                     const std::function<void(GameObject&, const RectLayout&)>& fn) {
+    fn(object, layout);
+    for (const auto& child : object.children()) {
+        // A canvas below a canvas is a root of its own and drawn in its own turn.
+        if (!child->activeInHierarchy() || child->getComponent<Canvas>()) continue;
+        visit(*child, layout.child(child->getComponent<RectTransform>(), *child), fn);
+    }
+}
+
+UiSystem::Scene UiSystem::collect() const {
+    Scene scene;
+    for (Canvas* canvas : canvasesInOrder()) {
+        visit(canvas->gameObject(), canvas->rootLayout(), [&](GameObject& o, const RectLayout& l) {
+            for (const auto& c : o.components()) {
+                if (!c->enabled()) continue;
+                if (auto* g = dynamic_cast<Graphic*>(c.get())) scene.graphics.push_back({g, l});
+                if (auto* b = dynamic_cast<Button*>(c.get()); b && b->hasShortcut()) scene.shortcutButtons.push_back(b);
+                if (auto* s = dynamic_cast<Slider*>(c.get())) scene.keySliders.push_back(s);
+            }
+        });
+    }
+    return scene;
+}
+
+GameObject* UiSystem::raycast(const Scene& scene, Vec2 p) {
+    for (auto it = scene.graphics.rbegin(); it != scene.graphics.rend(); ++it)
+        if (it->graphic->raycastTarget() && it->layout.contains(p)) return &it->graphic->gameObject();
+    return nullptr;
+}
+
+GameObject* UiSystem::raycast(Vec2 screenPoint) const { return raycast(collect(), screenPoint); }
+
+PointerTarget* UiSystem::handlerFor(GameObject* hit) {
+    for (GameObject* o = hit; o; o = o->parent()) {
+        for (const auto& c : o->components())
+            if (auto* t = dynamic_cast<PointerTarget*>(c.get()); t && c->enabled()) return t;
+        if (o->getComponent<Canvas>()) break;
+    }
+    return nullptr;
+}
+
+void UiSystem::release(size_t index, Vec2 position, bool inside) {
+    const Capture cap = captures_[index];
+    captures_.erase(captures_.begin() + static_cast<std::ptrdiff_t>(index));
+    PointerEventData data;
+    data.pointerId = cap.pointerId;
+    data.position = position;
+    data.pressPosition = cap.pressPosition;
+    data.inside = inside;
+    data.pressed = &cap.target->targetComponent().gameObject();
+    cap.target->pointerUp(data);
+}
+
+void UiSystem::releaseLostHolds() {
+    for (size_t i = 0; i < captures_.size();) {
+        if (!captures_[i].target->targetComponent().isActiveAndEnabled()) {
+            release(i, captures_[i].pressPosition, false);
+            i = 0;   // a release may have changed the list
+            continue;
+        }
+        ++i;
+    }
+}
+
+void UiSystem::dispatch(const PointerEvent& e, const Scene& scene, bool* consumed) {
+    auto find = [&] {
+        return std::find_if(captures_.begin(), captures_.end(), [&](const Capture& c) { return c.pointerId == e.pointerId; });
+    };
+    PointerEventData data;
+    data.pointerId = e.pointerId;
+    data.position = e.position;
+    switch (e.phase) {
+        case PointerEvent::Phase::Down: {
+            if (auto it = find(); it != captures_.end()) release(static_cast<size_t>(it - captures_.begin()), e.position, false);
+            GameObject* hit = raycast(scene, e.position);
+            if (!hit) return;
+            *consumed = true;
+            pressedThisFrame_.push_back(e.pointerId);
+            PointerTarget* target = handlerFor(hit);
+            if (!target) return;
+            captures_.push_back({e.pointerId, target, e.position});
+            data.pressPosition = e.position;
+            data.pressed = hit;
+            target->pointerDown(data);
+            return;
+        }
+        case PointerEvent::Phase::Drag: {
+            auto it = find();
+            if (it == captures_.end()) return;
+            *consumed = true;
+            data.pressPosition = it->pressPosition;
+            data.pressed = &it->target->targetComponent().gameObject();
+            it->target->pointerDrag(data);
+            return;
+        }
+        case PointerEvent::Phase::Up: {
+            auto it = find();
+            if (it == captures_.end()) {
+                *consumed = raycast(scene, e.position) != nullptr;
+                return;
+            }
+            *consumed = true;
+            const std::optional<RectLayout> l = RectLayout::of(it->target->targetComponent().gameObject());
+            release(static_cast<size_t>(it - captures_.begin()), e.position, l && l->contains(e.position));
+            return;
+        }
+    }
+}
+
+void UiSystem::dispatch(const PointerEvent& e) {
+    bool consumed = false;
+    dispatch(e, collect(), &consumed);
+}
+
+void UiSystem::runShortcuts(const Scene& scene) {
+    // Holds by shortcut end when none of the button's shortcuts is held any more.
+    for (size_t i = 0; i < captures_.size();) {
+        const Capture& c = captures_[i];
+        if (c.pointerId == kShortcutPointer && !static_cast<Button*>(c.target)->shortcutHeld()) {
+            release(i, c.pressPosition, true);
+            i = 0;
+            continue;
+        }
+        ++i;
+    }
+    // Topmost first; a key one button took is not given to those beneath it.
+    std::set<std::string> claimed;
+    for (auto it = scene.shortcutButtons.rbegin(); it != scene.shortcutButtons.rend(); ++it) {
+        Button* b = *it;
+        if (!b->shortcutPressed()) continue;
+        const bool held = std::any_of(captures_.begin(), captures_.end(),
+                                      [&](const Capture& c) { return c.pointerId == kShortcutPointer && c.target == b; });
+        const std::vector<std::string> names = b->pressedShortcutNames();
+        if (held || std::any_of(names.begin(), names.end(), [&](const std::string& n) { return claimed.count(n) > 0; }))
+            continue;
+        claimed.insert(names.begin(), names.end());
+        if (!b->interactable()) continue;
+        const Vec2 centre = b->gameObject().getComponent<RectTransform>()
+                                ? b->gameObject().getComponent<RectTransform>()->screenCenter()
+                                : Vec2{};
+        captures_.push_back({kShortcutPointer, b, centre});
+        PointerEventData data;
+        data.pointerId = kShortcutPointer;
+        data.position = data.pressPosition = centre;
+        data.pressed = &b->gameObject();
+        b->pointerDown(data);
+    }
+    for (Slider* s : scene.keySliders)
+        if (s->isActiveAndEnabled()) s->applyKeys();
+}
+
+void UiSystem::beginFrame() {
+    pressedThisFrame_.clear();
+    releaseLostHolds();
+    const Scene scene = collect();
+    const std::vector<PointerEvent>& events = Input::pointerEvents();
+    consumed_.assign(events.size(), false);
+    for (size_t i = 0; i < events.size(); ++i) {
+        bool c = false;
+        dispatch(events[i], scene, &c);
+        consumed_[i] = c;
+    }
+    runShortcuts(scene);
+}
+
+bool UiSystem::consumed(size_t eventIndex) const { return eventIndex < consumed_.size() && consumed_[eventIndex]; }
+
+bool UiSystem::pointerOverUi(int pointerId) const {
+    if (std::any_of(captures_.begin(), captures_.end(), [&](const Capture& c) { return c.pointerId == pointerId; }))
+        return true;
+    if (std::find(pressedThisFrame_.begin(), pressedThisFrame_.end(), pointerId) != pressedThisFrame_.end()) return true;
+    if (pointerId != 0 && !Input::pointerHeld(pointerId)) return false;
+    return raycast(Input::pointerPosition(pointerId)) != nullptr;
+}
+
+bool UiSystem::pressReaches(GameObject& widget, int pointerId) {
+    const std::optional<RectLayout> l = RectLayout::of(widget);
+    if (!l || !widget.activeInHierarchy()) return false;
+    const Vec2 centre = l->toScreen.apply(l->center());
+    dispatch(PointerEvent{PointerEvent::Phase::Down, pointerId, centre});
+    auto it = std::find_if(captures_.begin(), captures_.end(), [&](const Capture& c) { return c.pointerId == pointerId; });
+    if (it == captures_.end()) return false;
+    GameObject& got = it->target->targetComponent().gameObject();
+    return got.isAncestorOf(widget);
+}
+
+bool UiSystem::click(GameObject& widget) {
+    const int id = nextScriptedPointer_++;
+    const bool reached = pressReaches(widget, id);
+    const std::optional<RectLayout> l = RectLayout::of(widget);
+    const Vec2 centre = l ? l->toScreen.apply(l->center()) : Vec2{};
+    dispatch(PointerEvent{PointerEvent::Phase::Up, id, centre});
+    return reached;
+}
+
+bool UiSystem::pressDown(GameObject& widget) {
+    if (std::any_of(scripted_.begin(), scripted_.end(), [&](const auto& s) { return s.first == &widget; })) return false;
+    const int id = nextScriptedPointer_++;
+    const bool reached = pressReaches(widget, id);
+    scripted_.emplace_back(&widget, id);
+    return reached;
+}
+
+bool UiSystem::pressUp(GameObject& widget) {
+    auto it = std::find_if(scripted_.begin(), scripted_.end(), [&](const auto& s) { return s.first == &widget; });
+    if (it == scripted_.end()) return false;
+    const int id = it->second;
+    scripted_.erase(it);
+    const std::optional<RectLayout> l = RectLayout::of(widget);
+    dispatch(PointerEvent{PointerEvent::Phase::Up, id, l ? l->toScreen.apply(l->center()) : Vec2{}});
+    return true;
+}
+
+void UiSystem::forget(const PointerTarget* target) {
+    // Runs from PointerTarget's destructor: the target's own class is gone already, so only its
+    // address may be used here.
+    for (const Capture& c : captures_)
+        if (c.target == target) std::erase_if(scripted_, [&](const auto& s) { return s.second == c.pointerId; });
+    std::erase_if(captures_, [&](const Capture& c) { return c.target == target; });
+}
+
+void UiSystem::build(DrawList& out, bool drawLabels) const {
+    out.clear();
+    const Vec2 screen = Input::screenSize();
+    out.screenWidth = static_cast<int>(screen.x);
+    out.screenHeight = static_cast<int>(screen.y);
+    MeshBuilder mesh(out);
+    for (Canvas* canvas : canvasesInOrder()) {
+        visit(canvas->gameObject(), canvas->rootLayout(), [&](GameObject& o, const RectLayout& l) {
+            const Button* button = o.getComponent<Button>();
+            const Color tint = button ? button->tint() : Color::white();
+            for (const auto& c : o.components())
+                if (auto* g = dynamic_cast<Graphic*>(c.get()); g && c->enabled()) g->populate(mesh, l, tint);
+        });
+    }
+    if (drawLabels) Gui::drawPending(mesh, screen);
+}
+
+void UiSystem::render() {
+    build(building_);
+    publishDrawList(building_);
+}
+
+}  // namespace engine::ui

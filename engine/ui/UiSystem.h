@@ -1,0 +1,108 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Input.h"
+#include "engine/ui/DrawList.h"
+#include "engine/ui/PointerTarget.h"
+#include "engine/ui/RectLayout.h"
+
+namespace engine::ui {
+
+class Button;
+class Canvas;
+class Graphic;
+class Slider;
+
+/// The UI's part of the frame. In beginFrame (step 1, after the platform fed Input) it gives
+/// this frame's pointer events to widgets: a press goes to the topmost raycast-target graphic
+/// and the PointerTarget at or above it, which keeps that pointer until it lifts; it presses
+/// and releases buttons whose shortcut keys or pad buttons went down or up; it moves sliders by
+/// their keys. A press that lands on the UI is consumed and never reaches the world. In render
+/// (step 6) it lays out every active canvas and publishes the frame's DrawList (then the
+/// immediate labels on top); add it before the renderer. Works without a window.
+class UiSystem final : public Subsystem {
+public:
+    UiSystem();
+    ~UiSystem() override;
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    /// The UiSystem of the running engine, or null.
+    [[nodiscard]] static UiSystem* current();
+
+    void beginFrame() override;
+    void render() override;
+
+    /// Handles one pointer event now, as if it came from the platform (tests, the autopilot).
+    void dispatch(const PointerEvent& e);
+    /// Whether the pointer is on the UI: holding a widget, pressed on it this frame, or over a
+    /// raycast-target graphic.
+    [[nodiscard]] bool pointerOverUi(int pointerId = 0) const;
+    /// Whether Input::pointerEvents()[index] of this frame was taken by the UI.
+    [[nodiscard]] bool consumed(size_t eventIndex) const;
+    /// The topmost raycast-target graphic's object under a screen point, or null.
+    [[nodiscard]] GameObject* raycast(Vec2 screenPoint) const;
+
+    /// Presses and releases `widget` as a person's tap would: pointer down then up at the
+    /// centre of its rectangle, through the same hit test (whatever lies on top there gets it).
+    /// True when the press reached `widget`'s own PointerTarget (or one above it).
+    bool click(GameObject& widget);
+    /// Holds `widget` down (a pedal) until pressUp. True when the press reached it.
+    bool pressDown(GameObject& widget);
+    /// Lifts a hold started by pressDown; false when it was not held.
+    bool pressUp(GameObject& widget);
+
+    /// Lays out every active canvas into `out` (cleared first), immediate labels last, without
+    /// publishing it. Does not consume the pending labels when `drawLabels` is false.
+    void build(DrawList& out, bool drawLabels = true) const;
+
+    /// A PointerTarget is going away: drop its holds (PointerTarget's destructor calls it).
+    void forget(const PointerTarget* target);
+
+private:
+    struct Capture {
+        int pointerId;
+        PointerTarget* target;
+        Vec2 pressPosition;
+    };
+    struct Hit {
+        Graphic* graphic;
+        RectLayout layout;
+    };
+    /// Every drawn graphic (bottom to top) and widget with shortcuts (bottom to top).
+    struct Scene {
+        std::vector<Hit> graphics;
+        std::vector<Button*> shortcutButtons;
+        std::vector<Slider*> keySliders;
+    };
+
+    [[nodiscard]] Scene collect() const;
+    [[nodiscard]] static std::vector<Canvas*> canvasesInOrder();
+    static void visit(GameObject& object, const RectLayout& layout, const std::function<void(GameObject&, const RectLayout&)>& fn);
+    [[nodiscard]] static GameObject* raycast(const Scene& scene, Vec2 p);
+    [[nodiscard]] static PointerTarget* handlerFor(GameObject* hit);
+    [[nodiscard]] bool pressReaches(GameObject& widget, int pointerId);
+    void dispatch(const PointerEvent& e, const Scene& scene, bool* consumed);
+    void release(size_t captureIndex, Vec2 position, bool inside);
+    void releaseLostHolds();
+    void runShortcuts(const Scene& scene);
+
+    std::vector<Capture> captures_;
+    std::vector<bool> consumed_;
+    std::vector<int> pressedThisFrame_;   // pointer ids whose press the UI took this frame
+    std::vector<std::pair<GameObject*, int>> scripted_;   // pressDown holds: widget, pointer id
+    int nextScriptedPointer_ = 1000;
+    DrawList building_;
+};
+
+/// Whether the pointer is on the UI now (false when no UiSystem runs). World input checks it
+/// before acting on a press.
+[[nodiscard]] inline bool pointerOverUi(int pointerId = 0) {
+    const UiSystem* ui = UiSystem::current();
+    return ui && ui->pointerOverUi(pointerId);
+}
+
+}  // namespace engine::ui

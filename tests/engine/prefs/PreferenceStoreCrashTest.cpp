@@ -1,0 +1,128 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using engine::PreferenceStore;
+
+constexpr int kSlots = 24;  // keys the child cycles through: "i0".."i11" integers, "f0".."f11" floats
+
+// What the child tells the parent through the pipe, before and after each set.
+struct Report {
+    std::int32_t slot;
+    std::int32_t value;  // the float slots store value / 8.0f
+    std::int32_t done;   // 0: about to set; 1: the set returned
+};
+
+std::string slotKey(int slot) { return (slot < kSlots / 2 ? "i" : "f") + std::to_string(slot % (kSlots / 2)); }
+
+[[noreturn]] void childWrites(const std::string& folder, int round, int out) {
+    PreferenceStore store({.folder = folder});
+    std::mt19937 rng(static_cast<unsigned>(round));
+    for (std::int32_t n = 1;; ++n) {
+        const int slot = static_cast<int>(rng() % kSlots);
+        const std::int32_t value = round * 1000000 + n;
+        Report r{slot, value, 0};
+        if (::write(out, &r, sizeof r) != sizeof r) _exit(2);
+        if (slot < kSlots / 2)
+            store.setInt(slotKey(slot), value);
+        else
+            store.setFloat(slotKey(slot), static_cast<float>(value % 100000) / 8.0f);
+        r.done = 1;
+        if (::write(out, &r, sizeof r) != sizeof r) _exit(2);
+    }
+}
+
+// The value a slot must hold now: the last set that returned, or the one that was under way
+// when the child died (it may or may not have reached the disk).
+struct Expectation {
+    std::int32_t confirmed = 0;
+    bool hasConfirmed = false;
+    std::int32_t pending = 0;
+    bool hasPending = false;
+};
+
+bool matches(PreferenceStore& store, int slot, std::int32_t value) {
+    if (slot < kSlots / 2) return store.getInt(slotKey(slot), -1) == value;
+    return store.getFloat(slotKey(slot), -1.0f) == static_cast<float>(value % 100000) / 8.0f;
+}
+
+TEST(PreferenceStoreCrash, EverySetThatReturnedSurvivesSigkillAtRandomMoments) {
+    engine::Log::setStdout(false);
+    engine::Log::beginCapture();
+    test::TempFolder dir;
+    std::map<int, Expectation> expected;
+    std::mt19937 rng(20261223);
+    int killedMidWrite = 0;
+    int confirmedTotal = 0;
+    for (int round = 1; round <= 200; ++round) {
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        fflush(nullptr);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(fds[0]);
+            childWrites(dir.path(), round, fds[1]);
+        }
+        ::close(fds[1]);
+        // Somewhere from the child's start-up to a few dozen sets in.
+        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 12000));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the child ended by itself";
+
+        for (auto& [slot, e] : expected) e.hasPending = false;
+        Report r{};
+        while (::read(fds[0], &r, sizeof r) == sizeof r) {
+            Expectation& e = expected[r.slot];
+            if (r.done) {
+                e = {r.value, true, 0, false};
+                ++confirmedTotal;
+            } else {
+                e.pending = r.value;
+                e.hasPending = true;
+            }
+        }
+        ::close(fds[0]);
+
+        PreferenceStore store({.folder = dir.path()});
+        ASSERT_TRUE(store.persistent()) << "round " << round;
+        for (auto& [slot, e] : expected) {
+            // A slot whose only set so far died under way must still be missing.
+            const bool neverSaved = !e.hasConfirmed && !store.hasKey(slotKey(slot));
+            const bool ok = neverSaved || (e.hasConfirmed && matches(store, slot, e.confirmed)) ||
+                            (e.hasPending && matches(store, slot, e.pending));
+            ASSERT_TRUE(ok) << "round " << round << ": " << slotKey(slot) << " lost its last set";
+            // A set under way that did reach the disk is what later rounds must find.
+            if (e.hasPending && matches(store, slot, e.pending)) {
+                e = {e.pending, true, 0, false};
+                ++killedMidWrite;
+            }
+        }
+    }
+    EXPECT_TRUE(engine::Log::captured().empty()) << engine::Log::captured().front();
+    EXPECT_GT(confirmedTotal, 200) << "the kills must land while sets are being made";
+    engine::Log::endCapture();
+    engine::Log::setStdout(true);
+    RecordProperty("setsConfirmed", confirmedTotal);
+    RecordProperty("pendingSetsFound", killedMidWrite);
+}
+
+}  // namespace

@@ -1,0 +1,210 @@
+#include <cmath>
+
+#include "engine/ui/Font.h"
+#include "engine/ui/Gui.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "tests/engine/ui/UiFixture.h"
+
+using engine::GameObject;
+using engine::Value;
+using engine::Vec2;
+using engine::ui::Image;
+using engine::ui::Polygon;
+using engine::ui::Slider;
+using engine::ui::Text;
+using uitest::Probe;
+
+namespace {
+
+float area(const std::vector<Polygon>& pieces) {
+    float a = 0;
+    for (const Polygon& p : pieces)
+        for (size_t i = 0; i < p.size(); ++i) {
+            const Vec2 u = p[i], v = p[(i + 1) % p.size()];
+            a += 0.5f * (u.x * v.y - v.x * u.y);
+        }
+    return a;
+}
+
+struct Bounds {
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+};
+Bounds boundsOf(const engine::ui::DrawList& list, std::uint32_t texture) {
+    Bounds b;
+    for (const auto& cmd : list.commands) {
+        if (cmd.textureId != texture) continue;
+        for (std::uint32_t i = cmd.firstIndex; i < cmd.firstIndex + cmd.indexCount; ++i) {
+            const auto& v = list.vertices[list.indices[i]];
+            b.minX = std::min(b.minX, v.x); b.maxX = std::max(b.maxX, v.x);
+            b.minY = std::min(b.minY, v.y); b.maxY = std::max(b.maxY, v.y);
+        }
+    }
+    return b;
+}
+size_t quadsWith(const engine::ui::DrawList& list, std::uint32_t texture) {
+    size_t n = 0;
+    for (const auto& cmd : list.commands)
+        if (cmd.textureId == texture) n += cmd.indexCount / 6;
+    return n;
+}
+
+}  // namespace
+
+class UiWidgets : public uitest::UiFixture {};
+
+TEST_F(UiWidgets, FillAmountIsKeptWithinZeroAndOne) {
+    GameObject* bar = imageWidget("parkingbar", {0, 0}, {100, 10});
+    auto* image = bar->getComponent<Image>();
+    const std::pair<float, float> cases[] = {{-0.5f, 0.0f}, {0.25f, 0.25f}, {1.05f, 1.0f}, {7.0f, 1.0f}};
+    for (auto [set, stored] : cases) {
+        image->setFillAmount(set);
+        EXPECT_EQ(image->fillAmount(), stored) << set;
+    }
+    // Twenty raises of 0.05 from empty end exactly at 1, where "below 1" stops them.
+    image->setFillAmount(0.0f);
+    int steps = 0;
+    while (image->fillAmount() < 1.0f && steps < 100) {
+        image->setFillAmount(image->fillAmount() + 0.05f);
+        ++steps;
+    }
+    EXPECT_EQ(steps, 20);
+    // The loading bar's 0.01 steps: 101 sums store exactly 1.
+    image->setFillAmount(0.0f);
+    for (int i = 0; i < 100; ++i) image->setFillAmount(image->fillAmount() + 0.01f);
+    EXPECT_LT(image->fillAmount(), 1.0f);
+    image->setFillAmount(image->fillAmount() + 0.01f);
+    EXPECT_EQ(image->fillAmount(), 1.0f);
+    // A scene file's out-of-range value is clamped when the image wakes.
+    GameObject* other = GameObject::create("other", canvasObject);
+    {
+        engine::World::Batch batch;
+        auto& img = other->addComponent<Image>();
+        ASSERT_TRUE(img.type().findField("fillAmount")->set(img, Value{2.5f}));
+    }
+    EXPECT_EQ(other->getComponent<Image>()->fillAmount(), 1.0f);
+}
+
+TEST_F(UiWidgets, FillShowsThatShareOfTheShape) {
+    Image& image = imageWidget("gauge", {0, 0}, {200, 100})->getComponent<Image>()[0];
+    struct Case {
+        Image::Shape shape;
+        Image::FillMethod method;
+        int origin;
+        float fill;
+        float expectedArea;
+    };
+    const float circle = engine::kPi * 100.0f * 50.0f;
+    const Case cases[] = {
+        {Image::Shape::Rectangle, Image::FillMethod::Horizontal, 0, 0.3f, 6000.0f},
+        {Image::Shape::Rectangle, Image::FillMethod::Horizontal, 1, 0.3f, 6000.0f},
+        {Image::Shape::Rectangle, Image::FillMethod::Vertical, 1, 0.5f, 10000.0f},
+        {Image::Shape::Rectangle, Image::FillMethod::None, 0, 0.3f, 20000.0f},
+        {Image::Shape::Rectangle, Image::FillMethod::Horizontal, 0, 0.0f, 0.0f},
+        {Image::Shape::Circle, Image::FillMethod::Radial, 2, 0.25f, circle * 0.25f},
+        {Image::Shape::Circle, Image::FillMethod::Radial, 0, 0.7f, circle * 0.7f},
+        {Image::Shape::Circle, Image::FillMethod::Radial, 0, 1.0f, circle},
+    };
+    for (const Case& c : cases) {
+        image.setShape(c.shape);
+        image.setFillMethod(c.method);
+        image.setFillOrigin(c.origin);
+        image.setFillAmount(c.fill);
+        // Polygonal circles fall short of the true area by well under one percent.
+        EXPECT_NEAR(area(image.visiblePieces({0, 0}, {200, 100})), c.expectedArea, c.expectedArea * 0.01f + 1e-3f)
+            << static_cast<int>(c.method) << " fill " << c.fill;
+    }
+    // Horizontal from the right keeps the right-hand part.
+    image.setShape(Image::Shape::Rectangle);
+    image.setFillMethod(Image::FillMethod::Horizontal);
+    image.setFillOrigin(1);
+    image.setFillAmount(0.25f);
+    const auto pieces = image.visiblePieces({0, 0}, {200, 100});
+    ASSERT_EQ(pieces.size(), 1u);
+    for (Vec2 p : pieces[0]) EXPECT_GE(p.x, 150.0f - 1e-3f);
+}
+
+TEST_F(UiWidgets, SliderClampsAndReportsChanges) {
+    GameObject* controller = GameObject::create("settings");
+    auto& probe = controller->addComponent<Probe>();
+    GameObject* s = widget("tiltslider", {100, 100}, {400, 20});
+    auto& slider = s->addComponent<Slider>();
+    slider.setRange(0.5f, 2.0f);
+    slider.setOnValueChanged({controller, "Probe.Amount", ""});
+    std::vector<float> heard;
+    auto c = slider.valueChanged.connect([&](float v) { heard.push_back(v); });
+
+    slider.setValue(1.0f);
+    slider.setValue(1.0f);   // no change, no call
+    slider.setValue(9.0f);
+    EXPECT_EQ(slider.value(), 2.0f);
+    // A press a quarter of the way along, then a drag to the left end and beyond.
+    pointer(engine::PointerEvent::Phase::Down, {200, 110});
+    e.runFrames(1);
+    pointer(engine::PointerEvent::Phase::Drag, {0, 110});
+    pointer(engine::PointerEvent::Phase::Up, {0, 110});
+    e.runFrames(1);
+    EXPECT_EQ(probe.calls, (std::vector<std::string>{"Amount(1.00)", "Amount(2.00)", "Amount(0.88)", "Amount(0.50)"}));
+    EXPECT_EQ(heard.size(), 4u);
+    EXPECT_EQ(slider.value(), 0.5f);
+    // Keys step it by a tenth of the range.
+    s->getComponent<Slider>()->type().findField("increaseKeys")->set(slider, Value{Value::List{Value{std::string("Right")}}});
+    engine::Input::setKey(engine::Key::Right, true);
+    e.runFrames(1);
+    EXPECT_NEAR(slider.value(), 0.65f, 1e-5f);
+}
+
+TEST_F(UiWidgets, TextIsDrawnWithTheAlignmentAsked) {
+    GameObject* t = widget("label", {100, 100}, {400, 100});
+    auto& text = t->addComponent<Text>();
+    text.setText("Level 10");
+    text.setFontSize(32);
+    text.setAlignment(Text::Alignment::MiddleRight);
+    e.runFrames(1);
+    const engine::ui::DrawList& list = engine::ui::currentDrawList();
+    const std::uint32_t atlas = engine::ui::Font::atlasTexture()->id;
+    ASSERT_NE(list.findTexture(atlas), nullptr);
+    EXPECT_EQ(quadsWith(list, atlas), 7u);   // one per visible glyph, none for the space
+    Bounds b = boundsOf(list, atlas);
+    EXPECT_NEAR(b.maxX, 500.0f, 3.0f);       // right edge of the rectangle
+    EXPECT_NEAR((b.minY + b.maxY) * 0.5f, 150.0f, 6.0f);
+    EXPECT_GT(b.maxY - b.minY, 20.0f);
+
+    // Wrapping: a long line in a narrow box breaks into several lines, below one another.
+    text.setAlignment(Text::Alignment::UpperLeft);
+    text.setText("Bus stop reached well done");
+    t->getComponent<engine::ui::RectTransform>()->setSizeDelta({200, 100});
+    e.runFrames(1);
+    b = boundsOf(engine::ui::currentDrawList(), atlas);
+    EXPECT_LE(b.maxX, 100.0f + 200.0f + 2.0f);
+    EXPECT_GT(b.maxY - b.minY, 70.0f);
+    EXPECT_NEAR(b.maxY, 200.0f, 10.0f);
+
+    // The atlas holds real coverage for what was drawn.
+    const auto* tex = list.findTexture(atlas);
+    size_t lit = 0;
+    for (auto px : engine::ui::Font::atlasTexture()->pixels) lit += px > 128;
+    EXPECT_GT(lit, 100u);
+    EXPECT_EQ(tex->format, engine::ui::PixelFormat::A8);
+}
+
+TEST_F(UiWidgets, ImmediateLabelsDrawOnTopForOneFrame) {
+    imageWidget("panel", {0, 0}, {1280, 720});
+    struct Fps final : engine::Component {
+        void onUpdate() override {
+            const float h = 720 * 2 / 100;
+            engine::ui::Gui::label({0, 0, 1280, h}, "60 fps", {h, {0, 0, 0.5f, 1}});
+        }
+    };
+    auto& fps = canvasObject->addComponent<Fps>();
+    e.runFrames(1);
+    const engine::ui::DrawList& list = engine::ui::currentDrawList();
+    ASSERT_GE(list.commands.size(), 2u);
+    EXPECT_EQ(list.commands.back().textureId, engine::ui::Font::atlasTexture()->id);   // after the panel
+    const Bounds b = boundsOf(list, engine::ui::Font::atlasTexture()->id);
+    EXPECT_GT(b.minY, 720.0f - 20.0f);   // at the top of the screen
+    EXPECT_LE(b.maxY, 720.0f);
+    fps.setEnabled(false);
+    e.runFrames(1);
+    EXPECT_EQ(quadsWith(engine::ui::currentDrawList(), engine::ui::Font::atlasTexture()->id), 0u);
+}
