@@ -30,7 +30,7 @@ INSTANTIATE_TEST_SUITE_P(Dpi, BackgroundSize,
 
 TEST_F(ServicesTest, WithoutBackgroundsNothingIsSizedShownOrHidden) {
     startScene0({.isShowBanner_mRec_BG = false});
-    EXPECT_EQ(service_ui::size(ads().bannerBack), (engine::Vec2{0, 0}));
+    EXPECT_EQ(service_ui::size(ads().bannerBack), engine::ui::RectTransform().sizeDelta()) << "left as designed";
     ads().ShowBanner();
     ads().Show_mRecBanner();
     EXPECT_FALSE(ads().bannerBack->activeSelf());

@@ -17,36 +17,14 @@
 #include "engine/sdk/ScriptedAdMediation.h"
 #include "engine/sdk/WallClock.h"
 #include "engine/sdk/WebLinks.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/services/ServiceUi.h"
 #include "game/services/AdsManager.h"
 #include "game/services/ApplovinCustomEvents.h"
 
 namespace services_test {
-
-// Widget stand-ins carrying the designer fields the services set (colour, text, size).
-struct FakeImage final : engine::Component {
-    engine::Color color = engine::Color::white();
-    static void describe(engine::Fields<FakeImage>& f) { f.field("color", &FakeImage::color); }
-};
-struct FakeText final : engine::Component {
-    std::string text;
-    engine::Color color = engine::Color::white();
-    static void describe(engine::Fields<FakeText>& f) { f.field("text", &FakeText::text).field("color", &FakeText::color); }
-};
-struct FakeRect final : engine::Component {
-    engine::Vec2 size;
-    static void describe(engine::Fields<FakeRect>& f) { f.field("sizeDelta", &FakeRect::size); }
-};
-
-inline void registerWidgets() {
-    static const bool once = [] {
-        if (!engine::ComponentRegistry::find("Image")) engine::ComponentRegistry::add<FakeImage>("Image");
-        if (!engine::ComponentRegistry::find("Text")) engine::ComponentRegistry::add<FakeText>("Text");
-        if (!engine::ComponentRegistry::find("RectTransform")) engine::ComponentRegistry::add<FakeRect>("RectTransform");
-        return true;
-    }();
-    (void)once;
-}
 
 /// How the start-up scene's manager is set up.
 struct ManagerSetup {
@@ -65,27 +43,26 @@ struct ManagerSetup {
 /// The manager's persistent object: the dialog with its indicator, the splash, the two
 /// backgrounds, the manager and (optionally) the advert event handler.
 inline engine::GameObject* buildManagerObject(const ManagerSetup& s) {
-    registerWidgets();
     engine::World::Batch batch;
     using engine::GameObject;
     GameObject* root = GameObject::create("Adsmanager");
     GameObject* dialog = GameObject::create("NoInternetDialog", root);
     GameObject* indicator = GameObject::create("Indicator", dialog);
-    indicator->addComponent<FakeImage>().color = {1, 0, 0, 1};
+    indicator->addComponent<engine::ui::Image>().setColor({1, 0, 0, 1});
     GameObject::create("NotConnectedMark", indicator);
-    auto& label = GameObject::create("Label", indicator)->addComponent<FakeText>();
-    label.text = "NOT CONNECTED!";
-    label.color = {1, 0, 0, 1};
+    auto& label = GameObject::create("Label", indicator)->addComponent<engine::ui::Text>();
+    label.setText("NOT CONNECTED!");
+    label.setColor({1, 0, 0, 1});
     dialog->setActive(false);
     GameObject* splash = GameObject::create("LoadingAdSplash", root);
     splash->setActive(false);
     GameObject* bannerBack = GameObject::create("BannerBack", root);
-    bannerBack->addComponent<FakeImage>();
-    bannerBack->addComponent<FakeRect>();
+    bannerBack->addComponent<engine::ui::RectTransform>();
+    bannerBack->addComponent<engine::ui::Image>();
     bannerBack->setActive(false);
     GameObject* mRecBack = GameObject::create("MRecBack", root);
-    mRecBack->addComponent<FakeImage>();
-    mRecBack->addComponent<FakeRect>();
+    mRecBack->addComponent<engine::ui::RectTransform>();
+    mRecBack->addComponent<engine::ui::Image>();
     mRecBack->setActive(false);
 
     auto& ads = root->addComponent<AdsManager>();
