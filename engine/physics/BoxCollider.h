@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+/// A box, `size` metres edge to edge in its object's local axes, centred on `center`.
+class BoxCollider final : public Collider {
+public:
+    static void describe(Fields<BoxCollider>& f);
+
+    [[nodiscard]] Vec3 size() const { return size_; }
+    /// Each edge is kept at least 1 mm.
+    void setSize(Vec3 size);
+    [[nodiscard]] ColliderShape shape() const override;
+
+private:
+    Vec3 size_{1, 1, 1};
+};
+
+}  // namespace engine

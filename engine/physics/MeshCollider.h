@@ -1,0 +1,28 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+/// A triangle mesh in its object's local space: ground, road strips, kerbs. Static (or kinematic)
+/// only: on a simulated body it acts as the convex hull of its points. `indices` holds three
+/// entries per triangle; a mesh with a bad index or no whole triangle logs one line and collides
+/// with nothing.
+class MeshCollider final : public Collider {
+public:
+    static void describe(Fields<MeshCollider>& f);
+
+    [[nodiscard]] const std::vector<Vec3>& vertices() const { return vertices_; }
+    [[nodiscard]] const std::vector<int>& indices() const { return indices_; }
+    /// Replaces the mesh.
+    void setMesh(std::vector<Vec3> vertices, std::vector<int> indices);
+    [[nodiscard]] ColliderShape shape() const override;
+
+private:
+    std::vector<Vec3> vertices_;
+    std::vector<int> indices_;
+};
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#include "engine/physics/Physics.h"
+
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+std::optional<RaycastHit> Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, bool hitTriggers,
+                                           std::uint32_t layerMask) {
+    return PhysicsWorld::instance().raycast(origin, direction, maxDistance, hitTriggers, layerMask);
+}
+
+Vec3 Physics::gravity() { return PhysicsWorld::instance().gravity(); }
+
+void Physics::setGravity(Vec3 g) { PhysicsWorld::instance().setGravity(g); }
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+#pragma once
+// Private to engine/physics and engine/vehicle: the Bullet objects behind the components.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+class Collider;
+class Rigidbody;
+class GameObject;
+}  // namespace engine
+
+namespace engine::detail {
+
+struct BodyRec;
+struct ColliderRec;
+
+/// What a Bullet collision object stands for (its user pointer).
+struct ObjectOwner {
+    BodyRec* body = nullptr;          // a Rigidbody's compound of solid colliders
+    ColliderRec* collider = nullptr;  // a standalone collider: static, or a trigger
+};
+
+struct ColliderRec {
+    Collider* component = nullptr;
+    std::uint64_t id = 0;             // enable order: the stable order of contacts
+    BodyRec* attached = nullptr;      // the body it moves with
+    bool trigger = false;
+    std::uint32_t layerBit = 1;
+    std::uint32_t mask = ~0u;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleIndexVertexArray> meshData;
+    std::vector<btScalar> meshVertices;
+    std::vector<int> meshIndices;
+    std::unique_ptr<btCollisionObject> object;  // standalone only
+    ObjectOwner owner;
+    std::uint64_t chainVersion = ~0ull;
+    bool dirty = true;
+    bool alive = true;
+};
+
+struct BodyRec {
+    Rigidbody* component = nullptr;
+    std::uint64_t id = 0;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderRec*> solids;  // compound child i
+    ObjectOwner owner;
+    std::uint32_t layerBit = 1;
+    std::uint32_t mask = ~0u;
+    std::uint64_t chainVersion = ~0ull;
+    btVector3 velocityBefore{0, 0, 0};
+    bool dirty = true;
+    bool alive = true;
+};
+
+/// Told when a Rigidbody's Bullet body is made or about to go (the vehicle's ray-cast rig).
+class BodyObserver {
+public:
+    virtual ~BodyObserver() = default;
+    virtual void bodyAdded(btRigidBody& body) = 0;
+    virtual void bodyRemoved(btRigidBody& body) = 0;
+    static void attach(Rigidbody& rb, BodyObserver& o);
+    static void detach(Rigidbody& rb, BodyObserver& o);
+    static const std::vector<BodyObserver*>& of(const Rigidbody& rb);
+};
+
+inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat fromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+/// The Bullet world and the body of a Rigidbody (null before it is built).
+btDiscreteDynamicsWorld& bulletWorld();
+btRigidBody* bulletBody(Rigidbody& rb);
+/// Re-applies a Rigidbody's settings (kinematic, mass, gravity, damping, constraints).
+void reconfigureBody(BodyRec& b);
+/// Whether a Bullet object belongs to `rb` (its compound or a trigger it carries).
+bool belongsTo(const btCollisionObject& o, const Rigidbody& rb);
+/// True when the object has no contact response (a trigger).
+bool isTriggerObject(const btCollisionObject& o);
+/// Layer bit and mask of a Bullet object.
+std::uint32_t layerBitOf(const btCollisionObject& o);
+
+}  // namespace engine::detail

@@ -1,0 +1,398 @@
+#include "engine/vehicle/VehicleController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/BulletWorld.h"
+#include "engine/vehicle/VehicleEngineAudio.h"
+#include "engine/vehicle/VehiclePreferences.h"
+
+namespace engine {
+
+namespace {
+constexpr float kDeadzone = 0.05f;     // pedal travel that counts as pressed
+constexpr float kStillSpeed = 0.5f;    // m/s below which the direction may change
+constexpr float kGravity = 9.81f;
+constexpr float kAirDensity = 1.2f;    // kg/m³
+constexpr float kDriveEfficiency = 0.9f;
+constexpr float kMsToKmh = 3.6f;
+constexpr float kKmhToMph = 0.621371f;
+
+bool soundsOff() { return VehiclePreferences::getInt("sounds") == 1; }
+}  // namespace
+
+namespace detail {
+
+// The wheels' rays: the closest solid surface, never the vehicle itself or a trigger.
+class WheelRaycaster final : public btVehicleRaycaster {
+public:
+    explicit WheelRaycaster(const Rigidbody& self) : self_(self) {}
+
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+        struct Callback final : btCollisionWorld::ClosestRayResultCallback {
+            Callback(const btVector3& a, const btVector3& b, const Rigidbody& s) : ClosestRayResultCallback(a, b), self(s) {}
+            const Rigidbody& self;
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                return !isTriggerObject(*o) && !belongsTo(*o, self);
+            }
+        } cb(from, to, self_);
+        bulletWorld().rayTest(from, to, cb);
+        if (!cb.hasHit()) return nullptr;
+        result.m_hitPointInWorld = cb.m_hitPointWorld;
+        result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
+        result.m_distFraction = cb.m_closestHitFraction;
+        return const_cast<btCollisionObject*>(cb.m_collisionObject);
+    }
+
+private:
+    const Rigidbody& self_;
+};
+
+// The Bullet side of one vehicle: rebuilt whenever the chassis body is.
+class VehicleRig final : public BodyObserver {
+public:
+    explicit VehicleRig(VehicleController& v) : v_(v), raycaster_(*v.body()) {}
+    ~VehicleRig() override { drop(); }
+    VehicleRig(const VehicleRig&) = delete;
+    VehicleRig& operator=(const VehicleRig&) = delete;
+
+    void bodyAdded(btRigidBody& body) override {
+        drop();
+        chassis_ = &body;
+        btRaycastVehicle::btVehicleTuning tuning;
+        tuning.m_suspensionStiffness = v_.suspensionStiffness;
+        tuning.m_suspensionCompression = v_.suspensionCompression;
+        tuning.m_suspensionDamping = v_.suspensionDamping;
+        tuning.m_maxSuspensionTravelCm = v_.suspensionTravel * 100.0f;
+        tuning.m_frictionSlip = v_.wheelFriction;
+        // Room for the whole weight on one wheel, and for bumps.
+        tuning.m_maxSuspensionForce = v_.mass * kGravity * 2.0f;
+        vehicle_ = std::make_unique<btRaycastVehicle>(tuning, &body, &raycaster_);
+        vehicle_->setCoordinateSystem(0, 1, 2);
+        const Transform& t = v_.transform();
+        const bool modelled = v_.wheels.size() >= 4 &&
+                              std::all_of(v_.wheels.begin(), v_.wheels.begin() + 4, [](GameObject* w) { return w != nullptr; });
+        for (int i = 0; i < 4; ++i) {
+            Vec3 top;
+            if (modelled) {
+                const Vec3 centre = t.inverseTransformPoint(v_.wheels[static_cast<size_t>(i)]->transform().position());
+                top = centre + Vec3::up() * v_.suspensionRestLength;
+            } else {
+                const float x = (i % 2 == 0 ? -0.5f : 0.5f) * v_.track;
+                top = {x, v_.wheelHeight, i < 2 ? v_.frontAxle : v_.rearAxle};
+            }
+            btWheelInfo& w = vehicle_->addWheel(toBt(top), btVector3(0, -1, 0), btVector3(-1, 0, 0), v_.suspensionRestLength,
+                                                v_.wheelRadius, tuning, i < 2);
+            w.m_rollInfluence = v_.rollInfluence;
+        }
+        if (!body.isStaticOrKinematicObject()) attach();
+    }
+
+    void bodyRemoved(btRigidBody&) override { drop(); }
+
+    // The rig acts only on a simulated chassis (a kinematic one is moved by code).
+    void follow(bool simulated) {
+        if (!vehicle_) return;
+        if (simulated && !inWorld_) attach();
+        else if (!simulated && inWorld_) detachAction();
+        if (simulated && chassis_->getActivationState() != DISABLE_DEACTIVATION)
+            chassis_->forceActivationState(DISABLE_DEACTIVATION);
+    }
+
+    [[nodiscard]] btRaycastVehicle* vehicle() const { return vehicle_.get(); }
+    [[nodiscard]] btRigidBody* chassis() const { return chassis_; }
+
+private:
+    void attach() {
+        bulletWorld().addAction(vehicle_.get());
+        inWorld_ = true;
+        chassis_->forceActivationState(DISABLE_DEACTIVATION);
+    }
+    void detachAction() {
+        bulletWorld().removeAction(vehicle_.get());
+        inWorld_ = false;
+    }
+    void drop() {
+        if (vehicle_ && inWorld_) detachAction();
+        vehicle_.reset();
+        chassis_ = nullptr;
+    }
+
+    VehicleController& v_;
+    WheelRaycaster raycaster_;
+    std::unique_ptr<btRaycastVehicle> vehicle_;
+    btRigidBody* chassis_ = nullptr;
+    bool inWorld_ = false;
+};
+
+}  // namespace detail
+
+void VehicleController::describe(Fields<VehicleController>& f) {
+    f.field("mass", &VehicleController::mass)
+        .field("engineTorque", &VehicleController::engineTorque)
+        .field("minEngineRPM", &VehicleController::minEngineRPM)
+        .field("maxEngineRPM", &VehicleController::maxEngineRPM)
+        .field("shiftUpRPM", &VehicleController::shiftUpRPM)
+        .field("shiftDownRPM", &VehicleController::shiftDownRPM)
+        .field("shiftTime", &VehicleController::shiftTime)
+        .field("gearRatios", &VehicleController::gearRatios)
+        .field("reverseGearRatio", &VehicleController::reverseGearRatio)
+        .field("finalDriveRatio", &VehicleController::finalDriveRatio)
+        .field("maxSpeed", &VehicleController::maxSpeed)
+        .field("maxReverseSpeed", &VehicleController::maxReverseSpeed)
+        .field("maxSteerAngle", &VehicleController::maxSteerAngle)
+        .field("highSpeedSteerFactor", &VehicleController::highSpeedSteerFactor)
+        .field("steerSpeed", &VehicleController::steerSpeed)
+        .field("brakeForce", &VehicleController::brakeForce)
+        .field("handbrakeForce", &VehicleController::handbrakeForce)
+        .field("dragArea", &VehicleController::dragArea)
+        .field("rollingResistance", &VehicleController::rollingResistance)
+        .field("wheelRadius", &VehicleController::wheelRadius)
+        .field("wheelFriction", &VehicleController::wheelFriction)
+        .field("suspensionStiffness", &VehicleController::suspensionStiffness)
+        .field("suspensionDamping", &VehicleController::suspensionDamping)
+        .field("suspensionCompression", &VehicleController::suspensionCompression)
+        .field("suspensionRestLength", &VehicleController::suspensionRestLength)
+        .field("suspensionTravel", &VehicleController::suspensionTravel)
+        .field("rollInfluence", &VehicleController::rollInfluence)
+        .field("frontAxle", &VehicleController::frontAxle)
+        .field("rearAxle", &VehicleController::rearAxle)
+        .field("track", &VehicleController::track)
+        .field("wheelHeight", &VehicleController::wheelHeight)
+        .field("wheels", &VehicleController::wheels)
+        .field("semiAutomaticGear", &VehicleController::semiAutomaticGear)
+        .enumField("speedUnit", &VehicleController::speedUnit_, {"KilometresPerHour", "MilesPerHour"})
+        .call("resetVehicle", &VehicleController::resetVehicle);
+}
+
+VehicleController::VehicleController() = default;
+VehicleController::~VehicleController() = default;
+
+void VehicleController::onAwake() {
+    semiAutomaticGear = VehiclePreferences::getInt("transmission") != 1;
+    audio_ = VehicleAudio::make(*this);
+    engineRpm_ = minEngineRPM;
+    if (gearRatios.empty()) gearRatios = {1.0f};
+}
+
+void VehicleController::onEnable() {
+    body_ = getComponent<Rigidbody>();
+    if (!body_) {
+        Log::error("VehicleController on " + gameObject().path() + " needs a Rigidbody on the same object; it stays still");
+        return;
+    }
+    body_->setMass(std::max(mass, 1.0f));
+    rig_ = std::make_unique<detail::VehicleRig>(*this);
+    detail::BodyObserver::attach(*body_, *rig_);
+}
+
+void VehicleController::onDisable() {
+    if (body_ && rig_) detail::BodyObserver::detach(*body_, *rig_);
+    rig_.reset();
+    if (audio_) audio_->engineOff();
+}
+
+void VehicleController::setSteering(float s) { steerInput_ = std::clamp(std::isfinite(s) ? s : 0.0f, -1.0f, 1.0f); }
+void VehicleController::setThrottle(float t) { throttleInput_ = std::clamp(std::isfinite(t) ? t : 0.0f, -1.0f, 1.0f); }
+void VehicleController::setBrake(float b) { brakeInput_ = std::clamp(std::isfinite(b) ? b : 0.0f, 0.0f, 1.0f); }
+void VehicleController::setHandbrake(float h) { handbrakeInput_ = std::clamp(std::isfinite(h) ? h : 0.0f, 0.0f, 1.0f); }
+
+void VehicleController::setInputs(float steer, float throttle, float brake, float handbrake) {
+    setSteering(steer);
+    setThrottle(throttle);
+    setBrake(brake);
+    setHandbrake(handbrake);
+}
+
+void VehicleController::resetVehicle() { resetPending_ = true; }
+
+float VehicleController::speed() const {
+    const float kmh = std::fabs(forwardSpeed_) * kMsToKmh;
+    return speedUnit_ == SpeedUnit::MilesPerHour ? kmh * kKmhToMph : kmh;
+}
+
+float VehicleController::wheelSkid(int i) const {
+    if (!rig_ || !rig_->vehicle() || i < 0 || i >= rig_->vehicle()->getNumWheels()) return 0.0f;
+    const btWheelInfo& w = rig_->vehicle()->getWheelInfo(i);
+    return w.m_raycastInfo.m_isInContact ? std::clamp(1.0f - w.m_skidInfo, 0.0f, 1.0f) : 0.0f;
+}
+
+bool VehicleController::wheelGrounded(int i) const {
+    if (!rig_ || !rig_->vehicle() || i < 0 || i >= rig_->vehicle()->getNumWheels()) return false;
+    return rig_->vehicle()->getWheelInfo(i).m_raycastInfo.m_isInContact;
+}
+
+float VehicleController::ratio() const {
+    if (direction_ < 0) return reverseGearRatio * finalDriveRatio;
+    const size_t g = static_cast<size_t>(std::clamp(gear_, 1, static_cast<int>(gearRatios.size())) - 1);
+    return gearRatios[g] * finalDriveRatio;
+}
+
+// A diesel's curve: 80 % at idle, full at 40 % of the range, 70 % at the limit.
+float VehicleController::torqueAt(float rpm) const {
+    const float r = std::clamp((rpm - minEngineRPM) / std::max(maxEngineRPM - minEngineRPM, 1.0f), 0.0f, 1.0f);
+    return engineTorque * (r < 0.4f ? 0.8f + 0.5f * r : 1.0f - 0.5f * (r - 0.4f));
+}
+
+// Which way the driver asks to go, and whether the pedals brake until the vehicle stops first.
+void VehicleController::selectDirection(float& throttle, float& brake, float /*dt*/) {
+    int want = direction_;
+    if (throttle > kDeadzone) want = 1;
+    else if (throttle < -kDeadzone) want = -1;
+    else if (!semiAutomaticGear && brake > kDeadzone &&
+             (direction_ < 0 || std::fabs(forwardSpeed_) < kStillSpeed)) {
+        // Automatic: the brake pedal held at a standstill drives backwards.
+        want = -1;
+        throttle = -brake;
+        brake = 0.0f;
+    }
+    if (want == direction_) return;
+    if (std::fabs(forwardSpeed_) < kStillSpeed) {
+        direction_ = want;
+        gear_ = want > 0 ? 1 : -1;
+        shiftedTo_ = gear_;
+        shiftTimer_ = 0.0f;
+        return;
+    }
+    brake = std::max(brake, std::fabs(throttle));
+    throttle = 0.0f;
+}
+
+VehicleController::Drive VehicleController::gearbox(float throttle, float brake, float dt) {
+    Drive d;
+    d.brake = brake;
+    const float wheelRpm = std::fabs(forwardSpeed_) / (2.0f * kPi * wheelRadius) * 60.0f;
+    if (direction_ > 0) {
+        const int top = static_cast<int>(gearRatios.size());
+        if (shiftTimer_ > 0.0f) {
+            shiftTimer_ -= dt;
+        } else {
+            const float rpmNow = wheelRpm * ratio();
+            if (rpmNow > shiftUpRPM && gear_ < top) {
+                ++gear_;
+                shiftedTo_ = gear_;
+                shiftTimer_ = shiftTime;
+            } else if (rpmNow < shiftDownRPM && gear_ > 1) {
+                --gear_;
+                shiftedTo_ = gear_;
+                shiftTimer_ = shiftTime * 0.5f;
+            }
+        }
+    }
+    const float pedal = std::fabs(throttle) > kDeadzone && (throttle > 0) == (direction_ > 0) ? std::fabs(throttle) : 0.0f;
+    const float coupled = wheelRpm * ratio();
+    // The clutch slips at launch: the engine runs up with the pedal until the wheels catch up.
+    const float launch = minEngineRPM + pedal * 0.35f * (maxEngineRPM - minEngineRPM);
+    engineRpm_ = std::clamp(std::max(coupled, launch), minEngineRPM, maxEngineRPM);
+    if (pedal <= 0.0f || shiftTimer_ > 0.0f || handbrakeInput_ > 0.1f || brake > kDeadzone) return d;
+    const float limit = (direction_ > 0 ? maxSpeed : maxReverseSpeed) / kMsToKmh;
+    const float governor = std::clamp((limit - std::fabs(forwardSpeed_)) / (0.05f * std::max(limit, 0.1f)), 0.0f, 1.0f);
+    const float revLimit = coupled >= maxEngineRPM ? 0.0f : 1.0f;
+    const float force = torqueAt(engineRpm_) * ratio() * kDriveEfficiency / wheelRadius * pedal * governor * revLimit;
+    d.engineForce = direction_ > 0 ? force : -force;
+    return d;
+}
+
+void VehicleController::applyToRig(const Drive& d, float dt) {
+    btRaycastVehicle* v = rig_->vehicle();
+    btRigidBody* chassis = rig_->chassis();
+    const float weight = body_->mass() * kGravity;
+    const float rolling = rollingResistance * weight * 0.25f;  // N per wheel
+    const bool driving = d.engineForce != 0.0f;
+    for (int i = 0; i < 4; ++i) {
+        const bool driven = i >= 2 && driving;
+        float engine = 0.0f;
+        if (driven) {
+            // Rolling resistance eats into the drive; it never pushes.
+            const float e = std::fabs(d.engineForce) * 0.5f - rolling;
+            engine = e > 0.0f ? std::copysign(e, d.engineForce) : 0.0f;
+        }
+        float brakeN = d.brake * brakeForce * 0.25f + rolling;
+        if (i >= 2) brakeN += handbrakeInput_ * handbrakeForce * 0.5f;
+        v->applyEngineForce(engine, i);
+        // Bullet's brake is the largest impulse (N·s) the wheel may use per step to stop.
+        v->setBrake(engine != 0.0f ? 0.0f : brakeN * dt, i);
+    }
+    const float speedFactor = 1.0f - (1.0f - highSpeedSteerFactor) * std::clamp(std::fabs(forwardSpeed_) * kMsToKmh / std::max(maxSpeed, 1.0f), 0.0f, 1.0f);
+    const float target = steerInput_ * maxSteerAngle * speedFactor;
+    steerAngle_ = math::moveTowards(steerAngle_, target, steerSpeed * dt);
+    v->setSteeringValue(steerAngle_ * kDegToRad, 0);
+    v->setSteeringValue(steerAngle_ * kDegToRad, 1);
+    // Air drag, as an impulse against the motion.
+    const btVector3 vel = chassis->getLinearVelocity();
+    const float s = vel.length();
+    if (s > 1e-3f) chassis->applyCentralImpulse(-vel * (0.5f * kAirDensity * dragArea * s * dt));
+}
+
+void VehicleController::onFixedUpdate() {
+    if (!body_ || !rig_) return;
+    const float dt = Time::kFixedDeltaTime;
+    if (resetPending_) {
+        resetPending_ = false;
+        const Vec3 f = transform().forward();
+        const Vec3 flat = Vec3{f.x, 0, f.z}.length() > 1e-3f ? Vec3{f.x, 0, f.z} : Vec3::forward();
+        transform().setPositionAndRotation(transform().position() + Vec3::up() * 0.5f, Quat::lookRotation(flat, Vec3::up()));
+        body_->setVelocity({});
+        body_->setAngularVelocity({});
+        steerAngle_ = 0.0f;
+    }
+    const bool simulated = !body_->isKinematic();
+    rig_->follow(simulated);
+    if (!rig_->vehicle()) return;
+    forwardSpeed_ = dot(body_->velocity(), transform().forward());
+    float throttle = throttleInput_;
+    float brake = brakeInput_;
+    selectDirection(throttle, brake, dt);
+    applyToRig(gearbox(throttle, brake, dt), dt);
+}
+
+void VehicleController::onUpdate() {
+    if (rig_ && rig_->vehicle()) {
+        btRaycastVehicle* v = rig_->vehicle();
+        for (int i = 0; i < 4 && static_cast<size_t>(i) < wheels.size(); ++i) {
+            if (!wheels[static_cast<size_t>(i)]) continue;
+            v->updateWheelTransform(i, true);
+            const btTransform& t = v->getWheelInfo(i).m_worldTransform;
+            wheels[static_cast<size_t>(i)]->transform().setPositionAndRotation(detail::fromBt(t.getOrigin()),
+                                                                             detail::fromBt(t.getRotation()));
+        }
+    }
+    playSounds();
+}
+
+void VehicleController::playSounds() {
+    if (!audio_) return;
+    if (soundsOff()) {
+        if (!silenced_) audio_->engineOff();
+        silenced_ = true;
+        shiftedTo_ = 0;
+        return;
+    }
+    silenced_ = false;
+    const auto* engineSwitch = getComponent<VehicleEngineAudio>();
+    if (!engineSwitch || engineSwitch->isActiveAndEnabled())
+        audio_->engine(engineRpm_, std::fabs(throttleInput_));
+    if (shiftedTo_ != 0) {
+        audio_->gearShift(shiftedTo_);
+        shiftedTo_ = 0;
+    }
+    for (int i = 0; i < 4; ++i)
+        if (float s = wheelSkid(i); s > 0.2f) audio_->skid(i, s);
+}
+
+void VehicleController::onCollisionEnter(const Collision& collision) {
+    if (audio_ && !soundsOff() && collision.relativeSpeed > 1.0f) audio_->collision(collision.relativeSpeed);
+}
+
+ENGINE_REGISTER_COMPONENT(VehicleController);
+
+}  // namespace engine

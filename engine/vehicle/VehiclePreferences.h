@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+/// Where the vehicle package reads the game's preferences: "transmission" (1 automatic, else the
+/// semi-automatic gear mode), "sounds" (1 silences every vehicle sound) and "tiltsens" (a factor
+/// of gyro steering). The game installs readers over its preference store at start-up; the
+/// package reads at the moment of use and caches nothing. Without readers every key reads as a
+/// missing key does: 0 and 0.0f.
+class VehiclePreferences {
+public:
+    using IntReader = std::function<int(const std::string& key)>;
+    using FloatReader = std::function<float(const std::string& key)>;
+
+    /// Installs the readers (empty functions: back to "missing").
+    static void setReaders(IntReader ints, FloatReader floats);
+    [[nodiscard]] static int getInt(const std::string& key);
+    [[nodiscard]] static float getFloat(const std::string& key);
+};
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/ComponentType.h"
+
+namespace engine {
+class GameObject;
+}
+namespace engine::ui {
+class Text;
+}
+
+/// Sets up the career level (or the free ride) of the level scene: reads the chosen level in its
+/// wake-up step, then switches that level's container on (child LevelNumber-1 of its object),
+/// shows the cash and opens the objective dialog.
+class LevelManager final : public engine::Component {
+public:
+    static void describe(engine::Fields<LevelManager>& fields);
+
+    /// The number of career levels; "levelno" outside 1..kCareerLevels plays level 1.
+    static constexpr int kCareerLevels = 10;
+
+    static int LevelNumber;                   // the career level in play, 1-based
+    static int passenger;                     // roadside passengers needed for the last bay
+    static engine::GameObject* lastparking;   // the level's last parking bay; nothing sets it
+    static int TotalsParking;                 // completed stops that finish a career level
+
+    engine::GameObject* objectivedialoge = nullptr;   // child 0 / child 1 carries the objective line
+    engine::ui::Text* cashtext = nullptr;
+    bool Testing = false;     // developer override of the level number
+    int testLevelNum = 1;
+
+private:
+    void onAwake() override;
+    void onStart() override;
+    [[nodiscard]] int levelLimit() const;
+};

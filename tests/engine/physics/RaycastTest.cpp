@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/core/Log.h"
+#include "tests/support/PhysicsFixture.h"
+
+using engine::GameObject;
+using engine::Physics;
+using engine::Vec3;
+using test::PhysicsScene;
+
+TEST(Raycast, HitsAtExactlyItsLengthAndMissesJustBeyond) {
+    PhysicsScene s;
+    s.box("wall", {0, 1, 5.5f}, {4, 2, 1});  // near face at z = 5
+    const Vec3 origin{0, 1, 0};
+    auto hit = Physics::raycast(origin, {0, 0, 1}, 5.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 5.0f, 1e-3f);
+    EXPECT_NEAR(hit->point.z, 5.0f, 1e-3f);
+    EXPECT_NEAR(hit->normal.z, -1.0f, 1e-3f);
+    EXPECT_EQ(hit->gameObject()->name(), "wall");
+    EXPECT_FALSE(Physics::raycast(origin, {0, 0, 1}, 4.99f));
+    EXPECT_FALSE(Physics::raycast(origin, {0, 0, 1}, 0.0f));
+    EXPECT_FALSE(Physics::raycast(origin, {0, 0, 0}, 10.0f));
+}
+
+TEST(Raycast, TriggersOnlyWhenAsked) {
+    PhysicsScene s;
+    s.box("stopline", {0, 0, 3}, {4, 1, 0.2f}, true);
+    s.box("car", {0, 0, 8}, {2, 1, 4});
+    auto solid = Physics::raycast({0, 0, 0}, {0, 0, 1}, 20.0f);
+    ASSERT_TRUE(solid);
+    EXPECT_EQ(solid->gameObject()->name(), "car");
+    auto any = Physics::raycast({0, 0, 0}, {0, 0, 1}, 20.0f, true);
+    ASSERT_TRUE(any);
+    EXPECT_EQ(any->gameObject()->name(), "stopline");
+}
+
+TEST(Raycast, ReportsTheChildColliderAndTheObjectCarryingTheBody) {
+    PhysicsScene s;
+    GameObject* bus = s.body("bus", {0, 1, 10}, {2, 2, 2}, true);
+    GameObject* rear = GameObject::create("rear", bus);
+    rear->transform().setLocalPosition({0, 0, -4});
+    rear->addComponent<engine::BoxCollider>().setSize({2, 2, 2});
+    auto hit = Physics::raycast({0, 1, 0}, {0, 0, 1}, 20.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject(), rear);
+    EXPECT_EQ(hit->bodyObject, bus);
+    EXPECT_NEAR(hit->distance, 5.0f, 1e-3f);
+}
+
+TEST(Raycast, MeshGroundAndBadMeshes) {
+    PhysicsScene s;
+    GameObject* road = GameObject::create("road");
+    road->addComponent<engine::MeshCollider>().setMesh({{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}}, {0, 2, 1, 0, 3, 2});
+    auto down = Physics::raycast({1, 5, 1}, {0, -1, 0}, 10.0f);
+    ASSERT_TRUE(down);
+    EXPECT_EQ(down->gameObject(), road);
+    EXPECT_NEAR(down->distance, 5.0f, 1e-3f);
+
+    engine::Log::beginCapture();
+    GameObject* bad = GameObject::create("bad");
+    bad->transform().setPosition({0, 20, 0});
+    bad->addComponent<engine::MeshCollider>().setMesh({{0, 0, 0}, {1, 0, 0}}, {0, 1, 7});
+    s.engine.runFrames(1);
+    engine::Log::endCapture();
+    EXPECT_TRUE(engine::Log::hasLine("MeshCollider on bad: index 7 is outside its 2 vertices; it collides with nothing"));
+}

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/Time.h"
+#include "engine/vehicle/VehiclePreferences.h"
+#include "tests/support/BusRig.h"
+
+using engine::Vec3;
+using engine::VehiclePreferences;
+using test::BusRig;
+
+namespace {
+// Installs "transmission" for one test; everything else reads as missing.
+struct Transmission {
+    explicit Transmission(int value) {
+        VehiclePreferences::setReaders([value](const std::string& k) { return k == "transmission" ? value : 0; },
+                                       [](const std::string&) { return 0.0f; });
+    }
+    ~Transmission() { VehiclePreferences::setReaders({}, {}); }
+};
+}  // namespace
+
+TEST(VehicleController, AcceleratesFromRestToFiftyLikeACityBus) {
+    BusRig r;
+    EXPECT_NEAR(r.kmh(), 0.0f, 0.5f);
+    r.controller->setThrottle(1.0f);
+    const float t = r.runUntil([&] { return r.kmh() >= 50.0f; }, 30.0f);
+    std::printf("0-50 km/h: %.2f s\n", t);
+    EXPECT_GE(t, 8.0f);
+    EXPECT_LE(t, 15.0f);
+    EXPECT_GE(r.controller->currentGear(), 2);
+    EXPECT_GT(r.controller->engineRPM(), r.controller->minEngineRPM);
+}
+
+TEST(VehicleController, StopsFromFiftyWithinFortyMetres) {
+    BusRig r;
+    r.controller->setThrottle(1.0f);
+    r.runUntil([&] { return r.kmh() >= 50.0f; }, 30.0f);
+    r.controller->setThrottle(0.0f);
+    r.controller->setBrake(1.0f);
+    const Vec3 start = r.bus->transform().position();
+    const float t = r.runUntil([&] { return r.controller->forwardSpeed() < 0.05f; }, 20.0f);
+    const float d = (r.bus->transform().position() - start).length();
+    std::printf("50-0 km/h: %.2f m in %.2f s\n", d, t);
+    EXPECT_LT(d, 40.0f);
+    EXPECT_GT(d, 10.0f);  // a bus, not a wall
+    // Held still by the brake afterwards.
+    r.engine.runSeconds(2.0f);
+    EXPECT_NEAR(r.controller->forwardSpeed(), 0.0f, 0.05f);
+}
+
+TEST(VehicleController, TopSpeedIsRealAndCapped) {
+    BusRig r;
+    r.controller->setThrottle(1.0f);
+    r.engine.runSeconds(90.0f);
+    std::printf("speed after 90 s: %.1f km/h in gear %d\n", r.kmh(), r.controller->currentGear());
+    EXPECT_LE(r.kmh(), r.controller->maxSpeed + 1.0f);
+    EXPECT_GE(r.kmh(), r.controller->maxSpeed - 8.0f);
+    // Let go: drag and rolling resistance slow it down.
+    r.controller->setThrottle(0.0f);
+    const float before = r.kmh();
+    r.engine.runSeconds(10.0f);
+    EXPECT_LT(r.kmh(), before - 5.0f);
+}
+
+TEST(VehicleController, NegativeThrottleReversesUpToReverseLimit) {
+    Transmission automatic(1);
+    BusRig r;
+    r.controller->setThrottle(-1.0f);
+    r.engine.runSeconds(20.0f);
+    EXPECT_EQ(r.controller->currentGear(), -1);
+    EXPECT_LT(r.controller->forwardSpeed(), -3.0f);
+    EXPECT_LE(r.controller->speed(), r.controller->maxReverseSpeed + 1.0f);
+    EXPECT_LT(r.bus->transform().position().z, -10.0f);
+}
+
+TEST(VehicleController, PreferenceSelectsGearMode) {
+    struct Case {
+        int transmission;
+        bool semi;
+    };
+    for (Case c : {Case{1, false}, Case{2, true}, Case{0, true}}) {
+        Transmission t(c.transmission);
+        BusRig r;
+        EXPECT_EQ(r.controller->semiAutomatic(), c.semi) << c.transmission;
+    }
+}
+
+TEST(VehicleController, BrakeAtStandstillReversesOnlyInAutomatic) {
+    for (int transmission : {1, 2}) {
+        Transmission t(transmission);
+        BusRig r;
+        r.controller->setBrake(1.0f);
+        r.engine.runSeconds(4.0f);
+        if (transmission == 1) {
+            EXPECT_EQ(r.controller->currentGear(), -1);
+            EXPECT_LT(r.controller->forwardSpeed(), -1.0f);
+        } else {
+            EXPECT_EQ(r.controller->currentGear(), 1);
+            EXPECT_NEAR(r.controller->forwardSpeed(), 0.0f, 0.05f);
+        }
+    }
+}
+
+TEST(VehicleController, ReverseRequestWhileRollingBrakesFirstInBothModes) {
+    for (int transmission : {1, 2}) {
+        Transmission t(transmission);
+        BusRig r;
+        r.controller->setThrottle(1.0f);
+        r.runUntil([&] { return r.kmh() >= 30.0f; }, 20.0f);
+        r.controller->setThrottle(-1.0f);
+        r.engine.runSeconds(0.5f);
+        EXPECT_GT(r.controller->currentGear(), 0) << transmission;  // still in drive while it slows
+        EXPECT_GT(r.controller->forwardSpeed(), 3.0f);
+        const float stop = r.runUntil([&] { return r.controller->forwardSpeed() < -1.0f; }, 20.0f);
+        EXPECT_LT(stop, 15.0f);
+        EXPECT_EQ(r.controller->currentGear(), -1);
+    }
+}
+
+TEST(VehicleController, PositiveSteeringTurnsRight) {
+    BusRig r;
+    r.controller->setThrottle(0.6f);
+    r.controller->setSteering(1.0f);
+    r.engine.runSeconds(6.0f);
+    const Vec3 p = r.bus->transform().position();
+    EXPECT_GT(p.x, 2.0f);  // +X is right of +Z
+    EXPECT_GT(r.bus->transform().forward().x, 0.3f);
+}
+
+TEST(VehicleController, KinematicChassisHoldsStillAndDrivesAgainAfter) {
+    BusRig r;
+    r.controller->setThrottle(1.0f);
+    r.engine.runSeconds(3.0f);
+    r.rb->setIsKinematic(true);
+    const Vec3 held = r.bus->transform().position();
+    r.engine.runSeconds(2.0f);
+    EXPECT_EQ(r.bus->transform().position(), held);
+    EXPECT_TRUE(std::isfinite(r.rb->velocity().x));
+    r.rb->setIsKinematic(false);
+    r.engine.runSeconds(3.0f);
+    EXPECT_GT(r.bus->transform().position().z, held.z + 2.0f);
+}
+
+TEST(VehicleController, ResetPutsAnUpsideDownBusBackOnItsWheels) {
+    BusRig r;
+    r.bus->transform().setRotation(engine::Quat::euler(0, 90, 180));
+    r.engine.runSeconds(2.0f);
+    r.controller->resetVehicle();
+    r.engine.runSeconds(2.0f);
+    EXPECT_GT(r.bus->transform().up().y, 0.99f);
+    EXPECT_GT(r.bus->transform().forward().x, 0.99f);  // heading kept
+}
