@@ -82,8 +82,10 @@ void BusWorking::describe(engine::Fields<BusWorking>& fields) {
 engine::Rigidbody* BusWorking::body() const { return getComponent<engine::Rigidbody>(); }
 
 float BusWorking::speed() const {
+    // A kinematic bus is held by the game (a stop's pose lock, a fuel pump): its reported
+    // velocity is only the jump onto the stop's pose, never driving into anyone.
     const engine::Rigidbody* b = body();
-    return b ? b->velocity().length() : 0.0f;
+    return b && !b->isKinematic() ? b->velocity().length() : 0.0f;
 }
 
 void BusWorking::setBarFill(float amount) {

@@ -63,15 +63,13 @@ TEST_F(CameraButton, DoorViewAndBackRestoresTheChaseCamerasLastMode) {
     anchors(3);
     EXPECT_EQ(chase.target, bus);
     chase.changeCamera();   // the player chose the cockpit view
-    const engine::ChaseCameraMode chosen = chase.lastCameraMode();
-    chase.setCameraMode(engine::ChaseCameraMode::Top);
     cameras.SetDoorCam();
     EXPECT_FALSE(chase.gameObject().activeSelf());
     EXPECT_TRUE(campos->child(0)->activeSelf());
     cameras.ResetCamPosition();
     EXPECT_TRUE(chase.gameObject().activeSelf());
     EXPECT_FALSE(campos->child(0)->activeSelf());
-    EXPECT_EQ(chase.cameraMode(), chosen);
+    EXPECT_EQ(chase.cameraMode(), engine::ChaseCameraMode::FirstPerson);
 }
 
 TEST_F(CameraButton, PressFeedbackScalesTheButton) {

@@ -104,7 +104,7 @@ TEST_F(FuelGauge, NoCountingBeforeTheControlsOrAfterTheWin) {
     EXPECT_EQ(timer.sec, 300.0f);
 
     Constants::starttime = true;
-    engine.runSeconds(2.5f);
+    engine.runSeconds(2.0f);
     EXPECT_EQ(timer.sec, 298.0f);
     Constants::LevelOver = true;
     engine.runSeconds(4.0f);

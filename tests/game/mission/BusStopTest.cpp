@@ -45,6 +45,7 @@ struct BusStop : gametest::GameFixture {
 
     BusStop() {
         body.setUseGravity(false);
+        bar.setFillAmount(0.0f);   // the scene's bar starts empty
         work.camcontrol = &cameras;
         work.parkingbar = &bar.gameObject();
         work.vehicleControls = make("controls");
@@ -330,12 +331,12 @@ TEST_F(BusStop, FuelPumpHoldsTheBusRefillsAndComesBackTenSecondsLater) {
     EXPECT_TRUE(body.isKinematic());
     EXPECT_FALSE(pump->activeSelf());
     EXPECT_TRUE(icon.hidden());
+    engine.runFrames(2);
+    EXPECT_EQ(gauge.value(), before + 1.0f);   // refilling one unit a frame
     engine.runSeconds(0.5f);
-    EXPECT_GT(gauge.value(), before);   // refilling one unit a frame
-    engine.runSeconds(1.0f);
     EXPECT_EQ(gauge.value(), 300.0f);
     EXPECT_FALSE(body.isKinematic());   // released at the end of the refill
-    engine.runSeconds(8.6f);
+    engine.runSeconds(9.6f);
     EXPECT_TRUE(pump->activeSelf());
     EXPECT_FALSE(icon.hidden());
 }
