@@ -92,6 +92,17 @@ const std::vector<Flag>& flags() {
              o.screenshot = v;
              return true;
          }},
+        {"--print-prefs", nullptr, "print every stored preference as `key type value` and exit",
+         [](Options& o, const std::string&) { return o.printPrefs = true; }},
+        {"--check-content", nullptr, "validate every scene and template; exit 0 when clean, else 2",
+         [](Options& o, const std::string&) { return o.checkContent = true; }},
+        {"--dump-scene", "N", "print the loaded tree of build index N as JSON and exit",
+         [](Options& o, const std::string& v) {
+             int n = 0;
+             if (!toInt(v, n, 0, 1000)) return false;
+             o.dumpScene = n;
+             return true;
+         }},
     };
     return list;
 }

@@ -20,6 +20,9 @@ struct Options {
     std::optional<int> bus;             // bus index to choose
     bool freeRide = false;
     std::optional<std::string> screenshot;
+    bool printPrefs = false;            // print the stored preferences and exit
+    bool checkContent = false;          // validate every scene and template and exit
+    std::optional<int> dumpScene;       // print the loaded tree of that build index and exit
 };
 
 /// Parses argv. On a bad or unknown argument returns nullopt and sets `error` to one line.

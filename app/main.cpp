@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -7,22 +8,59 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/InputFrame.h"
+#include "engine/prefs/DataFolder.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene_io/ContentCheck.h"
+#include "engine/scene_io/SceneDump.h"
+#include "engine/scene_io/SceneLoader.h"
 
 namespace {
 
-int run(const app::Options& o) {
-    if (o.logFile && !engine::Log::openFile(*o.logFile)) return 2;
-    if (o.seed) engine::Random::seed(*o.seed);
-    if (!o.headless) engine::Log::write("no window in this build yet: running headless");
+int checkContent(const std::string& contentDir) {
+    std::vector<std::string> faults = engine::ContentCheck::run(contentDir);
+    for (const std::string& f : faults) std::fprintf(stderr, "%s\n", f.c_str());
+    return faults.empty() ? 0 : 2;
+}
 
+int dumpScene(const std::string& contentDir, int index) {
+    engine::Log::setStdout(false);  // stdout carries the JSON alone
+    std::optional<std::string> dump = engine::SceneDump::scene(contentDir, index);
+    if (!dump) {
+        std::fprintf(stderr, "citybus: cannot load build index %d\n", index);
+        return 2;
+    }
+    std::fputs(dump->c_str(), stdout);
+    std::fputc('\n', stdout);
+    return 0;
+}
+
+int play(const app::Options& o, const std::string& contentDir) {
+    if (!o.headless) engine::Log::write("no window in this build yet: running headless");
     engine::Engine engine;
     engine.addSubsystem(std::make_unique<engine::InputFrame>());
-    if (engine.sceneSource() && !engine.loadSceneNow(o.scene)) return 2;
-
+    if (!engine::SceneLoader::install(engine, contentDir) || !engine.loadSceneNow(o.scene)) {
+        std::fprintf(stderr, "citybus: cannot start at build index %d (see the log above)\n", o.scene);
+        return 2;
+    }
     if (o.frames) engine.runFrames(*o.frames);
     else if (o.seconds) engine.runSeconds(*o.seconds);
     else engine.runSeconds(10.0f);
     return engine.quitRequested().value_or(0);
+}
+
+int run(const app::Options& o) {
+    const std::string contentDir = engine::SceneLoader::defaultContentDir();
+    if (o.checkContent) return checkContent(contentDir);
+    if (o.dumpScene) return dumpScene(contentDir, *o.dumpScene);
+
+    if (o.logFile && !engine::Log::openFile(*o.logFile)) return 2;
+    if (o.seed) engine::Random::seed(*o.seed);
+    engine::Prefs::open(engine::DataFolder::resolve(o.dataDir));
+    if (o.printPrefs) {
+        engine::Prefs::dump(std::cout);
+        return 0;
+    }
+    return play(o, contentDir);
 }
 
 }  // namespace
@@ -39,5 +77,7 @@ int main(int argc, char** argv) {
         std::fputs(app::usage().c_str(), stdout);
         return 0;
     }
-    return run(*options);
+    int status = run(*options);
+    engine::Prefs::close();
+    return status;
 }
