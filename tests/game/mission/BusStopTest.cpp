@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/ComponentType.h"
 #include "engine/minimap/MapIcon.h"
 #include "engine/motion/NavAgent.h"
 #include "engine/motion/PathMover.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -272,7 +274,39 @@ TEST_F(BusStop, OnlyAPassengerMetAboveThreeIsHit) {
     EXPECT_TRUE(game.LevelFailDialog->activeSelf());
 }
 
-TEST_F(BusStop, WaterFailsAtOnceAndAfterAWinChangesOnlyTheReasonLine) {
+TEST_F(BusStop, OnlyACollisionAboveTwoCountsAsACrash) {
+    body.setVelocity({2.0f, 0, 0});
+    bus->sendCollisionEnter(engine::Collision{});
+    EXPECT_EQ(engine::Log::countLine("colllider with"), 1);
+    EXPECT_FALSE(engine::Log::hasLine("colllider with after"));
+    body.setVelocity({2.01f, 0, 0});
+    bus->sendCollisionEnter(engine::Collision{});
+    EXPECT_EQ(engine::Log::countLine("colllider with after"), 1);
+}
+
+TEST_F(BusStop, DoorNotificationsDriveEveryDoorsAnimator) {
+    GameObject* doorsHolder = make("doors", bus);
+    std::vector<engine::Animator*> panels;
+    for (int i = 0; i < 2; ++i) {
+        auto& animator = make("panel", make("door" + std::to_string(i), doorsHolder))->addComponent<engine::Animator>();
+        const engine::FieldInfo* parameters = animator.type().findField("parameters");
+        ASSERT_TRUE(parameters->set(animator, engine::Value(engine::Value::List{std::string("dooropen"), std::string("doorclose")})));
+        panels.push_back(&animator);
+    }
+    work.doors = doorsHolder;
+    GameControl::BusDoorEvent.raise(true);
+    for (engine::Animator* a : panels) {
+        EXPECT_TRUE(a->getBool("dooropen"));
+        EXPECT_FALSE(a->getBool("doorclose"));
+    }
+    GameControl::BusDoorEvent.raise(false);
+    for (engine::Animator* a : panels) {
+        EXPECT_FALSE(a->getBool("dooropen"));
+        EXPECT_TRUE(a->getBool("doorclose"));
+    }
+}
+
+TEST_F(BusStop, WaterFailsAtOnceWithAnEmptyReason) {
     GameObject* water = make("lake");
     water->setTag("water");
     water->addComponent<engine::BoxCollider>().setTrigger(true);
@@ -283,12 +317,14 @@ TEST_F(BusStop, WaterFailsAtOnceAndAfterAWinChangesOnlyTheReasonLine) {
     EXPECT_TRUE(game.LevelFailDialog->activeSelf());
 }
 
-TEST_F(BusStop, WaterAfterAWinShowsNoFailDialog) {
+TEST_F(BusStop, WaterAfterAWinChangesOnlyTheReasonLine) {
     GameObject* water = make("lake");
     water->setTag("water");
     water->addComponent<engine::BoxCollider>().setTrigger(true);
     game.LevelComplete();
+    reason.setText("old");
     enter(water);
+    EXPECT_EQ(reason.text(), "");
     EXPECT_FALSE(game.LevelFailDialog->activeSelf());
     EXPECT_EQ(Prefs::getInt("cash"), 11000);
 }
