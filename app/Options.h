@@ -23,6 +23,9 @@ struct Options {
     bool printPrefs = false;            // print the stored preferences and exit
     bool checkContent = false;          // validate every scene and template and exit
     std::optional<int> dumpScene;       // print the loaded tree of that build index and exit
+    std::optional<std::string> autoplay; // "career" or "free-ride": the autopilot plays
+    int levels = 1;                     // career levels the autopilot plays
+    std::optional<std::string> report;  // the autopilot's results as JSON
 };
 
 /// Parses argv. On a bad or unknown argument returns nullopt and sets `error` to one line.

@@ -72,6 +72,11 @@ std::optional<RoadGraph> RoadGraph::load(const std::string& file, std::string& e
             g.next_[a].push_back(b);
             g.next_[b].push_back(a);
         }
+        for (auto& level : j.value("levels", nlohmann::json::array())) {
+            std::vector<DirectedStreet> stops;
+            for (auto& st : level.at("stops")) stops.push_back({st.at(0).get<std::string>(), st.at(1).get<std::string>()});
+            g.stops_.push_back(std::move(stops));
+        }
     } catch (const nlohmann::json::exception& ex) {
         error = file + ": " + ex.what();
         return std::nullopt;
@@ -82,6 +87,26 @@ std::optional<RoadGraph> RoadGraph::load(const std::string& file, std::string& e
 float RoadGraph::streetLength(const std::string& a, const std::string& b) const {
     const GroundPoint p = node(a), q = node(b);
     return std::hypot(q.x - p.x, q.z - p.z);
+}
+
+std::vector<DirectedStreet> RoadGraph::onwardFrom(const DirectedStreet& s) const {
+    std::vector<DirectedStreet> out;
+    auto it = next_.find(s.to);
+    if (it == next_.end()) return out;
+    for (const std::string& n : it->second)
+        if (n != s.from) out.push_back({s.to, n});
+    return out;
+}
+
+GroundPoint RoadGraph::laneMiddle(const DirectedStreet& s) const {
+    const GroundPoint a = node(s.from), b = node(s.to);
+    const GroundPoint mid{(a.x + b.x) / 2, (a.z + b.z) / 2};
+    return offset(mid, rightOf(unit(a, b)), laneOffset_);
+}
+
+std::vector<DirectedStreet> RoadGraph::stopsOf(int level) const {
+    if (level < 1 || level > static_cast<int>(stops_.size())) return {};
+    return stops_[static_cast<size_t>(level - 1)];
 }
 
 std::vector<DirectedStreet> RoadGraph::route(const DirectedStreet& start, const DirectedStreet& goal,

@@ -42,6 +42,15 @@ public:
     /// The directed street whose lane passes nearest `p` heading within 45 degrees of `yawDeg`.
     [[nodiscard]] std::optional<DirectedStreet> streetAt(GroundPoint p, float yawDeg) const;
 
+    /// The streets that go on from the end of `s` without turning round.
+    [[nodiscard]] std::vector<DirectedStreet> onwardFrom(const DirectedStreet& s) const;
+    /// The middle of the lane of `s`, where its station stands.
+    [[nodiscard]] GroundPoint laneMiddle(const DirectedStreet& s) const;
+
+    /// The streets of career level `level`'s stations (1-based level), in the order the stops
+    /// are made; empty for an unknown level.
+    [[nodiscard]] std::vector<DirectedStreet> stopsOf(int level) const;
+
     [[nodiscard]] float laneOffset() const { return laneOffset_; }
     [[nodiscard]] bool hasNode(const std::string& n) const { return nodes_.count(n) > 0; }
 
@@ -51,6 +60,7 @@ private:
 
     std::map<std::string, GroundPoint> nodes_;
     std::map<std::string, std::vector<std::string>> next_;   // neighbours of each node
+    std::vector<std::vector<DirectedStreet>> stops_;          // per level, from level 1
     float laneOffset_ = 3.5f;
 };
 

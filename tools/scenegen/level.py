@@ -27,7 +27,7 @@ LANE = 3.5
 PAVE = 5.0
 RIVER = (262.0, 338.0)
 NORTH_Z = 360.0
-BUS_Y = 0.9            # the bus's origin (its centre of mass) above the road when it rests
+BUS_Y = 0.42           # the bus's origin (its centre of mass) above the road when it rests on its wheels
 ASPHALT = "#3a3d42ff"
 PAVEMENT = "#bdb7aaff"
 KERB = "#d9d6ceff"
@@ -513,7 +513,7 @@ def bus(i, spec):
     ], [
         obj("Body", [comp("Model", kind="bus", primary=spec["body"], secondary=spec["stripe"])],
             position=(0, -BUS_Y + 0.02, 0)),
-        obj("Shell", [comp("BoxCollider", size=[2.5, 2.6, 11.5])], position=(0, 0.6, 0)),
+        obj("Shell", [comp("BoxCollider", size=[2.5, 2.6, 11.5])], position=(0, 1.4, 0)),
         obj("DoorSensor", [comp("BoxCollider", size=[1.4, 2.0, 1.6], isTrigger=True)], position=(DOOR[0], 0.1, DOOR[1])),
         obj("Doors", children=doors),
         obj("passengers"),
