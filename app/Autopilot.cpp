@@ -18,6 +18,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/vehicle/VehicleController.h"
@@ -43,14 +44,30 @@ void visit(engine::GameObject& o, const std::function<void(engine::GameObject&)>
     for (const auto& c : o.children()) visit(*c, fn);
 }
 
-/// The topmost active button that calls `operation` (later in the tree draws on top).
+/// Every active button on the active canvases, bottom to top; gathered once a frame, since the
+/// autopilot looks for several of them every frame.
+const std::vector<engine::GameObject*>& activeButtons() {
+    static std::vector<engine::GameObject*> buttons;
+    static std::int64_t gathered = -1;
+    if (gathered == engine::Time::frameCount()) return buttons;
+    gathered = engine::Time::frameCount();
+    buttons.clear();
+    std::vector<engine::ui::Canvas*> canvases = engine::ui::Canvas::active();
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const engine::ui::Canvas* a, const engine::ui::Canvas* b) { return a->sortOrder() < b->sortOrder(); });
+    for (engine::ui::Canvas* canvas : canvases)
+        visit(canvas->gameObject(), [](engine::GameObject& o) {
+            auto* b = o.getComponent<engine::ui::Button>();
+            if (b && b->interactable()) buttons.push_back(&o);
+        });
+    return buttons;
+}
+
+/// The topmost active button that calls `operation`.
 engine::GameObject* findButton(std::string_view operation) {
     engine::GameObject* found = nullptr;
-    for (const auto& root : engine::World::current().roots())
-        visit(*root, [&](engine::GameObject& o) {
-            auto* b = o.getComponent<engine::ui::Button>();
-            if (b && b->interactable() && b->calls(operation)) found = &o;
-        });
+    for (engine::GameObject* o : activeButtons())
+        if (o->getComponent<engine::ui::Button>()->calls(operation)) found = o;
     return found;
 }
 
@@ -88,7 +105,7 @@ std::string Autopilot::summary() const {
     return "autoplay: " + std::to_string(complete) + " complete, " + std::to_string(failed) + " failed";
 }
 
-std::string Autopilot::reportJson() const {
+std::string Autopilot::reportJson(double simulatedSeconds, double wallSeconds) const {
     nlohmann::json j;
     j["mode"] = def_.freeRide ? "free-ride" : "career";
     j["levels"] = nlohmann::json::array();
@@ -101,6 +118,8 @@ std::string Autopilot::reportJson() const {
     }
     j["complete"] = complete;
     j["failed"] = static_cast<int>(results_.size()) - complete;
+    j["simulatedSeconds"] = simulatedSeconds;
+    j["wallSeconds"] = wallSeconds;
     return j.dump(1);
 }
 
@@ -254,7 +273,11 @@ void Autopilot::level() {
     VehicleManager* vm = VehicleManager::vehicleManager;
     engine::GameObject* bus = vm ? vm->selectedVehicle : nullptr;
     auto* work = bus ? bus->getComponent<BusWorking>() : nullptr;
-    if (framesInScene_ == 1) levelNumber_ = def_.freeRide ? 0 : LevelManager::LevelNumber;
+    if (framesInScene_ == 1) {
+        levelNumber_ = def_.freeRide ? 0 : LevelManager::LevelNumber;
+        if (std::getenv("CITYBUS_AUTOPILOT_TRACE"))
+            engine::log("autopilot: " + std::to_string(engine::World::current().componentCount()) + " components");
+    }
     if (!bus || !work) {
         if (framesInScene_ > 10 * kSettle) {
             finishLevel(false, "no bus in the level scene");

@@ -48,8 +48,8 @@ public:
     [[nodiscard]] int exitStatus() const;
     /// The summary line, "autoplay: N complete, M failed".
     [[nodiscard]] std::string summary() const;
-    /// The results as JSON text.
-    [[nodiscard]] std::string reportJson() const;
+    /// The results as JSON text, with the run's simulated and wall-clock seconds.
+    [[nodiscard]] std::string reportJson(double simulatedSeconds, double wallSeconds) const;
 
 private:
     void enterScene(int index);

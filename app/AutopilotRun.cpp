@@ -1,5 +1,6 @@
 #include "app/AutopilotRun.h"
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 
@@ -26,15 +27,19 @@ int runAutopilot(engine::Engine& engine, const Options& o, const std::string& co
 
     // Fifteen simulated minutes a level at most: a level that long has gone wrong.
     const double limit = 60.0 + 900.0 * def.levels + def.freeRideSeconds;
+    const double simulatedFrom = engine::Time::unscaledTime();
+    const auto wallFrom = std::chrono::steady_clock::now();
     while (!engine.quitRequested() && engine::Time::unscaledTime() < limit) {
         if (!pilot.act(engine)) break;
         engine.frame(engine::Time::kFixedDeltaTime);
     }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallFrom).count();
+    const double simulated = engine::Time::unscaledTime() - simulatedFrom;
     if (engine::Time::unscaledTime() >= limit) std::printf("autoplay: stopped after %.0f s\n", limit);
     std::printf("%s\n", pilot.summary().c_str());
     if (o.report) {
         std::ofstream out(*o.report);
-        out << pilot.reportJson() << "\n";
+        out << pilot.reportJson(simulated, wall) << "\n";
         if (!out) {
             std::fprintf(stderr, "citybus: cannot write the report %s\n", o.report->c_str());
             return 2;

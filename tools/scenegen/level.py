@@ -317,7 +317,7 @@ SHIRTS = ["#c0392bff", "#2980b9ff", "#27ae60ff", "#8e44adff", "#f39c12ff", "#16a
 TROUSERS = ["#2c3e50ff", "#34495eff", "#5d4037ff", "#212f3dff"]
 WAIT_X = 5.3           # lane centre to the waiting line on the pavement
 DOOR = (1.9, 3.8)      # the front door in the bus's frame (x, z)
-GROUP_SIZE = 6
+GROUP_SIZE = 5
 
 
 def passenger(name, bus, j, waiting=True):
@@ -347,7 +347,7 @@ def stop(name, site, pickup, level_no, stop_no):
     x, z, yaw = site_pose(site)
     groups = []
     for bus in range(len(BUSES)):
-        count = GROUP_SIZE if pickup else 2
+        count = GROUP_SIZE if pickup else 0
         people = [passenger(f"Passenger{j}", bus, j, waiting=pickup) for j in range(count)]
         groups.append(obj(f"Group{bus}", children=people, active=False))
     return obj(name, children=[
