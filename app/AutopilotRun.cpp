@@ -29,7 +29,9 @@ int runAutopilot(engine::Engine& engine, const Options& o, const std::string& co
     const double limit = 60.0 + 900.0 * def.levels + def.freeRideSeconds;
     const double simulatedFrom = engine::Time::unscaledTime();
     const auto wallFrom = std::chrono::steady_clock::now();
-    while (!engine.quitRequested() && engine::Time::unscaledTime() < limit) {
+    // --frames bounds a run (a screenshot of the road, say) before the autopilot has finished.
+    for (long long frame = 0; !engine.quitRequested() && engine::Time::unscaledTime() < limit; ++frame) {
+        if (o.frames && frame >= *o.frames) break;
         if (!pilot.act(engine)) break;
         engine.frame(engine::Time::kFixedDeltaTime);
     }
