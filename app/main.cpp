@@ -15,6 +15,7 @@
 #include "engine/scene_io/ContentCheck.h"
 #include "engine/scene_io/SceneDump.h"
 #include "engine/scene_io/SceneLoader.h"
+#include "game/saved/SaveFailedNotice.h"
 
 namespace {
 
@@ -43,6 +44,9 @@ int play(const app::Options& o, const std::string& contentDir, const std::string
     def.contentDir = contentDir;
     def.dataDir = dataDir;
     if (!app::assembleRuntime(engine, def)) return 2;
+    engine::GameObject* notices = engine::GameObject::create("Notices");
+    notices->addComponent<SaveFailedNotice>();
+    notices->dontDestroyOnLoad();
     if (!engine.loadSceneNow(o.scene)) {
         std::fprintf(stderr, "citybus: cannot start at build index %d (see the log above)\n", o.scene);
         app::disassembleRuntime();
