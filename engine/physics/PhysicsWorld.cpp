@@ -18,6 +18,9 @@ namespace {
 // Contact points closer than this count as touching (metres; Bullet keeps points up to 2 cm
 // apart in its manifolds, which are not contacts yet).
 constexpr btScalar kTouchDistance = 0.001f;
+// A kinematic move longer than this in one step is a teleport (metres, radians).
+constexpr btScalar kTeleportDistance = 2.0f;
+constexpr btScalar kTeleportAngle = 0.5f;
 
 std::uint64_t chainVersion(const GameObject& o) {
     std::uint64_t h = 1469598103934665603ull;
@@ -365,7 +368,13 @@ struct PhysicsImpl {
             const std::uint64_t v = chainVersion(o);
             if (v != b->chainVersion) {
                 const btTransform t(toBt(o.transform().rotation()), toBt(o.transform().position()));
+                const btTransform& was = b->body->getWorldTransform();
+                const bool jump = (t.getOrigin() - was.getOrigin()).length2() > kTeleportDistance * kTeleportDistance ||
+                                  t.getRotation().angleShortestPath(was.getRotation()) > kTeleportAngle;
                 b->body->setWorldTransform(t);
+                // A kinematic body moved by code pushes with the speed of that move; a long jump
+                // is a teleport and leaves it no speed.
+                if (b->body->isKinematicObject() && jump) b->body->setInterpolationWorldTransform(t);
                 if (!b->body->isKinematicObject()) {
                     b->body->setInterpolationWorldTransform(t);
                     b->body->activate(true);
@@ -568,7 +577,11 @@ PhysicsWorld& PhysicsWorld::instance() {
     return e.addSubsystem(std::make_unique<PhysicsWorld>());
 }
 
-void PhysicsWorld::fixedStep(float dt) { impl_->step(dt); }
+void PhysicsWorld::fixedStep(float dt) {
+    impl_->flush();
+    beforeStep_.raise(dt);
+    impl_->step(dt);
+}
 
 Vec3 PhysicsWorld::gravity() const { return detail::fromBt(impl_->world.getGravity()); }
 

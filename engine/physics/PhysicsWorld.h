@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/core/Signal.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace engine {
@@ -38,6 +39,10 @@ public:
     [[nodiscard]] static PhysicsWorld& instance();
 
     void fixedStep(float dt) override;
+    /// Raised at the start of every step, after every component's fixed update and after what
+    /// was added or changed is built, with the step in seconds: controllers that drive bodies
+    /// (the vehicle) act here, on the inputs of this step.
+    [[nodiscard]] Signal<float>& beforeStep() { return beforeStep_; }
 
     [[nodiscard]] Vec3 gravity() const;
     void setGravity(Vec3 g);
@@ -61,6 +66,7 @@ public:
 
 private:
     std::unique_ptr<detail::PhysicsImpl> impl_;
+    Signal<float> beforeStep_;
 };
 
 }  // namespace engine
