@@ -369,7 +369,7 @@ void VehicleController::onUpdate() {
         btRaycastVehicle* v = rig_->vehicle();
         for (int i = 0; i < 4 && static_cast<size_t>(i) < wheels.size(); ++i) {
             if (!wheels[static_cast<size_t>(i)]) continue;
-            v->updateWheelTransform(i, true);
+            // The pose of the last step (recomputing it here would clear the wheel's contact).
             const btTransform& t = v->getWheelInfo(i).m_worldTransform;
             wheels[static_cast<size_t>(i)]->transform().setPositionAndRotation(detail::fromBt(t.getOrigin()),
                                                                              detail::fromBt(t.getRotation()));
