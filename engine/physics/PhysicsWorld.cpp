@@ -60,7 +60,14 @@ struct PairFilter final : btOverlapFilterCallback {
         if (!(mask0 & bit1) || !(mask1 & bit0)) return false;
         const bool trigger = (w0->collider && w0->collider->trigger) || (w1->collider && w1->collider->trigger);
         if (trigger) return b0 || b1;
-        return isSimulated(w0->body) || isSimulated(w1->body);
+        if (!isSimulated(w0->body) && !isSimulated(w1->body)) return false;
+        // What rides on a body (placed under its object) never collides with that body.
+        return !(b0 && ridesOn(*w1, *b0)) && !(b1 && ridesOn(*w0, *b1));
+    }
+
+    static bool ridesOn(const ObjectOwner& w, const BodyRec& body) {
+        const GameObject& o = w.body ? w.body->component->gameObject() : w.collider->component->gameObject();
+        return body.component->gameObject().isAncestorOf(o);
     }
 };
 

@@ -24,7 +24,9 @@ struct PhysicsImpl;
 /// between solid colliders, once per pair per step, ordered by the pair's colliders in the order
 /// they were enabled. Each side hears it on its collider's object and, when different, on the
 /// object of the body carrying that collider. A trigger pair needs a Rigidbody (kinematic or not)
-/// on at least one side; a collision needs a simulated body on one side. Disabling, deactivating
+/// on at least one side; a collision needs a simulated body on one side, and never happens
+/// between a body and what rides on it (objects placed under it with bodies of their own, judged
+/// when the pair first meets or the body is switched between kinematic and simulated). Disabling, deactivating
 /// or destroying a collider inside a trigger sends the exit at once (or, inside a delivery, right
 /// after the contacts already queued). Deterministic: the same scene and inputs give
 /// bit-identical poses. Main thread only.

@@ -82,3 +82,18 @@ TEST(Rigidbody, ColliderAddedLaterJoinsTheBodyAndKeepsItsSpeed) {
     EXPECT_EQ(hit->bodyObject, o);
     EXPECT_NEAR(hit->point.z, o->transform().position().z + 2.5f, 1e-3f);
 }
+
+TEST(Rigidbody, PassengerSeatedInsideTheBusDoesNotPushItWhenItDrivesAgain) {
+    PhysicsScene s;
+    s.ground();
+    GameObject* bus = s.body("bus", {0, 1.5f, 0}, {2.5f, 3, 10}, true, 12000.0f);
+    GameObject* seated = s.body("seated", {0, 1.5f, 3}, {0.5f, 1.6f, 0.5f}, true);
+    s.engine.runFrames(2);
+    seated->setParent(bus);
+    bus->getComponent<Rigidbody>()->setIsKinematic(false);
+    s.engine.runSeconds(1.0f);
+    // Settling on the ground moves it by millimetres; a push from inside would throw it metres.
+    EXPECT_NEAR(bus->transform().position().z, 0.0f, 0.02f);
+    EXPECT_NEAR(bus->transform().position().x, 0.0f, 0.02f);
+    EXPECT_NEAR(seated->transform().position().z, 3.0f, 0.02f);
+}
