@@ -23,7 +23,9 @@ using engine::GameObject;
 using engine::Value;
 using engine::Vec3;
 
-void set(engine::Component& c, const char* field, const Value& v) { (void)c.type().findField(field)->set(c, v); }
+void set(engine::Component& c, const char* field, const Value& v) {
+    (void)c.type().findField(field)->set(c, v);
+}
 
 Value strings(const std::vector<std::string>& items) {
     Value::List list;
@@ -63,7 +65,8 @@ void buildLevel() {
 
     GameObject* walkway = GameObject::create("walkway");
     auto& walkPath = walkway->addComponent<engine::WaypointPath>();
-    walkPath.setPoints({{0, 0, 0}, {2, 0, 1}, {4, 0, 1}, {6, 0, 3}, {6, 0, 6}, {4, 0, 8}, {2, 0, 8}, {0, 0, 10}});
+    walkPath.setPoints(
+        {{0, 0, 0}, {2, 0, 1}, {4, 0, 1}, {6, 0, 3}, {6, 0, 6}, {4, 0, 8}, {2, 0, 8}, {0, 0, 10}});
     for (int i = 0; i < 60; ++i) {
         GameObject* p = GameObject::create("passenger");
         const char* limbs[] = {"ArmL", "ArmR", "LegL", "LegR"};
@@ -72,10 +75,11 @@ void buildLevel() {
         set(anim, "parameters", strings({"iswalk=true", "isidle"}));
         set(anim, "states", strings({"walk 1 loop", "idle 2 loop"}));
         set(anim, "transitions", strings({"* -> idle isidle", "* -> walk iswalk !isidle"}));
-        set(anim, "tracks", strings({"walk ArmL rotation 0:-30,0,0 0.5:30,0,0 1:-30,0,0",
-                                     "walk ArmR rotation 0:30,0,0 0.5:-30,0,0 1:30,0,0",
-                                     "walk LegL rotation 0:25,0,0 0.5:-25,0,0 1:25,0,0",
-                                     "walk LegR rotation 0:-25,0,0 0.5:25,0,0 1:-25,0,0"}));
+        set(anim, "tracks",
+            strings({"walk ArmL rotation 0:-30,0,0 0.5:30,0,0 1:-30,0,0",
+                     "walk ArmR rotation 0:30,0,0 0.5:-30,0,0 1:30,0,0",
+                     "walk LegL rotation 0:25,0,0 0.5:-25,0,0 1:25,0,0",
+                     "walk LegR rotation 0:-25,0,0 0.5:25,0,0 1:-25,0,0"}));
         auto& agent = p->addComponent<engine::NavAgent>();
         agent.setSpeed(1.4f);
         auto& mover = p->addComponent<engine::PathMover>();

@@ -26,7 +26,8 @@ const AnimationClip* AnimationClip::find(const std::vector<AnimationClip>& clips
 
 std::vector<AnimationClip> AnimationClip::build(const std::vector<std::string>& heads,
                                                 const std::vector<std::string>& trackLines, GameObject& owner,
-                                                const std::vector<GameObject*>& bones, const std::string& where) {
+                                                const std::vector<GameObject*>& bones,
+                                                const std::string& where) {
     std::vector<AnimationClip> clips;
     for (const std::string& line : heads) {
         const std::vector<std::string_view> w = animtext::split(line);
@@ -64,8 +65,9 @@ std::vector<AnimationClip> AnimationClip::build(const std::vector<std::string>& 
             continue;
         }
         std::string error;
-        std::optional<KeyframeTrack> track = KeyframeTrack::parse(std::string_view(line).substr(w[0].size() + static_cast<size_t>(w[0].data() - line.data())),
-                                                                  owner, bones, error);
+        const size_t afterName = static_cast<size_t>(w[0].data() - line.data()) + w[0].size();
+        std::optional<KeyframeTrack> track =
+            KeyframeTrack::parse(std::string_view(line).substr(afterName), owner, bones, error);
         if (!track) {
             Log::write(where + ": track \"" + line + "\": " + error + "; ignored");
             continue;

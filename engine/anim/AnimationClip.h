@@ -18,7 +18,7 @@ class GameObject;
 class AnimationClip {
 public:
     std::string name;
-    float length = 0.0f;   // seconds, >= 0
+    float length = 0.0f;  // seconds, >= 0
     bool loop = false;
     std::vector<KeyframeTrack> tracks;
 
@@ -31,10 +31,12 @@ public:
     /// and is skipped; a track of an unknown clip too. Never throws.
     [[nodiscard]] static std::vector<AnimationClip> build(const std::vector<std::string>& heads,
                                                           const std::vector<std::string>& trackLines,
-                                                          GameObject& owner, const std::vector<GameObject*>& bones,
+                                                          GameObject& owner,
+                                                          const std::vector<GameObject*>& bones,
                                                           const std::string& where);
     /// The clip called `name` in `clips`, or null.
-    [[nodiscard]] static const AnimationClip* find(const std::vector<AnimationClip>& clips, std::string_view name);
+    [[nodiscard]] static const AnimationClip* find(const std::vector<AnimationClip>& clips,
+                                                   std::string_view name);
 
 private:
     bool lengthGiven_ = false;

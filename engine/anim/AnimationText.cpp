@@ -42,7 +42,7 @@ bool parseKey(std::string_view word, int width, float& time, std::array<float, 4
             if (comma == std::string_view::npos) return false;
             rest = rest.substr(comma + 1);
         } else if (comma != std::string_view::npos) {
-            return false;   // more values than the property has
+            return false;  // more values than the property has
         }
     }
     return true;

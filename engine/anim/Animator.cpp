@@ -37,11 +37,13 @@ void Animator::build() const {
             name = name.substr(0, eq);
         }
         if (!ok || name.empty()) {
-            Log::write(where() + ": parameter \"" + line + "\" is not NAME, NAME=true or NAME=false; ignored");
+            Log::write(where() + ": parameter \"" + line +
+                       "\" is not NAME, NAME=true or NAME=false; ignored");
             continue;
         }
         if (parameterIndex(name) >= 0) {
-            Log::write(where() + ": parameter \"" + std::string(name) + "\" is declared twice; the first one stays");
+            Log::write(where() + ": parameter \"" + std::string(name) +
+                       "\" is declared twice; the first one stays");
             continue;
         }
         params_.emplace_back(std::string(name), value);

@@ -52,15 +52,15 @@ public:
 
 private:
     struct Transition {
-        int from = -1;   // -1: any state
+        int from = -1;  // -1: any state
         int to = 0;
         bool exitTime = false;
-        std::vector<std::pair<int, bool>> conditions;   // parameter index, value required
+        std::vector<std::pair<int, bool>> conditions;  // parameter index, value required
     };
 
     void onUpdate() override;
     void playByName(std::string state) { play(state); }
-    void build() const;   // once, on first need: animators on inactive objects still take parameters
+    void build() const;  // once, on first need: animators on inactive objects still take parameters
     [[nodiscard]] int parameterIndex(std::string_view name) const;
     [[nodiscard]] int stateIndex(std::string_view name) const;
     [[nodiscard]] bool ready(const Transition& t) const;

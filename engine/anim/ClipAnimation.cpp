@@ -70,7 +70,7 @@ bool ClipAnimation::play(std::string_view name) {
         Log::write(where() + ": no clip \"" + std::string(name) + "\"");
         return false;
     }
-    if (i == playing_) return true;   // already running: it runs on from where it is
+    if (i == playing_) return true;  // already running: it runs on from where it is
     playing_ = i;
     time_ = 0.0f;
     clipData_[static_cast<size_t>(i)].apply(0.0f);

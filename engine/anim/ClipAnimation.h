@@ -53,7 +53,7 @@ public:
 private:
     void onEnable() override;
     void onUpdate() override;
-    void build() const;   // once, on first need
+    void build() const;  // once, on first need
     [[nodiscard]] int indexOf(std::string_view name) const;
     [[nodiscard]] std::string where() const;
     void playCall() { (void)play(); }

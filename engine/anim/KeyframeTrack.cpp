@@ -14,13 +14,18 @@ namespace {
 
 std::optional<int> widthOf(FieldKind kind) {
     switch (kind) {
-    case FieldKind::Float:
-    case FieldKind::Int:
-    case FieldKind::Bool: return 1;
-    case FieldKind::Vec2: return 2;
-    case FieldKind::Vec3: return 3;
-    case FieldKind::Color: return 4;
-    default: return std::nullopt;
+        case FieldKind::Float:
+        case FieldKind::Int:
+        case FieldKind::Bool:
+            return 1;
+        case FieldKind::Vec2:
+            return 2;
+        case FieldKind::Vec3:
+            return 3;
+        case FieldKind::Color:
+            return 4;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -51,12 +56,16 @@ std::optional<KeyframeTrack> KeyframeTrack::parse(std::string_view text, GameObj
         return std::nullopt;
     }
     const std::string_view prop = words[1];
-    if (prop == "position") track.property_ = Property::Position;
-    else if (prop == "rotation") track.property_ = Property::Rotation;
-    else if (prop == "scale") track.property_ = Property::Scale;
+    if (prop == "position")
+        track.property_ = Property::Position;
+    else if (prop == "rotation")
+        track.property_ = Property::Rotation;
+    else if (prop == "scale")
+        track.property_ = Property::Scale;
     else {
         const size_t dot = prop.find('.');
-        const ComponentType* type = dot == std::string_view::npos ? nullptr : ComponentRegistry::find(prop.substr(0, dot));
+        const ComponentType* type =
+            dot == std::string_view::npos ? nullptr : ComponentRegistry::find(prop.substr(0, dot));
         const FieldInfo* field = type ? type->findField(prop.substr(dot + 1)) : nullptr;
         const std::optional<int> width = field ? widthOf(field->shape.kind) : std::nullopt;
         if (!width) {
@@ -78,14 +87,16 @@ std::optional<KeyframeTrack> KeyframeTrack::parse(std::string_view text, GameObj
         }
         track.keys_.push_back(key);
     }
-    std::stable_sort(track.keys_.begin(), track.keys_.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
+    std::stable_sort(track.keys_.begin(), track.keys_.end(),
+                     [](const Key& a, const Key& b) { return a.time < b.time; });
     return track;
 }
 
 std::array<float, 4> KeyframeTrack::sample(float time) const {
     if (time <= keys_.front().time) return keys_.front().value;
     if (time >= keys_.back().time) return keys_.back().value;
-    auto next = std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Key& k) { return t < k.time; });
+    auto next =
+        std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Key& k) { return t < k.time; });
     const Key& b = *next;
     const Key& a = *(next - 1);
     const float span = b.time - a.time;
@@ -100,21 +111,41 @@ void KeyframeTrack::apply(float time) const {
     const std::array<float, 4> v = sample(time);
     Transform& t = target_->transform();
     switch (property_) {
-    case Property::Position: t.setLocalPosition({v[0], v[1], v[2]}); return;
-    case Property::Rotation: t.setLocalRotation(Quat::euler(v[0], v[1], v[2])); return;
-    case Property::Scale: t.setLocalScale(Vec3{v[0], v[1], v[2]}); return;
-    case Property::Field: break;
+        case Property::Position:
+            t.setLocalPosition({v[0], v[1], v[2]});
+            return;
+        case Property::Rotation:
+            t.setLocalRotation(Quat::euler(v[0], v[1], v[2]));
+            return;
+        case Property::Scale:
+            t.setLocalScale(Vec3{v[0], v[1], v[2]});
+            return;
+        case Property::Field:
+            break;
     }
     Component* c = target_->getComponent(typeName_);
-    if (!c) return;   // the component went away; the track then has nothing to move
+    if (!c) return;  // the component went away; the track then has nothing to move
     switch (field_->shape.kind) {
-    case FieldKind::Float: (void)field_->set(*c, Value(v[0])); break;
-    case FieldKind::Int: (void)field_->set(*c, Value(static_cast<int>(std::lround(v[0])))); break;
-    case FieldKind::Bool: (void)field_->set(*c, Value(v[0] >= 0.5f)); break;
-    case FieldKind::Vec2: (void)field_->set(*c, Value(Vec2{v[0], v[1]})); break;
-    case FieldKind::Vec3: (void)field_->set(*c, Value(Vec3{v[0], v[1], v[2]})); break;
-    case FieldKind::Color: (void)field_->set(*c, Value(Color{v[0], v[1], v[2], v[3]})); break;
-    default: break;
+        case FieldKind::Float:
+            (void)field_->set(*c, Value(v[0]));
+            break;
+        case FieldKind::Int:
+            (void)field_->set(*c, Value(static_cast<int>(std::lround(v[0]))));
+            break;
+        case FieldKind::Bool:
+            (void)field_->set(*c, Value(v[0] >= 0.5f));
+            break;
+        case FieldKind::Vec2:
+            (void)field_->set(*c, Value(Vec2{v[0], v[1]}));
+            break;
+        case FieldKind::Vec3:
+            (void)field_->set(*c, Value(Vec3{v[0], v[1], v[2]}));
+            break;
+        case FieldKind::Color:
+            (void)field_->set(*c, Value(Color{v[0], v[1], v[2], v[3]}));
+            break;
+        default:
+            break;
     }
 }
 

@@ -32,7 +32,8 @@ public:
     /// Parses the part of a track line after its clip or state name. On failure returns nothing
     /// and puts a one-line reason in `error`.
     [[nodiscard]] static std::optional<KeyframeTrack> parse(std::string_view text, GameObject& owner,
-                                                            const std::vector<GameObject*>& bones, std::string& error);
+                                                            const std::vector<GameObject*>& bones,
+                                                            std::string& error);
 
     /// Time of the last key, seconds.
     [[nodiscard]] float endTime() const { return keys_.empty() ? 0.0f : keys_.back().time; }
@@ -46,8 +47,8 @@ private:
 
     GameObject* target_ = nullptr;
     Property property_ = Property::Position;
-    std::string typeName_;                 // Field: the component type on the target
-    const FieldInfo* field_ = nullptr;     // Field: registry-owned, lives for the process
+    std::string typeName_;              // Field: the component type on the target
+    const FieldInfo* field_ = nullptr;  // Field: registry-owned, lives for the process
     int width_ = 3;
     std::vector<Key> keys_;
 };

@@ -39,7 +39,8 @@ float yawOf(Quat rotation) {
 
 void MiniMap::setRadius(float metres) {
     if (!(metres > 0.0f)) {
-        Log::write("MiniMap " + gameObject().path() + ": radius must be above 0; kept " + std::to_string(radius_));
+        Log::write("MiniMap " + gameObject().path() + ": radius must be above 0; kept " +
+                   std::to_string(radius_));
         return;
     }
     radius_ = metres;

@@ -14,7 +14,8 @@ class MapIcon;
 /// The mini-map: a view of the roads (MapRoad) and icons (MapIcon) of the running scene,
 /// centred on a follow target and, with `rotateWithTarget`, turned so that the target's heading
 /// points up. This component decides what the map shows; the renderer reads it through the
-/// plain views below every frame and draws it. Map coordinates: x to the right, y up (ahead of
+/// plain views below every frame and draws it, while the component is active and enabled (the
+/// game switches the map panel off during station stops). Map coordinates: x to the right, y up (ahead of
 /// the target when rotating), 1 at `radius` metres from the centre.
 class MiniMap final : public Component {
 public:
@@ -23,12 +24,12 @@ public:
     /// One icon to draw.
     struct IconView {
         const MapIcon* icon = nullptr;
-        Vec3 world;               // metres
-        Vec2 map;                 // map coordinates (may lie outside -1..1: off the edge)
+        Vec3 world;  // metres
+        Vec2 map;    // map coordinates (may lie outside -1..1: off the edge)
         Color color;
-        float size = 0.0f;        // pixels across
-        std::string image;        // texture resource name; empty: a round dot
-        float headingDegrees = 0.0f;   // on the map, clockwise from up; 0 for upright icons
+        float size = 0.0f;            // pixels across
+        std::string image;            // texture resource name; empty: a round dot
+        float headingDegrees = 0.0f;  // on the map, clockwise from up; 0 for upright icons
     };
     /// One road to draw.
     struct RoadView {

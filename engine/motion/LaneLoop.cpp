@@ -28,8 +28,10 @@ std::vector<Vec3> makeLaneLoop(std::span<const Vec3> roadPoints, float lateralOf
     auto neighbour = [&](int i, int stepSign) -> std::optional<Vec3> {
         for (int k = 1; k < n; ++k) {
             int j = i + stepSign * k;
-            if (closed) j = ((j % n) + n) % n;
-            else if (j < 0 || j >= n) return std::nullopt;
+            if (closed)
+                j = ((j % n) + n) % n;
+            else if (j < 0 || j >= n)
+                return std::nullopt;
             if (flatDirection(roadPoints[i], roadPoints[j])) return roadPoints[j];
         }
         return std::nullopt;

@@ -15,6 +15,7 @@ namespace engine {
 /// joined to the first, as for a loop a traffic car drives round for ever; repeated points are
 /// kept (they get the offset of their neighbours). Fewer than two distinct points come back
 /// unchanged.
-[[nodiscard]] std::vector<Vec3> makeLaneLoop(std::span<const Vec3> roadPoints, float lateralOffset, bool closed = true);
+[[nodiscard]] std::vector<Vec3> makeLaneLoop(std::span<const Vec3> roadPoints, float lateralOffset,
+                                             bool closed = true);
 
 }  // namespace engine

@@ -24,7 +24,10 @@ void NavAgent::describe(Fields<NavAgent>& fields) {
         .call("SetIsStopped", &NavAgent::setIsStopped);
 }
 
-void NavAgent::setSpeed(float metresPerSecond) { speed_ = std::max(0.0f, metresPerSecond); }
+void NavAgent::setSpeed(float metresPerSecond) {
+    speed_ = std::max(0.0f, metresPerSecond);
+    currentSpeed_ = std::min(currentSpeed_, speed_);
+}
 
 void NavAgent::setStoppingDistance(float metres) { stoppingDistance_ = std::max(0.0f, metres); }
 
@@ -94,7 +97,7 @@ void NavAgent::step(float dt) {
     if (acceleration_ <= 0.0f) {
         currentSpeed_ = target;
     } else if (target < currentSpeed_ && autoBraking_ && target < speed_) {
-        currentSpeed_ = target;   // braking for the point follows the stopping curve exactly
+        currentSpeed_ = target;  // braking for the point follows the stopping curve exactly
     } else {
         currentSpeed_ = math::moveTowards(currentSpeed_, target, acceleration_ * dt);
     }
@@ -105,7 +108,7 @@ void NavAgent::step(float dt) {
         // Land exactly on the stopping point so that arrival is not missed by rounding.
         t.setPosition(destination_ - direction * stoppingDistance_);
         if (autoBraking_) {
-            currentSpeed_ = 0.0f;   // arrived at rest
+            currentSpeed_ = 0.0f;  // arrived at rest
             turnToward(direction, dt);
             return;
         }

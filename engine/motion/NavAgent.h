@@ -15,8 +15,9 @@ class NavAgent final : public Component {
 public:
     static void describe(Fields<NavAgent>& fields);
 
-    /// The highest speed in m/s (>= 0; negative values count as 0). Setting 0 brings the agent to
-    /// a halt at its acceleration. This is the set value, not the current one (see currentSpeed).
+    /// The highest speed in m/s (>= 0; negative values count as 0). A lower value holds at
+    /// once (0 stops the agent where it is, as a traffic car held for the bus); a higher one is
+    /// reached at `acceleration`. This is the set value, not the current one (see currentSpeed).
     [[nodiscard]] float speed() const { return speed_; }
     void setSpeed(float metresPerSecond);
     /// m/s²; 0 or less means speed changes at once.
@@ -50,7 +51,7 @@ public:
     [[nodiscard]] float remainingDistance() const;
     /// A destination is set and the object is within the stopping distance of it.
     [[nodiscard]] bool hasArrived() const;
-    /// The speed this frame, m/s (0..speed, or above while slowing after a lower setSpeed).
+    /// The speed this frame, m/s (0..speed).
     [[nodiscard]] float currentSpeed() const { return currentSpeed_; }
     /// World velocity this frame, m/s.
     [[nodiscard]] Vec3 velocity() const { return velocity_; }
@@ -74,7 +75,7 @@ private:
     float angularSpeed_ = 120.0f;
     float stoppingDistance_ = 0.0f;
     bool autoBraking_ = true;
-    bool updateRotation_ = true;   // designer-set: false leaves the object's rotation alone
+    bool updateRotation_ = true;  // designer-set: false leaves the object's rotation alone
 
     Vec3 destination_{};
     bool hasPath_ = false;

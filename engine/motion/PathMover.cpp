@@ -44,13 +44,16 @@ void PathMover::setPath(WaypointPath* path) {
 void PathMover::watchPath() {
     if (watched_ == path_) return;
     watched_ = path_;
-    pathGone_ = path_ ? path_->destroying.connect([this] {
+    if (!path_) {
+        pathGone_.disconnect();
+        return;
+    }
+    pathGone_ = path_->destroying.connect([this] {
         stop();
         path_ = nullptr;
         watched_ = nullptr;
         pathGone_.disconnect();
-    })
-                      : Connection{};
+    });
 }
 
 void PathMover::startMove() {
@@ -59,15 +62,16 @@ void PathMover::startMove() {
     if (!agent_) agent_ = getComponent<NavAgent>();
     const int count = path_ ? path_->pointCount() : 0;
     if (!agent_ || count == 0) {
-        Log::write("PathMover " + gameObject().path() + ": " + (agent_ ? "no path with points" : "no NavAgent") +
-                   " to move along");
+        Log::write("PathMover " + gameObject().path() + ": " +
+                   (agent_ ? "no path with points" : "no NavAgent") + " to move along");
         return;
     }
     int start = startPoint_;
     if (start < 0 || start >= count) {
         start = std::clamp(start, 0, count - 1);
         Log::write("PathMover " + gameObject().path() + ": start point " + std::to_string(startPoint_) +
-                   " is outside the path's " + std::to_string(count) + " points; starting at " + std::to_string(start));
+                   " is outside the path's " + std::to_string(count) + " points; starting at " +
+                   std::to_string(start));
     }
     ++runId_;
     direction_ = reverse_ ? -1 : 1;
@@ -121,6 +125,7 @@ void PathMover::headFor(int index) {
 }
 
 void PathMover::onUpdate() {
+    watchPath();   // the path field may have been set from outside since the last frame
     if (!moving_ || paused_ || !agent_ || !path_) return;
     if (agent_->hasArrived()) reachPoint();
 }
@@ -137,22 +142,22 @@ void PathMover::reachPoint() {
         return;
     }
     if (count == 1) {
-        moving_ = false;   // a single point: nowhere to loop or turn to
+        moving_ = false;  // a single point: nowhere to loop or turn to
         return;
     }
     int next = current_ + direction_;
     if (next < 0 || next >= count) {
         switch (loopType_) {
-        case LoopType::Once:
-            moving_ = false;   // stays on the last point; the agent has braked there
-            return;
-        case LoopType::Loop:
-            next = direction_ > 0 ? 0 : count - 1;
-            break;
-        case LoopType::PingPong:
-            direction_ = -direction_;
-            next = std::clamp(current_ + direction_, 0, count - 1);
-            break;
+            case LoopType::Once:
+                moving_ = false;  // stays on the last point; the agent has braked there
+                return;
+            case LoopType::Loop:
+                next = direction_ > 0 ? 0 : count - 1;
+                break;
+            case LoopType::PingPong:
+                direction_ = -direction_;
+                next = std::clamp(current_ + direction_, 0, count - 1);
+                break;
         }
     }
     headFor(next);

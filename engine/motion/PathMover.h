@@ -50,7 +50,8 @@ public:
     /// events run; -1 before the first start.
     [[nodiscard]] int currentPoint() const { return current_; }
 
-    /// Sets the agent's speed in m/s (0 stops the car; it slows at the agent's acceleration).
+    /// Sets the agent's speed in m/s: 0 stops the car where it is; a higher speed is reached at the
+    /// agent's acceleration.
     void changeSpeed(float metresPerSecond);
     /// The agent's set speed in m/s (0 without an agent).
     [[nodiscard]] float speed() const;
@@ -65,7 +66,7 @@ private:
     void onStart() override;
     void onUpdate() override;
 
-    void watchPath();   // follows the path's destruction (the field may be set by the loader)
+    void watchPath();  // follows the path's destruction (the field may be set by the loader)
     void headFor(int index);
     void reachPoint();
     [[nodiscard]] bool isFinalPoint(int index) const;
@@ -81,10 +82,10 @@ private:
     int direction_ = 1;
     bool moving_ = false;
     bool paused_ = false;
-    bool commanded_ = false;     // startMove or stop was called before the start step
+    bool commanded_ = false;  // startMove or stop was called before the start step
     std::uint32_t runId_ = 0;
     WaypointPath* watched_ = nullptr;
-    Connection pathGone_;   // increases on every start or stop, so a handler's restart is seen
+    Connection pathGone_;  // increases on every start or stop, so a handler's restart is seen
 };
 
 }  // namespace engine

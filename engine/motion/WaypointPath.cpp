@@ -139,8 +139,8 @@ void WaypointPath::raiseEvents(int index, GameObject& mover) const {
         } else if (op->arg == ArgKind::Object) {
             op->call(*component, Value(&mover));
         } else {
-            Log::write("WaypointPath " + gameObject().path() + ": point " + std::to_string(index) + ": " + what +
-                       " needs an argument a path event cannot give");
+            Log::write("WaypointPath " + gameObject().path() + ": point " + std::to_string(index) + ": " +
+                       what + " needs an argument a path event cannot give");
         }
     }
 }

@@ -30,9 +30,9 @@ public:
     /// One parsed event binding.
     struct PointEvent {
         int point = 0;
-        std::string typeName;    // empty: any component with the operation
+        std::string typeName;  // empty: any component with the operation
         std::string operation;
-        GameObject* target = nullptr;   // null: the mover's object
+        GameObject* target = nullptr;  // null: the mover's object
     };
 
     /// Number of points (0 for an empty path).
@@ -44,7 +44,10 @@ public:
 
     /// Replaces the points (local metres) from code; children are then no longer used.
     void setPoints(std::vector<Vec3> localPoints) { points_ = std::move(localPoints); }
-    void setLaneOffset(float metres, bool closed) { laneOffset_ = metres; closed_ = closed; }
+    void setLaneOffset(float metres, bool closed) {
+        laneOffset_ = metres;
+        closed_ = closed;
+    }
 
     /// Adds an event binding from code (same meaning as an "events" entry).
     void addEvent(PointEvent event);
@@ -60,7 +63,7 @@ public:
 private:
     void onAwake() override;
     void onDestroy() override { destroying.raise(); }
-    void parseEvents() const;   // once, on first need: the path may wake after its movers
+    void parseEvents() const;  // once, on first need: the path may wake after its movers
 
     std::vector<Vec3> points_;
     float laneOffset_ = 0.0f;
@@ -69,7 +72,7 @@ private:
     std::vector<GameObject*> eventTargets_;
     mutable std::vector<PointEvent> parsed_;
     mutable bool eventsParsed_ = false;
-    mutable std::vector<Vec3> laneSource_;   // the world road points the lane below was built from
+    mutable std::vector<Vec3> laneSource_;  // the world road points the lane below was built from
     mutable std::vector<Vec3> lane_;
     mutable float laneBuiltOffset_ = 0.0f;
     mutable bool laneBuiltClosed_ = false;

@@ -83,14 +83,14 @@ TEST(Animator, AnyStateTransitionsFollowConditionsAndNeverRestartTheirOwnState) 
                       {"walk 0 rotation 0:0,0,0 0.5:40,0,0 1:0,0,0"});
     f.animator->setBool("isidle", false);
     f.animator->setBool("iswalk", true);
-    f.engine.runSeconds(0.27f);   // frame 1 switches; 0.26 s into the walk cycle
+    f.engine.runSeconds(0.27f);  // frame 1 switches; 0.26 s into the walk cycle
     EXPECT_EQ(f.animator->currentStateName(), "walk");
     EXPECT_NEAR(f.animator->stateTime(), 0.26f, 1e-4f) << "a state that keeps its condition is not restarted";
     EXPECT_NEAR(f.panel->transform().localEulerAngles().x, 20.8f, 0.05f);
     f.engine.runSeconds(1.0f);
     EXPECT_NEAR(f.panel->transform().localEulerAngles().x, 20.8f, 0.05f) << "the walk loops with its length";
 
-    f.animator->setBool("issit", true);   // sit wins over walk: the list order decides
+    f.animator->setBool("issit", true);  // sit wins over walk: the list order decides
     f.engine.runFrames(1);
     EXPECT_EQ(f.animator->currentStateName(), "sit");
     f.animator->setBool("issit", false);
@@ -115,10 +115,11 @@ TEST(Animator, FrozenWhileGameTimeIsStoppedUnlessUnscaled) {
 
 TEST(Animator, BadDataIsLoggedAndLeftOutWhileTheRestWorks) {
     engine::Log::beginCapture();
-    AnimatorFixture f({"open", "open", "a=maybe"}, {"shut 1", "shut 2", "ajar x", "wide 1 loop loop"},
-                      {"shut -> nowhere open", "shut ->", "shut -> shut missing", "shut -> shut", "shut -> shut open"},
-                      {"shut 9 position 0:1,1,1", "shut Panel spin 0:1", "shut Panel position 0:1,1", "gone 0 scale 0:1,1,1",
-                       "shut Panel position 0:0,0,0"});
+    AnimatorFixture f(
+        {"open", "open", "a=maybe"}, {"shut 1", "shut 2", "ajar x", "wide 1 loop loop"},
+        {"shut -> nowhere open", "shut ->", "shut -> shut missing", "shut -> shut", "shut -> shut open"},
+        {"shut 9 position 0:1,1,1", "shut Panel spin 0:1", "shut Panel position 0:1,1",
+         "gone 0 scale 0:1,1,1", "shut Panel position 0:0,0,0"});
     f.engine.runFrames(1);
     const std::vector<std::string> expected = {
         "Animator door: parameter \"open\" is declared twice; the first one stays",
@@ -126,10 +127,13 @@ TEST(Animator, BadDataIsLoggedAndLeftOutWhileTheRestWorks) {
         "Animator door: \"shut\" is declared twice; the first one stays",
         "Animator door: \"ajar x\" is not NAME [LENGTH] [loop]; ignored",
         "Animator door: \"wide 1 loop loop\" is not NAME [LENGTH] [loop]; ignored",
-        "Animator door: track \"shut 9 position 0:1,1,1\": no bone \"9\" (an index into bones, \".\" or a child path); ignored",
-        "Animator door: track \"shut Panel spin 0:1\": unknown property \"spin\" (position, rotation, scale, or "
+        "Animator door: track \"shut 9 position 0:1,1,1\": no bone \"9\" (an index into bones, \".\" or a "
+        "child path); ignored",
+        "Animator door: track \"shut Panel spin 0:1\": unknown property \"spin\" (position, rotation, scale, "
+        "or "
         "Type.field of a number, bool, vector or colour); ignored",
-        "Animator door: track \"shut Panel position 0:1,1\": bad key \"0:1,1\" (TIME:3 comma-separated numbers); ignored",
+        "Animator door: track \"shut Panel position 0:1,1\": bad key \"0:1,1\" (TIME:3 comma-separated "
+        "numbers); ignored",
         "Animator door: track \"gone 0 scale 0:1,1,1\" names no declared clip or state; ignored",
         "Animator door: transition \"shut -> nowhere open\": no state \"nowhere\"; ignored",
         "Animator door: transition \"shut ->\": is not FROM -> TO [exit] [p] [!p] ...; ignored",

@@ -17,7 +17,9 @@ using engine::GameObject;
 /// A stand-in for a widget with a fading colour and an amount, to animate component fields.
 class FadeProbe final : public engine::Component {
 public:
-    static void describe(engine::Fields<FadeProbe>& f) { f.field("color", &FadeProbe::color).field("amount", &FadeProbe::amount); }
+    static void describe(engine::Fields<FadeProbe>& f) {
+        f.field("color", &FadeProbe::color).field("amount", &FadeProbe::amount);
+    }
     engine::Color color{0, 0, 0, 0};
     float amount = 0.0f;
 };
@@ -39,12 +41,13 @@ struct ClipFixture {
         fade = &object->addComponent<FadeProbe>();
         clips = &object->addComponent<ClipAnimation>();
         test::setField(*clips, "clips", test::strings({"Move_Walk225 1 loop", "pay", "fade 1.5"}));
-        test::setField(*clips, "tracks", test::strings({
-            "Move_Walk225 Legs rotation 0:-30,0,0 0.5:30,0,0 1:-30,0,0",
-            "pay . position 0:0,0,0 0.5:0,2,0",
-            "fade . FadeProbe.color 0:0,0,0,0 0.75:0,0,0,1 1.5:0,0,0,0",
-            "fade . FadeProbe.amount 0:0 1.5:1",
-        }));
+        test::setField(*clips, "tracks",
+                       test::strings({
+                           "Move_Walk225 Legs rotation 0:-30,0,0 0.5:30,0,0 1:-30,0,0",
+                           "pay . position 0:0,0,0 0.5:0,2,0",
+                           "fade . FadeProbe.color 0:0,0,0,0 0.75:0,0,0,1 1.5:0,0,0,0",
+                           "fade . FadeProbe.amount 0:0 1.5:1",
+                       }));
         test::setField(*clips, "defaultClip", engine::Value(std::string("fade")));
         test::setField(*clips, "playAutomatically", engine::Value(playAutomatically));
     }
@@ -57,7 +60,7 @@ TEST(ClipAnimation, PlayingTheRunningClipLetsItRunOnAndAnotherClipStartsAfresh) 
     EXPECT_FALSE(f.clips->isPlaying());
     ASSERT_TRUE(f.clips->play("Move_Walk225"));
     f.engine.runSeconds(0.3f);
-    for (int frame = 0; frame < 10; ++frame) {   // the per-frame call of a walking character
+    for (int frame = 0; frame < 10; ++frame) {  // the per-frame call of a walking character
         ASSERT_TRUE(f.clips->play("Move_Walk225"));
         f.engine.runFrames(1);
     }
@@ -80,7 +83,7 @@ TEST(ClipAnimation, DefaultClipPlaysOnEnableAndMovesComponentFields) {
     EXPECT_TRUE(f.clips->isPlaying("fade"));
     EXPECT_EQ(f.clips->defaultClip(), "fade");
     EXPECT_FLOAT_EQ(f.clips->clipLength(), 1.5f);
-    f.engine.runFrames(25);   // 0.5 s: two thirds of the way to black
+    f.engine.runFrames(25);  // 0.5 s: two thirds of the way to black
     EXPECT_NEAR(f.fade->color.a, 2.0f / 3.0f, 1e-4f);
     EXPECT_NEAR(f.fade->amount, 1.0f / 3.0f, 1e-4f);
     f.engine.runSeconds(1.0f);

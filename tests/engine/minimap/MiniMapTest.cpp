@@ -49,7 +49,7 @@ TEST(MiniMap, IconsHideShowAndRemove) {
     b.show();
     EXPECT_EQ(f.shown(), (Shown{&a, &b}));
 
-    a.gameObject().parent()->setActive(false);   // a fuel-pump zone switched off for its refill
+    a.gameObject().parent()->setActive(false);  // a fuel-pump zone switched off for its refill
     EXPECT_EQ(f.shown(), (Shown{&b}));
     a.gameObject().parent()->setActive(true);
 
@@ -66,7 +66,7 @@ TEST(MiniMap, FollowsItsTargetAndTurnsWithItsHeading) {
     f.map.setRadius(100.0f);
     MapIcon& ahead = f.stationIcon("station", {60, 0, 10});
     f.bus->transform().setPosition({10, 0, 10});
-    f.bus->transform().setEulerAngles({0, 90, 0});   // heading along +X
+    f.bus->transform().setEulerAngles({0, 90, 0});  // heading along +X
     f.map.setTarget(f.bus);
 
     EXPECT_EQ(f.map.centrePosition(), (Vec3{10, 0, 10}));
@@ -76,7 +76,7 @@ TEST(MiniMap, FollowsItsTargetAndTurnsWithItsHeading) {
     EXPECT_EQ(icons[0].icon, &ahead);
     EXPECT_NEAR(icons[0].map.x, 0.0f, 1e-5f);
     EXPECT_NEAR(icons[0].map.y, 0.5f, 1e-5f) << "50 m ahead of the bus is half way up the map";
-    const Vec2 right = f.map.toMap({10, 0, -20});   // 30 m to the bus's right
+    const Vec2 right = f.map.toMap({10, 0, -20});  // 30 m to the bus's right
     EXPECT_NEAR(right.x, 0.3f, 1e-5f);
     EXPECT_NEAR(right.y, 0.0f, 1e-5f);
 

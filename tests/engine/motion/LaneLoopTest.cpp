@@ -62,7 +62,7 @@ TEST(LaneLoop, PathLaneFollowsItsRoadPointsWhenTheyMove) {
     auto& path = road->addComponent<engine::WaypointPath>();
     path.setLaneOffset(2.0f, false);
     EXPECT_EQ(path.point(1), (Vec3{2, 0, 10}));
-    road->child(1)->transform().setPosition({5, 0, 10});   // the road's middle point moved
+    road->child(1)->transform().setPosition({5, 0, 10});  // the road's middle point moved
     road->child(0)->transform().setPosition({5, 0, 0});
     road->child(2)->transform().setPosition({5, 0, 20});
     EXPECT_EQ(path.point(1), (Vec3{7, 0, 10}));

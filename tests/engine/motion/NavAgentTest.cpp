@@ -32,7 +32,7 @@ struct AgentFixture {
 TEST(NavAgent, ArrivesExactlyAtItsDestinationInTheTimeItsSpeedGives) {
     AgentFixture f;
     f.agent.setSpeed(5.0f);
-    f.agent.setAcceleration(0.0f);   // instant speed: 10 m at 5 m/s is 2 s
+    f.agent.setAcceleration(0.0f);  // instant speed: 10 m at 5 m/s is 2 s
     f.agent.setAutoBraking(false);
     f.agent.setDestination({0, 0, 10});
     EXPECT_EQ(f.framesToArrive(), 100);
@@ -60,25 +60,29 @@ TEST(NavAgent, StopsAtItsStoppingDistanceWithoutOvershooting) {
     EXPECT_FLOAT_EQ(f.agent.currentSpeed(), 0.0f) << "auto-braking arrives at rest";
 }
 
-TEST(NavAgent, SpeedsUpAtItsAccelerationAndStopsWhenItsSpeedIsZero) {
+TEST(NavAgent, SpeedsUpAtItsAccelerationAndHoldsALowerSpeedAtOnce) {
     AgentFixture f;
     f.agent.setSpeed(10.0f);
     f.agent.setAcceleration(4.0f);
     f.agent.setDestination({0, 0, 500});
-    f.engine.runFrames(50);   // 1 s
+    f.engine.runFrames(50);  // 1 s
     EXPECT_NEAR(f.agent.currentSpeed(), 4.0f, 1e-3f);
     f.engine.runFrames(100);
     EXPECT_FLOAT_EQ(f.agent.currentSpeed(), 10.0f);
 
-    f.agent.setSpeed(0.0f);   // a traffic car held for the bus: slows at its acceleration
-    f.engine.runFrames(25);
-    EXPECT_NEAR(f.agent.currentSpeed(), 8.0f, 1e-3f);
-    f.engine.runFrames(150);
+    f.agent.setSpeed(0.0f);  // a traffic car held for the bus: it stops where it is
     EXPECT_FLOAT_EQ(f.agent.currentSpeed(), 0.0f);
     const Vec3 held = f.object->transform().position();
     f.engine.runFrames(20);
     EXPECT_EQ(f.object->transform().position(), held);
     EXPECT_FALSE(f.agent.hasArrived());
+
+    // Released and held on alternate frames (a car with the bus just ahead): it creeps.
+    for (int i = 0; i < 50; ++i) {
+        f.agent.setSpeed(i % 2 ? 0.0f : 10.0f);
+        f.engine.runFrames(1);
+    }
+    EXPECT_LT(distance(f.object->transform().position(), held), 0.1f);
 }
 
 TEST(NavAgent, FrozenWhileGameTimeIsStoppedAndWhileStopped) {
@@ -103,8 +107,8 @@ TEST(NavAgent, TurnsTowardItsWayAtItsAngularSpeed) {
     f.agent.setSpeed(1.0f);
     f.agent.setAcceleration(0.0f);
     f.agent.setAngularSpeed(90.0f);
-    f.agent.setDestination({100, 0, 0});   // to the right: a yaw of 90 degrees
-    f.engine.runFrames(25);                // 0.5 s: half way round
+    f.agent.setDestination({100, 0, 0});  // to the right: a yaw of 90 degrees
+    f.engine.runFrames(25);               // 0.5 s: half way round
     EXPECT_NEAR(f.object->transform().eulerAngles().y, 45.0f, 0.1f);
     f.engine.runFrames(50);
     EXPECT_NEAR(f.object->transform().eulerAngles().y, 90.0f, 0.1f);

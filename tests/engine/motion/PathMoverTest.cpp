@@ -24,7 +24,9 @@ using engine::WaypointPath;
 class PathEventProbe final : public engine::Component {
 public:
     static void describe(engine::Fields<PathEventProbe>& f) {
-        f.call("Seat", &PathEventProbe::Seat).call("Mark", &PathEventProbe::Mark).call("Visit", &PathEventProbe::Visit);
+        f.call("Seat", &PathEventProbe::Seat)
+            .call("Mark", &PathEventProbe::Mark)
+            .call("Visit", &PathEventProbe::Visit);
     }
     std::vector<std::string> calls;
     int seatedAt = -1;
@@ -64,7 +66,9 @@ struct PathFixture {
         engine::World::Batch batch;
         pathObject = GameObject::create("path");
         for (int i = 0; i < count; ++i)
-            GameObject::create("p" + std::to_string(i), pathObject)->transform().setPosition({0, 0, float(i)});
+            GameObject::create("p" + std::to_string(i), pathObject)
+                ->transform()
+                .setPosition({0, 0, float(i)});
         path = &pathObject->addComponent<WaypointPath>();
         test::setField(*path, "events", test::strings(events));
         walker = GameObject::create("walker");
@@ -83,7 +87,7 @@ struct PathFixture {
 TEST(PathMover, SeatEventStopsItThenItWalksOutInReverseFromTheIndexBefore) {
     PathFixture f(8, {"7:PathEventProbe.Seat", "3:Mark", "0:PathEventProbe.Mark"});
     f.mover->startMove();
-    f.engine.runSeconds(5.0f);   // 7 m at 2 m/s
+    f.engine.runSeconds(5.0f);  // 7 m at 2 m/s
     EXPECT_EQ(f.probe->calls, (std::vector<std::string>{"Mark@0", "Mark@3", "Seat@7"}));
     EXPECT_EQ(f.probe->seatedAt, 7);
     EXPECT_FALSE(f.mover->isMoving());
@@ -98,7 +102,8 @@ TEST(PathMover, SeatEventStopsItThenItWalksOutInReverseFromTheIndexBefore) {
     f.mover->startMove();
     EXPECT_EQ(f.mover->currentPoint(), 6);
     f.engine.runSeconds(5.0f);
-    EXPECT_EQ(f.probe->calls, (std::vector<std::string>{"Mark@3", "Mark@0"})) << "the seat's event is behind it";
+    EXPECT_EQ(f.probe->calls, (std::vector<std::string>{"Mark@3", "Mark@0"}))
+        << "the seat's event is behind it";
     EXPECT_EQ(f.walker->transform().position(), (Vec3{0, 0, 0}));
     EXPECT_FALSE(f.mover->isMoving()) << "a once path ends at its last point in the running direction";
     EXPECT_EQ(f.mover->currentPoint(), 0);
@@ -127,7 +132,8 @@ TEST(PathMover, EndsOfThePathFollowItsLoopType) {
         f.mover->startMove();
         // Legs of 1 m take 0.5 s; Loop's 2 m way round to the other end takes 1 s.
         f.engine.runSeconds(c.loop == L::Loop ? 3.6f : 3.1f);
-        EXPECT_EQ(f.probe->calls, c.visits) << "case " << static_cast<int>(c.loop) << (c.reverse ? " reverse" : "");
+        EXPECT_EQ(f.probe->calls, c.visits)
+            << "case " << static_cast<int>(c.loop) << (c.reverse ? " reverse" : "");
     }
 }
 
@@ -149,8 +155,9 @@ TEST(PathMover, BadStartsAndBindingsAreLoggedAndSurvived) {
     engine::Log::beginCapture();
     PathFixture f(3, {"x:Visit", "1", "2:NoSuchOperation", "0:Visit"});
     EXPECT_EQ(f.path->events().size(), 2u);
-    EXPECT_TRUE(engine::Log::hasLine("WaypointPath path: event 0 \"x:Visit\" is not INDEX:Operation or "
-                                     "INDEX:Type.Operation; ignored"));
+    EXPECT_TRUE(
+        engine::Log::hasLine("WaypointPath path: event 0 \"x:Visit\" is not INDEX:Operation or "
+                             "INDEX:Type.Operation; ignored"));
 
     // A way out from point -1 (a walker that never sat) starts at the nearest end instead.
     f.mover->setStartPoint(-1);
@@ -176,7 +183,7 @@ TEST(PathMover, EventWithATargetCallsThatObjectInsteadOfTheMover) {
     engine::World::Batch batch;
     GameObject* other = GameObject::create("other");
     auto& otherProbe = other->addComponent<PathEventProbe>();
-    other->addComponent<PathMover>();   // the probe notes a mover's point; this one never moves
+    other->addComponent<PathMover>();  // the probe notes a mover's point; this one never moves
     engine::WaypointPath::PointEvent e;
     e.point = 0;
     e.operation = "Mark";
@@ -215,6 +222,6 @@ TEST(PathMover, LetsGoOfADestroyedPath) {
     EXPECT_EQ(f.mover->path(), nullptr);
     EXPECT_FALSE(f.mover->isMoving());
     EXPECT_TRUE(f.probe->calls.empty());
-    f.mover->startMove();   // logs, does nothing
+    f.mover->startMove();  // logs, does nothing
     f.engine.runFrames(2);
 }
