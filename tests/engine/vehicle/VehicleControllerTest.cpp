@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/vehicle/VehiclePreferences.h"
 #include "tests/support/BusRig.h"
 
@@ -172,4 +173,19 @@ TEST(VehicleController, SameDriveGivesBitIdenticalPoseAfterThousandSteps) {
     const std::vector<float> b = run();
     for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(std::bit_cast<std::uint32_t>(a[i]), std::bit_cast<std::uint32_t>(b[i])) << i;
     EXPECT_GT(std::fabs(a[0]) + std::fabs(a[2]), 10.0f);  // it did drive somewhere
+}
+
+TEST(VehicleController, ReadsTheGameStoreWhenNoReadersAreInstalled) {
+    engine::Prefs::openInMemory();
+    engine::Prefs::setInt("transmission", 1);
+    {
+        BusRig r;
+        EXPECT_FALSE(r.controller->semiAutomatic());
+    }
+    engine::Prefs::setInt("transmission", 2);
+    {
+        BusRig r;
+        EXPECT_TRUE(r.controller->semiAutomatic());
+    }
+    engine::Prefs::close();
 }
