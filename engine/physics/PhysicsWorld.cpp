@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -191,17 +192,54 @@ struct PhysicsImpl {
             r.shape = std::move(hull);
             return;
         }
-        r.meshIndices = idx;
+        subdivide(r.meshVertices, r.meshIndices = idx);
         btIndexedMesh mesh;
-        mesh.m_numTriangles = static_cast<int>(idx.size() / 3);
+        mesh.m_numTriangles = static_cast<int>(r.meshIndices.size() / 3);
         mesh.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(r.meshIndices.data());
         mesh.m_triangleIndexStride = 3 * sizeof(int);
-        mesh.m_numVertices = static_cast<int>(v.size());
+        mesh.m_numVertices = static_cast<int>(r.meshVertices.size() / 3);
         mesh.m_vertexBase = reinterpret_cast<const unsigned char*>(r.meshVertices.data());
         mesh.m_vertexStride = 3 * sizeof(btScalar);
         r.meshData = std::make_unique<btTriangleIndexVertexArray>();
         r.meshData->addIndexedMesh(mesh, PHY_INTEGER);
         r.shape = std::make_unique<btBvhTriangleMeshShape>(r.meshData.get(), true);
+    }
+
+    // Bullet's box and capsule tests against a triangle lose precision when the triangle is far
+    // larger than the shape (a crate jitters and sinks on a 400 m ground triangle). Triangles
+    // with an edge above kMaxEdge metres are split at their longest edge until none is left.
+    static void subdivide(std::vector<btScalar>& verts, std::vector<int>& indices) {
+        constexpr btScalar kMaxEdge = 16.0f;
+        auto at = [&](int i) { return btVector3(verts[3 * i], verts[3 * i + 1], verts[3 * i + 2]); };
+        std::vector<int> out;
+        std::vector<int> work = indices;
+        std::unordered_map<std::uint64_t, int> midpoints;
+        while (!work.empty()) {
+            const int c = work.back(); work.pop_back();
+            const int b = work.back(); work.pop_back();
+            const int a = work.back(); work.pop_back();
+            const int tri[3] = {a, b, c};
+            int longest = -1;
+            btScalar best = kMaxEdge * kMaxEdge;
+            for (int e = 0; e < 3; ++e) {
+                const btScalar l = (at(tri[e]) - at(tri[(e + 1) % 3])).length2();
+                if (l > best) { best = l; longest = e; }
+            }
+            if (longest < 0) { out.insert(out.end(), {a, b, c}); continue; }
+            const int p = tri[longest], q = tri[(longest + 1) % 3], o = tri[(longest + 2) % 3];
+            const std::uint64_t key = (static_cast<std::uint64_t>(std::min(p, q)) << 32) | static_cast<std::uint32_t>(std::max(p, q));
+            auto it = midpoints.find(key);
+            int m;
+            if (it != midpoints.end()) m = it->second;
+            else {
+                const btVector3 mid = (at(p) + at(q)) * 0.5f;
+                m = static_cast<int>(verts.size() / 3);
+                verts.insert(verts.end(), {mid.x(), mid.y(), mid.z()});
+                midpoints.emplace(key, m);
+            }
+            work.insert(work.end(), {p, m, o, m, q, o});
+        }
+        indices = std::move(out);
     }
 
     void buildStandalone(ColliderRec& r) {

@@ -189,3 +189,18 @@ TEST(VehicleController, ReadsTheGameStoreWhenNoReadersAreInstalled) {
     }
     engine::Prefs::close();
 }
+
+TEST(VehicleController, HandbrakeStopsTheBusAndHoldsItAgainstTheThrottle) {
+    BusRig r;
+    r.controller->setThrottle(1.0f);
+    r.runUntil([&] { return r.kmh() >= 20.0f; }, 20.0f);
+    r.controller->setHandbrake(1.0f);
+    r.engine.runSeconds(4.0f);
+    EXPECT_NEAR(r.controller->forwardSpeed(), 0.0f, 0.05f);
+    const Vec3 held = r.bus->transform().position();
+    r.engine.runSeconds(3.0f);
+    EXPECT_LT(distance(r.bus->transform().position(), held), 0.05f);
+    r.controller->setHandbrake(0.0f);
+    r.engine.runSeconds(3.0f);
+    EXPECT_GT(r.kmh(), 5.0f);
+}
