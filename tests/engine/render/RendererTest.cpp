@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -225,6 +226,19 @@ TEST_F(RenderFixture, UiDrawListDrawsOverTheScene) {
     const Color bare = img.pixel(78, 20);
     EXPECT_LT(bare.r + bare.g - 2 * bare.b, 0.9f) << "uncovered half shows the scene, not the tint";
     EXPECT_EQ(renderer_->stats().uiDrawCalls, 2);
+}
+
+TEST_F(RenderFixture, UiListIndexingPastItsVerticesIsRefused) {
+    ui::DrawList bad;
+    bad.vertices.resize(3);
+    bad.indices = {0, 1, 7};
+    bad.commands.push_back({0, 0, 3, std::nullopt});
+    ui::publishDrawList(bad);
+    Log::beginCapture();
+    engine_.runFrames(2);
+    Log::endCapture();
+    EXPECT_EQ(renderer_->stats().uiDrawCalls, 0);
+    EXPECT_EQ(Log::countLine("renderer: a UI draw list indexes past its vertices; not drawn"), 1);
 }
 
 TEST_F(RenderFixture, ScreenshotWritesAPngOfTheWindow) {
