@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include <glm/gtc/matrix_inverse.hpp>
@@ -100,6 +101,7 @@ struct Renderer::Impl {
     std::vector<const DrawItem*> visible;
     Light* sun = nullptr;
     int frame = 0;
+    bool reportedGlError = false;
 
     ~Impl() {
         if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
@@ -375,6 +377,15 @@ void Renderer::draw() {
     if (offscreen) m.target.resolve(ww, wh);
     stats_.uiDrawCalls = m.ui.draw(ui::currentDrawList(), ww, wh);
     glBindVertexArray(0);
+    // A driver that refuses something says so once; the game keeps drawing what it can.
+    const GLenum error = glGetError();
+    stats_.glError = error != GL_NO_ERROR;
+    if (stats_.glError && !m.reportedGlError) {
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%04x", error);
+        Log::write(std::string("renderer: OpenGL error ") + code + " in a frame");
+        m.reportedGlError = true;
+    }
 }
 
 void Renderer::render() {

@@ -80,7 +80,15 @@ protected:
         b.setSize({1, 2, 1});
         b.setColor({0.8f, 0.8f, 0.8f, 1});
     }
-    void TearDown() override { ui::DrawList empty; ui::publishDrawList(empty); }
+    void TearDown() override {
+        ui::DrawList empty;
+        ui::publishDrawList(empty);
+        if (renderer_) {
+            // Whatever the test set up is drawn once more; the driver must have accepted all of it.
+            (void)renderer_->capture();
+            EXPECT_FALSE(renderer_->stats().glError);
+        }
+    }
 
     [[nodiscard]] Vec2 pixelOf(Vec3 world) const {
         const Vec3 p = camera_->worldToScreenPoint(world, {kWidth, kHeight});
