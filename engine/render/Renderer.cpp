@@ -34,6 +34,7 @@ namespace {
 using detail::toGlm;
 
 constexpr int kSweepEveryFrames = 120;
+constexpr float kLargeMesh = 60.0f;       // metres of bounding radius
 constexpr float kCasterMargin = 150.0f;   // metres behind the shadowed region that still cast
 
 struct DrawItem {
@@ -294,7 +295,10 @@ struct Renderer::Impl {
         visible.clear();
         for (DrawItem& it : items) {
             if (!cam.drawsLayer(it.layer) || !frustum.sees(it.center, it.radius)) continue;
-            it.sortKey = glm::length(it.center - eye) - it.radius;
+            // Near to far by the nearest point of the bounds; very large meshes (the ground, long
+            // roads) lie behind everything else on screen, so they go last and shade only what is left.
+            const float nearest = glm::length(it.center - eye) - it.radius;
+            it.sortKey = it.radius > kLargeMesh ? kLargeMesh * 1000.0f + nearest : nearest;
             visible.push_back(&it);
         }
         // Opaque near to far (hidden pixels fail the depth test early), then see-through far to near.
