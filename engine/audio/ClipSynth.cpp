@@ -70,11 +70,16 @@ struct Osc {
 // A state-variable filter (Chamberlin), cutoff in Hz, resonance q >= 0.5.
 struct Svf {
     float low = 0, band = 0;
+    float cutoffSeen = -1, coefficient = 0;   // the coefficient is only worked out again when the cutoff moves
     float lowpass(float in, float cutoff, float q, int rate) { step(in, cutoff, q, rate); return low; }
     float bandpass(float in, float cutoff, float q, int rate) { step(in, cutoff, q, rate); return band; }
     float highpass(float in, float cutoff, float q, int rate) { return in - lowpass(in, cutoff, q, rate) - band / q; }
     void step(float in, float cutoff, float q, int rate) {
-        const float f = 2.0f * static_cast<float>(std::sin(kTau * 0.5 * std::min<double>(cutoff, rate / 6.0) / rate));
+        if (cutoff != cutoffSeen) {
+            cutoffSeen = cutoff;
+            coefficient = 2.0f * static_cast<float>(std::sin(kTau * 0.5 * std::min<double>(cutoff, rate / 6.0) / rate));
+        }
+        const float f = coefficient;
         low += f * band;
         const float high = in - low - band / q;
         band += f * high;
@@ -349,11 +354,14 @@ std::shared_ptr<const AudioClip> ClipSynth::make(std::string_view name, int rate
     else if (name == "door") s = door(rate);
     else if (name == "scream") s = scream(rate);
     else if (name == "engine") s = engineLoop(rate);
-    else if (name == "radio1") s = tune(kTunes[0], rate);
-    else if (name == "radio2") s = tune(kTunes[1], rate);
-    else if (name == "radio3") s = tune(kTunes[2], rate);
-    else if (name == "menu") s = tune(kTunes[3], rate);
-    else return nullptr;
+    else if (name == "radio1" || name == "radio2" || name == "radio3" || name == "menu") {
+        // Tunes are made at half rate: a car radio's band, and half the work at load. The mixer
+        // resamples them.
+        const size_t which = name == "menu" ? 3 : static_cast<size_t>(name.back() - '1');
+        return std::make_shared<const AudioClip>(std::string(name), rate / 2, 1, tune(kTunes[which], rate / 2));
+    } else {
+        return nullptr;
+    }
     return std::make_shared<const AudioClip>(std::string(name), rate, 1, std::move(s));
 }
 
