@@ -133,26 +133,22 @@ std::vector<float> indicator(int rate) {
     return s;
 }
 
-// A two-tone air horn: two brassy, slightly beating chords. One second, seamless as a loop
-// (every partial has a whole number of cycles in it).
+// A two-tone air horn: two brassy, slightly beating chords. Four seconds of sustain after a short
+// attack, so that it lasts while the button is held; releasing stops it (the mixer fades it).
 std::vector<float> horn(int rate) {
-    auto s = buffer(1.0, rate);
-    Osc a, b, c, d;
+    auto s = buffer(4.0, rate);
+    Osc a, b, c, d, wobble;
     Svf fa, fb;
     for (size_t i = 0; i < s.size(); ++i) {
-        float v = a.saw(311.0, rate) + 0.8f * b.saw(392.0, rate) + 0.3f * c.square(156.0, rate) + 0.25f * d.saw(313.0, rate);
+        const double t = static_cast<double>(i) / rate;
+        const double bend = 1.0 + 0.003 * wobble.sine(4.5, rate);   // air pressure is never quite steady
+        float v = a.saw(311.0 * bend, rate) + 0.8f * b.saw(392.0 * bend, rate) + 0.3f * c.square(156.0 * bend, rate) +
+                  0.25f * d.saw(313.0 * bend, rate);
         v = fa.lowpass(v, 2400.0f, 0.9f, rate);
         v = fb.lowpass(v, 4200.0f, 0.7f, rate);
-        s[i] = std::tanh(1.8f * v);
+        s[i] = std::tanh(1.8f * v) * ramp(t, 0.015);
     }
-    // Let the filters settle over one pass, then make the end meet the start.
     normalise(s, 0.5f);
-    const size_t blend = static_cast<size_t>(0.01 * rate);
-    for (size_t i = 0; i < blend; ++i) {
-        const float w = static_cast<float>(i) / static_cast<float>(blend);
-        s[i] = s[i] * w + s[s.size() - blend + i] * (1.0f - w);
-    }
-    s.resize(s.size() - blend);
     return s;
 }
 
