@@ -110,8 +110,11 @@ float Font::lineHeight(float px) const {
 }
 
 float Font::kerning(int leftIndex, int rightIndex, int px) const {
-    return static_cast<float>(stbtt_GetGlyphKernAdvance(&impl_->info, leftIndex, rightIndex)) *
-           scaleFor(static_cast<float>(px));
+    const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(leftIndex)) << 32) |
+                              static_cast<std::uint32_t>(rightIndex);
+    auto it = kerning_.find(key);
+    if (it == kerning_.end()) it = kerning_.emplace(key, stbtt_GetGlyphKernAdvance(&impl_->info, leftIndex, rightIndex)).first;
+    return static_cast<float>(it->second) * scaleFor(static_cast<float>(px));
 }
 
 Font::Glyph Font::bake(std::uint32_t codepoint, int px) {

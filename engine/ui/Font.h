@@ -64,6 +64,7 @@ private:
     std::unique_ptr<Impl> impl_;
     std::string name_;
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
+    mutable std::unordered_map<std::uint64_t, int> kerning_;   // font units by glyph pair; stb's lookup is slow
     std::uint32_t atlasGeneration_ = 0;
 };
 
