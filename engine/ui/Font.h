@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -58,7 +59,8 @@ private:
     Font() = default;
     [[nodiscard]] static std::shared_ptr<Font> load(const std::string& name);
     [[nodiscard]] float scaleFor(float px) const;
-    [[nodiscard]] Glyph bake(std::uint32_t codepoint, int px);
+    /// Empty when the atlas has no room left.
+    [[nodiscard]] std::optional<Glyph> bake(std::uint32_t codepoint, int px);
 
     struct Impl;
     std::unique_ptr<Impl> impl_;
