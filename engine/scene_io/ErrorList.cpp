@@ -23,11 +23,12 @@ std::string oneLine(std::string m) {
 
 void ErrorList::add(std::string message) {
     message = oneLine(std::move(message));
-    if (!seen_.insert(message).second) return;
+    if (seen_.count(message)) return;
     if (messages_.size() >= cap_) {
-        ++dropped_;
+        ++dropped_;  // counted, not kept: a damaged file can hold millions of faults
         return;
     }
+    seen_.insert(message);
     messages_.push_back(std::move(message));
 }
 
