@@ -1,0 +1,89 @@
+#include "engine/sdk/LocalReviewService.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace engine::sdk {
+
+class LocalReviewService::Client final : public ReviewClient {
+public:
+    explicit Client(LocalReviewService& service) : service_(service), serviceAlive_(service.alive_) {}
+
+    void requestReviewFlow(RequestDone done) override {
+        if (serviceAlive_.expired()) return;
+        std::weak_ptr<bool> mine = alive_;
+        service_.finished_.push_back([mine, done = std::move(done), token = service_.nextToken_++] {
+            if (!mine.expired()) done(0, ReviewInfo{token});
+        });
+    }
+    void launchReviewFlow(const ReviewInfo&) override {
+        if (!serviceAlive_.expired()) service_.launch();
+    }
+
+private:
+    LocalReviewService& service_;
+    std::weak_ptr<bool> serviceAlive_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+LocalReviewService::LocalReviewService(std::filesystem::path dataDir, int daysBetweenPrompts)
+    : dataDir_(std::move(dataDir)), days_(std::max(0, daysBetweenPrompts)) {}
+
+LocalReviewService::~LocalReviewService() = default;
+
+std::unique_ptr<ReviewClient> LocalReviewService::createClient() { return std::make_unique<Client>(*this); }
+
+void LocalReviewService::update() {
+    const size_t count = finished_.size();
+    for (size_t i = 0; i < count && !finished_.empty(); ++i) {
+        auto f = std::move(finished_.front());
+        finished_.pop_front();
+        f();
+    }
+}
+
+bool LocalReviewService::promptAllowed() const {
+    std::ifstream in(file());
+    if (!in) return true;   // never shown
+    std::stringstream text;
+    text << in.rdbuf();
+    const nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.contains("lastShown") || !j["lastShown"].is_number_integer()) {
+        Log::write("review record " + file().string() + " is damaged; treating the prompt as never shown");
+        return true;
+    }
+    const auto last = WallClock::TimePoint(std::chrono::seconds(j["lastShown"].get<std::int64_t>()));
+    return WallClock::now() - last >= std::chrono::hours(24) * days_;
+}
+
+void LocalReviewService::recordShown(WallClock::TimePoint when) const {
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir_, ec);
+    const auto secs = std::chrono::duration_cast<std::chrono::seconds>(when.time_since_epoch()).count();
+    // Written beside and renamed over, so a crash never leaves half a record.
+    const std::filesystem::path tmp = file().string() + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::trunc);
+        if (!out) return;
+        out << nlohmann::json{{"lastShown", secs}}.dump() << '\n';
+    }
+    std::filesystem::rename(tmp, file(), ec);
+}
+
+void LocalReviewService::launch() {
+    if (prompt_ || !promptAllowed()) return;   // the store's own pacing: nothing to see
+    prompt_ = true;
+    recordShown(WallClock::now());
+}
+
+void LocalReviewService::answer(int stars) {
+    if (!prompt_) return;
+    prompt_ = false;
+    lastStars_ = std::clamp(stars, 0, 5);
+}
+
+}  // namespace engine::sdk

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Input.h"
+#include "engine/sdk/AdOverlay.h"
+#include "engine/sdk/LocalAdNetwork.h"
+#include "engine/sdk/LocalReviewService.h"
+#include "engine/sdk/Reachability.h"
+#include "engine/sdk/SdkPump.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+
+using namespace engine::sdk;
+
+namespace {
+
+AdNetworkConfig quickNetwork() {
+    AdNetworkConfig c;
+    c.initDelaySeconds = 0.1f;
+    for (AdFormatConfig* f : {&c.banner, &c.mrec, &c.interstitial, &c.rewarded, &c.appOpen}) {
+        f->fillRate = 1.0f;
+        f->loadDelayMin = f->loadDelayMax = 0.1f;
+    }
+    c.rewardedVideoSeconds = 5.0f;
+    c.interstitialCloseAfterSeconds = 2.0f;
+    c.creatives = {"Harbour Ferries"};
+    return c;
+}
+
+class AdOverlayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::setStdout(false);
+        engine::Input::reset();
+        engine::Input::setScreen({1280, 720}, 160.0f);
+        Reachability::force(NetworkReachability::ReachableViaLocalAreaNetwork);
+        eng = std::make_unique<engine::Engine>();
+        eng->addSubsystem(std::make_unique<SdkPump>(ads, review));
+        ui = &eng->addSubsystem(std::make_unique<engine::ui::UiSystem>());
+        overlay = &AdOverlay::create(ads, review);
+        rewards = ads->RewardedReceivedReward.connect([this](std::string, Reward, AdInfo) { ++paid; });
+        ads->setSdkKey("key");
+        ads->initializeSdk();
+        eng->runSeconds(0.2f);
+    }
+    void TearDown() override {
+        eng.reset();
+        Reachability::setProvider(nullptr);
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    std::string text(engine::GameObject* o) { return o->getComponentInChildren<engine::ui::Text>()->text(); }
+    void showRewarded() {
+        ads->loadRewardedAd("r");
+        eng->runSeconds(0.2f);
+        ads->showRewardedAd("r", "", "");
+        eng->runFrames(2);
+    }
+
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("citybus-overlay-" + std::to_string(std::random_device{}()));
+    std::shared_ptr<LocalAdNetwork> ads = std::make_shared<LocalAdNetwork>(quickNetwork());
+    std::shared_ptr<LocalReviewService> review = std::make_shared<LocalReviewService>(dir, 30);
+    std::unique_ptr<engine::Engine> eng;
+    engine::ui::UiSystem* ui = nullptr;
+    AdOverlay* overlay = nullptr;
+    engine::Connection rewards;
+    int paid = 0;
+};
+
+TEST_F(AdOverlayTest, BannerStripSitsAtItsAnchorSizedByDpi) {
+    ads->createBanner("b", AdViewPosition::BottomCenter);
+    ads->showBanner("b");
+    eng->runSeconds(0.2f);
+    engine::GameObject* strip = overlay->bannerStrips()[0];
+    ASSERT_TRUE(strip->activeSelf());
+    EXPECT_EQ(strip->getComponent<engine::ui::RectTransform>()->sizeDelta(), (engine::Vec2{320, 50}));
+    const engine::Vec2 centre = strip->getComponent<engine::ui::RectTransform>()->screenCenter();
+    EXPECT_NEAR(centre.x, 640.0f, 0.5f);
+    EXPECT_NEAR(centre.y, 25.0f, 0.5f);
+    EXPECT_EQ(text(strip), "Harbour Ferries");
+    ads->hideBanner("b");
+    eng->runFrames(1);
+    EXPECT_FALSE(strip->activeSelf());
+}
+
+TEST_F(AdOverlayTest, RewardedVideoClosedEarlyThroughItsButtonPaysNothing) {
+    showRewarded();
+    ASSERT_TRUE(overlay->fullScreenPanel()->activeSelf());
+    EXPECT_EQ(text(overlay->countdownLabel()), "Reward in 5 s");
+    EXPECT_EQ(text(overlay->closeButton()), "Skip (no reward)");
+    eng->runSeconds(2.0f);
+    EXPECT_EQ(text(overlay->countdownLabel()), "Reward in 3 s");
+    EXPECT_TRUE(ui->click(*overlay->closeButton()));
+    eng->runSeconds(6.0f);
+    EXPECT_FALSE(overlay->fullScreenPanel()->activeSelf());
+    EXPECT_EQ(paid, 0);
+}
+
+TEST_F(AdOverlayTest, RewardedVideoWatchedToTheEndPaysThenCloses) {
+    showRewarded();
+    eng->runSeconds(5.1f);
+    EXPECT_EQ(paid, 1);
+    EXPECT_EQ(text(overlay->countdownLabel()), "Reward earned!");
+    EXPECT_TRUE(ui->click(*overlay->closeButton()));
+    eng->runFrames(2);
+    EXPECT_FALSE(overlay->fullScreenPanel()->activeSelf());
+}
+
+TEST_F(AdOverlayTest, InterstitialCloseButtonAppearsAfterItsDelay) {
+    ads->loadInterstitial("i");
+    eng->runSeconds(0.2f);
+    ads->showInterstitial("i", "", "");
+    eng->runFrames(2);
+    EXPECT_FALSE(overlay->closeButton()->activeInHierarchy());
+    eng->runSeconds(2.1f);
+    ASSERT_TRUE(overlay->closeButton()->activeInHierarchy());
+    EXPECT_TRUE(ui->click(*overlay->closeButton()));
+    eng->runFrames(2);
+    EXPECT_FALSE(overlay->fullScreenPanel()->activeSelf());
+}
+
+TEST_F(AdOverlayTest, RatingPromptAnswersCloseIt) {
+    auto client = review->createClient();
+    client->requestReviewFlow([&](int, std::optional<ReviewInfo> info) { client->launchReviewFlow(*info); });
+    eng->runFrames(2);
+    ASSERT_TRUE(overlay->reviewPanel()->activeSelf());
+    engine::GameObject* fourStars = overlay->reviewPanel()->child(0)->child(4);
+    EXPECT_TRUE(ui->click(*fourStars));
+    eng->runFrames(2);
+    EXPECT_FALSE(overlay->reviewPanel()->activeSelf());
+    EXPECT_EQ(review->lastStars(), 4);
+}
+
+}  // namespace
