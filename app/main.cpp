@@ -59,6 +59,8 @@ int run(const app::Options& o) {
 
     if (o.logFile && !engine::Log::openFile(*o.logFile)) return 2;
     if (o.seed) engine::Random::seed(*o.seed);
+    // stdout carries the listing alone; faults found on opening still reach stderr.
+    if (o.printPrefs) engine::Log::setStdout(false);
     engine::Prefs::open(engine::DataFolder::resolve(o.dataDir));
     if (o.printPrefs) {
         engine::Prefs::dump(std::cout);

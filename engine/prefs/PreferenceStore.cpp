@@ -116,7 +116,7 @@ struct PreferenceStore::Impl {
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* dataVersion = nullptr;
     sqlite3_int64 seenVersion = 0;
-    // The WAL index header as it was when the copy was last known exact (see unchanged()).
+    // The WAL index header as it was when the copy was last known exact (see refresh()).
     std::array<unsigned char, kWalHeaderBytes> seenHeader{};
     bool haveHeader = false;
     bool failed = false;
@@ -207,8 +207,9 @@ struct PreferenceStore::Impl {
         int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) return fail(rc, "cannot open");
         sqlite3_busy_timeout(db, def.busyTimeoutMs);
-        std::string mode;
-        if ((rc = exec("PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return fail(rc, "cannot open");
+        // Where WAL is impossible (no shared memory) SQLite keeps its rollback journal, which is
+        // as durable; reads then check for other writers the slower way.
+        if ((rc = exec("PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail(rc, "cannot open");
         if ((rc = exec("PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc, "cannot open");
         if (def.maxPageCount > 0) {
             const std::string cap = "PRAGMA max_page_count=" + std::to_string(def.maxPageCount);
@@ -260,7 +261,8 @@ struct PreferenceStore::Impl {
         const std::string uris[] = {fileUri(path) + "?mode=ro", fileUri(path) + "?immutable=1"};
         for (const std::string& uri : uris) {
             sqlite3* ro = nullptr;
-            if (sqlite3_open_v2(uri.c_str(), &ro, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+            if (sqlite3_open_v2(uri.c_str(), &ro, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+                SQLITE_OK) {
                 db = ro;
                 Cache seed;
                 const bool ok = load(seed) == SQLITE_OK;
@@ -353,7 +355,8 @@ struct PreferenceStore::Impl {
 
     void set(std::string_view key, const StoredValue& v) {
         if (const StoredValue* old = find(key); old && old->sameAs(v)) return;  // already on disk
-        if (db && !write(key, v)) keepInMemory(dbError(("cannot save \"" + std::string(key) + "\" to").c_str()));
+        if (db && !write(key, v))
+            keepInMemory(dbError(("cannot save \"" + std::string(key) + "\" to").c_str()));
         const auto it = cache.find(key);
         if (it != cache.end())
             it->second = v;
@@ -421,8 +424,8 @@ void PreferenceStore::dump(std::ostream& out) {
         char buf[64];
         const auto res = e.type == PrefType::Int ? std::to_chars(buf, buf + sizeof buf, e.intValue)
                                                  : std::to_chars(buf, buf + sizeof buf, e.floatValue);
-        out << e.key << (e.type == PrefType::Int ? " int " : " float ") << std::string_view(buf, res.ptr - buf)
-            << '\n';
+        out << e.key << (e.type == PrefType::Int ? " int " : " float ")
+            << std::string_view(buf, res.ptr - buf) << '\n';
     }
 }
 

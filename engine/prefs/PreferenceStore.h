@@ -16,8 +16,8 @@ enum class PrefType { Int, Float };
 struct PrefEntry {
     std::string key;
     PrefType type = PrefType::Int;
-    std::int32_t intValue = 0;   ///< meaningful when type is Int
-    float floatValue = 0.0f;     ///< meaningful when type is Float
+    std::int32_t intValue = 0;  ///< meaningful when type is Int
+    float floatValue = 0.0f;    ///< meaningful when type is Float
 };
 
 /// How to open a store. The defaults suit the game.

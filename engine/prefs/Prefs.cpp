@@ -43,7 +43,9 @@ std::int32_t Prefs::getInt(std::string_view key, std::int32_t defaultValue) {
 }
 void Prefs::setInt(std::string_view key, std::int32_t value) { store().setInt(key, value); }
 float Prefs::getFloat(std::string_view key) { return store().getFloat(key, 0.0f); }
-float Prefs::getFloat(std::string_view key, float defaultValue) { return store().getFloat(key, defaultValue); }
+float Prefs::getFloat(std::string_view key, float defaultValue) {
+    return store().getFloat(key, defaultValue);
+}
 void Prefs::setFloat(std::string_view key, float value) { store().setFloat(key, value); }
 bool Prefs::saveFailed() { return store().saveFailed(); }
 bool Prefs::takeSaveFailedNotice() { return store().takeSaveFailedNotice(); }

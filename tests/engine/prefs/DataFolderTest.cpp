@@ -1,5 +1,3 @@
-#include "engine/prefs/DataFolder.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -8,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/prefs/DataFolder.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

@@ -29,7 +29,9 @@ struct Report {
     std::int32_t done;   // 0: about to set; 1: the set returned
 };
 
-std::string slotKey(int slot) { return (slot < kSlots / 2 ? "i" : "f") + std::to_string(slot % (kSlots / 2)); }
+std::string slotKey(int slot) {
+    return (slot < kSlots / 2 ? "i" : "f") + std::to_string(slot % (kSlots / 2));
+}
 
 [[noreturn]] void childWrites(const std::string& folder, int round, int out) {
     PreferenceStore store({.folder = folder});
@@ -81,16 +83,8 @@ TEST(PreferenceStoreCrash, EverySetThatReturnedSurvivesSigkillAtRandomMoments) {
             childWrites(dir.path(), round, fds[1]);
         }
         ::close(fds[1]);
-        // Somewhere from the child's start-up to a few dozen sets in.
-        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 12000));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the child ended by itself";
-
         for (auto& [slot, e] : expected) e.hasPending = false;
-        Report r{};
-        while (::read(fds[0], &r, sizeof r) == sizeof r) {
+        const auto take = [&](const Report& r) {
             Expectation& e = expected[r.slot];
             if (r.done) {
                 e = {r.value, true, 0, false};
@@ -99,17 +93,36 @@ TEST(PreferenceStoreCrash, EverySetThatReturnedSurvivesSigkillAtRandomMoments) {
                 e.pending = r.value;
                 e.hasPending = true;
             }
+        };
+        Report r{};
+        if (rng() % 4 == 0) {
+            // Early: most of these land while the child is still opening the store.
+            std::this_thread::sleep_for(std::chrono::microseconds(rng() % 3000));
+        } else {
+            // Counted in the child's own progress, not in time, so a busy machine changes nothing:
+            // after some sets, between two reports or in the middle of a set.
+            const int reports = 1 + static_cast<int>(rng() % 40);
+            for (int n = 0; n < reports && ::read(fds[0], &r, sizeof r) == sizeof r; ++n) take(r);
+            if (rng() % 2) std::this_thread::sleep_for(std::chrono::microseconds(rng() % 300));
         }
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the child ended by itself";
+        while (::read(fds[0], &r, sizeof r) == sizeof r) take(r);
         ::close(fds[0]);
 
         PreferenceStore store({.folder = dir.path()});
         ASSERT_TRUE(store.persistent()) << "round " << round;
         for (auto& [slot, e] : expected) {
-            // A slot whose only set so far died under way must still be missing.
-            const bool neverSaved = !e.hasConfirmed && !store.hasKey(slotKey(slot));
-            const bool ok = neverSaved || (e.hasConfirmed && matches(store, slot, e.confirmed)) ||
-                            (e.hasPending && matches(store, slot, e.pending));
-            ASSERT_TRUE(ok) << "round " << round << ": " << slotKey(slot) << " lost its last set";
+            const bool ok = (e.hasConfirmed && matches(store, slot, e.confirmed)) ||
+                            (e.hasPending && matches(store, slot, e.pending)) ||
+                            (!e.hasConfirmed && !store.hasKey(slotKey(slot)));  // its first set never landed
+            ASSERT_TRUE(ok) << "round " << round << ": " << slotKey(slot) << " lost its last set: holds "
+                            << store.getInt(slotKey(slot), -1) << " / "
+                            << store.getFloat(slotKey(slot), -1.0f) << ", last returned "
+                            << (e.hasConfirmed ? std::to_string(e.confirmed) : "none") << ", under way "
+                            << (e.hasPending ? std::to_string(e.pending) : "none");
             // A set under way that did reach the disk is what later rounds must find.
             if (e.hasPending && matches(store, slot, e.pending)) {
                 e = {e.pending, true, 0, false};
@@ -123,6 +136,47 @@ TEST(PreferenceStoreCrash, EverySetThatReturnedSurvivesSigkillAtRandomMoments) {
     engine::Log::setStdout(true);
     RecordProperty("setsConfirmed", confirmedTotal);
     RecordProperty("pendingSetsFound", killedMidWrite);
+}
+
+TEST(PreferenceStoreProcesses, TwoCopiesWritingAtOnceKeepEveryWriteAndTheFileSound) {
+    engine::Log::setStdout(false);
+    engine::Log::beginCapture();
+    test::TempFolder dir;
+    constexpr int kEach = 150;
+    // Both copies write their own keys and fight over one shared key as fast as they can.
+    const auto writeMany = [&](PreferenceStore& store, const std::string& who) {
+        for (int n = 0; n < kEach; ++n) {
+            store.setInt(who + std::to_string(n), n);
+            store.setInt("cash", n);
+        }
+    };
+    fflush(nullptr);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        PreferenceStore store({.folder = dir.path()});
+        writeMany(store, "child");
+        _exit(store.saveFailed() ? 1 : 0);
+    }
+    PreferenceStore mine({.folder = dir.path()});
+    writeMany(mine, "parent");
+    EXPECT_FALSE(mine.saveFailed());
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other copy could not save";
+
+    // The copy that stayed open sees the other's writes at once; a fresh open sees the same.
+    PreferenceStore reopened({.folder = dir.path()});
+    for (PreferenceStore* store : {&mine, &reopened}) {
+        for (int n = 0; n < kEach; ++n) {
+            ASSERT_EQ(store->getInt("child" + std::to_string(n), -1), n);
+            ASSERT_EQ(store->getInt("parent" + std::to_string(n), -1), n);
+        }
+        EXPECT_EQ(store->getInt("cash"), kEach - 1);
+    }
+    EXPECT_TRUE(engine::Log::captured().empty()) << engine::Log::captured().front();
+    engine::Log::endCapture();
+    engine::Log::setStdout(true);
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <fstream>
 #include <functional>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,6 +50,18 @@ std::vector<std::string> asideFiles(const std::string& folder) {
     return names;
 }
 
+// ".../prefs.sqlite.damaged-YYYYMMDD-HHMMSS"
+bool isDatedAsideName(const std::string& path) {
+    const std::string stem = "prefs.sqlite.damaged-";
+    const std::size_t at = path.rfind(stem);
+    if (at == std::string::npos) return false;
+    const std::string stamp = path.substr(at + stem.size());
+    if (stamp.size() != 15 || stamp[8] != '-') return false;
+    for (std::size_t k = 0; k < stamp.size(); ++k)
+        if (k != 8 && (stamp[k] < '0' || stamp[k] > '9')) return false;
+    return true;
+}
+
 // Captured log lines that contain `part`.
 std::vector<std::string> linesWith(const std::string& part) {
     std::vector<std::string> out;
@@ -88,8 +99,7 @@ TEST_F(PreferenceStoreFaults, DamagedFileIsMovedAsideNamedInOneLineAndAFreshStor
         std::function<void(const std::string& folder, const std::string& file)> damage;
     };
     const Case cases[] = {
-        {"random bytes",
-         [](const std::string&, const std::string& f) { writeAll(f, randomBytes(8192, 1)); }},
+        {"random bytes", [](const std::string&, const std::string& f) { writeAll(f, randomBytes(8192, 1)); }},
         {"random bytes with a write-ahead log beside them",
          [](const std::string&, const std::string& f) {
              writeAll(f, randomBytes(8192, 2));
@@ -119,7 +129,7 @@ TEST_F(PreferenceStoreFaults, DamagedFileIsMovedAsideNamedInOneLineAndAFreshStor
 
         const auto aside = asideFiles(folder.path());
         ASSERT_EQ(aside.size(), 1u);
-        EXPECT_TRUE(std::regex_search(aside[0], std::regex(R"(prefs\.sqlite\.damaged-\d{8}-\d{6}$)"))) << aside[0];
+        EXPECT_TRUE(isDatedAsideName(aside[0])) << aside[0];
         EXPECT_EQ(readAll(aside[0]), damagedBytes) << "kept as it was";
         const auto lines = linesWith("damaged");
         ASSERT_EQ(lines.size(), 1u);
@@ -206,15 +216,17 @@ TEST_F(PreferenceStoreFaults, FullDiskKeepsTheRunGoingInMemoryAndWhatWasSavedSta
 
 // Runs `body` in a child process that cannot write `folder` although the folder's mode says
 // so (root ignores modes: the child gives up root first). Returns the child's exit status.
-int withoutWriteAccess(const std::string& root, const std::string& folder, const std::function<void()>& body) {
+int withoutWriteAccess(const std::string& root, const std::string& folder, const std::function<void()>& body,
+                       mode_t fileMode = 0400) {
     const bool root_user = ::geteuid() == 0;
     if (root_user) {
         // The unprivileged child must reach the folder and own what it finds there.
         ::chmod(root.c_str(), 0711);
-        for (const auto& e : fs::recursive_directory_iterator(folder)) (void)::chown(e.path().c_str(), 65534, 65534);
+        for (const auto& e : fs::recursive_directory_iterator(folder))
+            (void)::chown(e.path().c_str(), 65534, 65534);
         (void)::chown(folder.c_str(), 65534, 65534);
     }
-    for (const auto& e : fs::directory_iterator(folder)) ::chmod(e.path().c_str(), 0400);
+    for (const auto& e : fs::directory_iterator(folder)) ::chmod(e.path().c_str(), fileMode);
     ::chmod(folder.c_str(), 0500);
     fflush(nullptr);
     const pid_t pid = ::fork();
@@ -230,29 +242,37 @@ int withoutWriteAccess(const std::string& root, const std::string& folder, const
 }
 
 TEST_F(PreferenceStoreFaults, ReadOnlyFolderStartsFromTheSavedValuesAndTellsOnce) {
-    const std::string folder = dir / "citybus";
-    seed(folder);
-    const std::string before = readAll(folder + "/prefs.sqlite");
-    const int status = withoutWriteAccess(dir.path(), folder, [&] {
-        engine::Log::beginCapture();
+    // A folder that cannot be written, whether or not the file itself could be.
+    for (const mode_t fileMode : {0400, 0600}) {
+        SCOPED_TRACE(fileMode == 0400 ? "read-only file" : "writable file");
+        test::TempFolder root;
+        const std::string folder = root / "citybus";
+        seed(folder);
+        const std::string before = readAll(folder + "/prefs.sqlite");
+        const int status = withoutWriteAccess(
+            root.path(), folder,
+            [&] {
+                engine::Log::beginCapture();
+                PreferenceStore store({.folder = folder});
+                EXPECT_TRUE(store.saveFailed());
+                EXPECT_FALSE(store.persistent());
+                EXPECT_EQ(store.getInt("cash"), 500) << "the saved progress is still shown";
+                EXPECT_EQ(store.getFloat("tiltsens"), 0.75f);
+                store.setInt("cash", 600);
+                store.setInt("levelno", 2);
+                EXPECT_EQ(store.getInt("cash"), 600);
+                EXPECT_EQ(store.getInt("levelno"), 2);
+                EXPECT_EQ(linesWith("progress cannot be saved").size(), 1u);
+                EXPECT_TRUE(store.takeSaveFailedNotice());
+                EXPECT_FALSE(store.takeSaveFailedNotice());
+            },
+            fileMode);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(readAll(folder + "/prefs.sqlite"), before) << "a read-only folder is left untouched";
         PreferenceStore store({.folder = folder});
-        EXPECT_TRUE(store.saveFailed());
-        EXPECT_FALSE(store.persistent());
-        EXPECT_EQ(store.getInt("cash"), 500) << "the saved progress is still shown";
-        EXPECT_EQ(store.getFloat("tiltsens"), 0.75f);
-        store.setInt("cash", 600);
-        store.setInt("levelno", 2);
-        EXPECT_EQ(store.getInt("cash"), 600);
-        EXPECT_EQ(store.getInt("levelno"), 2);
-        EXPECT_EQ(linesWith("progress cannot be saved").size(), 1u);
-        EXPECT_TRUE(store.takeSaveFailedNotice());
-        EXPECT_FALSE(store.takeSaveFailedNotice());
-    });
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(readAll(folder + "/prefs.sqlite"), before) << "a read-only folder is left untouched";
-    PreferenceStore store({.folder = folder});
-    EXPECT_EQ(store.getInt("cash"), 500);
-    EXPECT_FALSE(store.hasKey("levelno"));
+        EXPECT_EQ(store.getInt("cash"), 500);
+        EXPECT_FALSE(store.hasKey("levelno"));
+    }
 }
 
 TEST_F(PreferenceStoreFaults, ReadOnlyFolderWithoutAStoreRunsOnEmpty) {

@@ -1,5 +1,3 @@
-#include "engine/prefs/PreferenceStore.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -11,6 +9,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -75,8 +74,8 @@ TEST(PreferenceStore, AKeyHoldsTheTypeOfItsLastSetAndTheOtherTypeReadsTheDefault
 }
 
 TEST(PreferenceStore, ValuesAndTypesSurviveReopeningBitForBit) {
-    constexpr std::int32_t ints[] = {0, 1, -1, 11000, std::numeric_limits<std::int32_t>::max(),
-                                     std::numeric_limits<std::int32_t>::min()};
+    constexpr std::int32_t ints[] = {
+        0, 1, -1, 11000, std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::min()};
     constexpr float floats[] = {0.0f,
                                 -0.0f,
                                 1.0f,
@@ -91,7 +90,8 @@ TEST(PreferenceStore, ValuesAndTypesSurviveReopeningBitForBit) {
     {
         PreferenceStore store({.folder = dir.path()});
         for (std::size_t k = 0; k < std::size(ints); ++k) store.setInt("i" + std::to_string(k), ints[k]);
-        for (std::size_t k = 0; k < std::size(floats); ++k) store.setFloat("f" + std::to_string(k), floats[k]);
+        for (std::size_t k = 0; k < std::size(floats); ++k)
+            store.setFloat("f" + std::to_string(k), floats[k]);
     }
     PreferenceStore store({.folder = dir.path()});
     for (std::size_t k = 0; k < std::size(ints); ++k) {
@@ -156,9 +156,7 @@ TEST(PreferenceStore, TwoHandlesOnOneFolderAlwaysReadEachOthersLatestWrite) {
         if (n % 3 == 0) writer.setFloat("tiltsens", static_cast<float>(n) / 4.0f);
         ASSERT_EQ(reader.getInt("cash"), n) << "round " << n;
         ASSERT_EQ(writer.getInt("cash"), n);
-        if (n % 3 == 0) {
-            ASSERT_EQ(reader.getFloat("tiltsens"), static_cast<float>(n) / 4.0f);
-        }
+        if (n % 3 == 0) { ASSERT_EQ(reader.getFloat("tiltsens"), static_cast<float>(n) / 4.0f); }
     }
     b.setInt("vehicle0lock", 1);
     EXPECT_TRUE(a.hasKey("vehicle0lock"));

@@ -1,10 +1,9 @@
-#include "engine/prefs/Prefs.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

@@ -1,10 +1,9 @@
-#include "game/saved/PrefKeys.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/prefs/Prefs.h"
+#include "game/saved/PrefKeys.h"
 
 namespace {
 

@@ -1,0 +1,82 @@
+// The save data as a player meets it through the executable: --print-prefs and a damaged file.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs the game (built beside this test program: bin/citybus next to tests/) with `args`.
+Outcome citybus(const std::string& args, const test::TempFolder& scratch) {
+    const fs::path exe = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "citybus";
+    const std::string cmd =
+        "'" + exe.string() + "' " + args + " >'" + (scratch / "out") + "' 2>'" + (scratch / "err") + "'";
+    const int raw = std::system(cmd.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readAll(scratch / "out"), readAll(scratch / "err")};
+}
+
+TEST(SaveData, PrintPrefsOnAFreshFolderPrintsNothingThenShowsWhatWasSet) {
+    test::TempFolder scratch;
+    const std::string data = scratch / "data";
+    Outcome fresh = citybus("--data-dir '" + data + "' --print-prefs", scratch);
+    EXPECT_EQ(fresh.status, 0) << fresh.err;
+    EXPECT_EQ(fresh.out, "");
+    {
+        engine::PreferenceStore store({.folder = data});
+        store.setInt("cash", 11000);
+        store.setFloat("tiltsens", 1.0f);
+        store.setInt("unlocklevelno10", 1);
+    }
+    Outcome after = citybus("--data-dir '" + data + "' --print-prefs", scratch);
+    EXPECT_EQ(after.status, 0) << after.err;
+    EXPECT_EQ(after.out, "cash int 11000\ntiltsens float 1\nunlocklevelno10 int 1\n");
+}
+
+TEST(SaveData, GameRunsOnAStoreOfRandomBytesAndKeepsThemBeside) {
+    test::TempFolder scratch;
+    const std::string data = scratch / "data";
+    fs::create_directory(data);
+    std::string junk(6000, '\0');
+    std::mt19937 rng(3);
+    for (char& c : junk) c = static_cast<char>(rng());
+    std::ofstream(data + "/prefs.sqlite", std::ios::binary) << junk;
+
+    Outcome game = citybus("--headless --data-dir '" + data + "' --frames 60", scratch);
+    EXPECT_EQ(game.status, 0) << game.err;
+    std::string aside;
+    for (const auto& e : fs::directory_iterator(data))
+        if (e.path().filename().string().rfind("prefs.sqlite.damaged-", 0) == 0) aside = e.path().string();
+    ASSERT_FALSE(aside.empty()) << "the damaged file is kept";
+    EXPECT_EQ(readAll(aside), junk);
+    EXPECT_NE(game.err.find(aside), std::string::npos) << "the message names it: " << game.err;
+
+    engine::Log::setStdout(false);
+    engine::PreferenceStore store({.folder = data});
+    EXPECT_TRUE(store.persistent()) << "a fresh store took its place";
+    engine::Log::setStdout(true);
+}
+
+}  // namespace
