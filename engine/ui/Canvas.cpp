@@ -48,6 +48,8 @@ RectLayout Canvas::rootLayout() const {
 
 const std::vector<Canvas*>& Canvas::active() { return activeList(); }
 
+Canvas::~Canvas() { std::erase(activeList(), this); }
+
 void Canvas::onEnable() { activeList().push_back(this); }
 
 void Canvas::onDisable() { std::erase(activeList(), this); }

@@ -17,6 +17,7 @@ namespace engine::ui {
 class Canvas final : public Component {
 public:
     static void describe(Fields<Canvas>& fields);
+    ~Canvas() override;
 
     /// Canvas units per screen pixel inverse: screen pixels per canvas unit, > 0.
     [[nodiscard]] float scaleFactor() const;

@@ -1,5 +1,6 @@
 #include "engine/ui/Image.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine::ui {
@@ -98,7 +99,17 @@ std::vector<Polygon> Image::visiblePieces(Vec2 min, Vec2 max) const {
 
 void Image::populate(MeshBuilder& mesh, const RectLayout& layout, Color tint) const {
     const Color c = multiply(color_, tint);
-    for (const Polygon& p : visiblePieces(layout.min, layout.max)) mesh.polygon(p, layout.toScreen, c);
+    const bool whole = fillMethod_ == FillMethod::None || fillAmount() >= 1.0f;
+    if (shape_ == Shape::Ring && whole) {
+        const Vec2 half = layout.size() * 0.5f;
+        const float t = std::clamp(ringThickness_, 0.0f, std::min(half.x, half.y));
+        mesh.band(shapes::ellipse(layout.min, layout.max, 64), shapes::insetEllipse(layout.min, layout.max, t, 64),
+                  layout.toScreen, c);
+        return;
+    }
+    const std::vector<Polygon> pieces = visiblePieces(layout.min, layout.max);
+    // Smooth edges where the shape is one piece; pieces that tile would show seams.
+    for (const Polygon& p : pieces) mesh.polygon(p, layout.toScreen, c, pieces.size() == 1);
 }
 
 }  // namespace engine::ui

@@ -55,20 +55,114 @@ std::uint32_t MeshBuilder::vertex(Vec2 p, Vec2 uv, Color c) {
     return static_cast<std::uint32_t>(list_.vertices.size() - 1);
 }
 
-void MeshBuilder::polygon(const Polygon& local, const Affine2& toScreen, Color color) {
-    if (local.size() < 3 || color.a <= 0.0f) return;
-    use(whiteTexture());
-    // A mirrored map (negative scale) flips the winding; the renderer does not cull, but keep
-    // the promise of counter-clockwise triangles anyway.
-    const bool flip = toScreen.determinant() < 0;
-    const std::uint32_t base = vertex(toScreen.apply(local[0]), {0.5f, 0.5f}, color);
-    for (size_t i = 1; i < local.size(); ++i) vertex(toScreen.apply(local[i]), {0.5f, 0.5f}, color);
-    for (std::uint32_t i = 1; i + 1 < local.size(); ++i) {
-        list_.indices.push_back(base);
-        list_.indices.push_back(base + (flip ? i + 1 : i));
-        list_.indices.push_back(base + (flip ? i : i + 1));
+void MeshBuilder::triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    list_.indices.push_back(a);
+    list_.indices.push_back(b);
+    list_.indices.push_back(c);
+    list_.commands.back().indexCount += 3;
+}
+
+namespace {
+
+constexpr float kFringe = 1.0f;   // screen pixels over which an edge fades out
+
+// The loop in screen space, counter-clockwise, without repeated points.
+std::vector<Vec2> screenLoop(const Polygon& local, const Affine2& toScreen) {
+    std::vector<Vec2> pts;
+    pts.reserve(local.size());
+    for (Vec2 p : local) {
+        const Vec2 q = toScreen.apply(p);
+        if (pts.empty() || (q - pts.back()).length() > 1e-3f) pts.push_back(q);
     }
-    list_.commands.back().indexCount += static_cast<std::uint32_t>(3 * (local.size() - 2));
+    while (pts.size() > 1 && (pts.front() - pts.back()).length() <= 1e-3f) pts.pop_back();
+    if (toScreen.determinant() < 0) std::reverse(pts.begin(), pts.end());
+    return pts;
+}
+
+// Outward vertex normals of a counter-clockwise loop, lengthened at corners (mitre, capped) so
+// that the fringe keeps its width.
+std::vector<Vec2> outwardNormals(const std::vector<Vec2>& pts) {
+    const size_t n = pts.size();
+    std::vector<Vec2> edge(n), out(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Vec2 d = pts[(i + 1) % n] - pts[i];
+        const float len = d.length();
+        edge[i] = len > 0 ? Vec2{d.y / len, -d.x / len} : Vec2{};
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const Vec2 a = edge[(i + n - 1) % n], b = edge[i];
+        Vec2 m = a + b;
+        const float len = m.length();
+        if (len < 1e-4f) { out[i] = b; continue; }
+        m = m / len;
+        const float c = std::max(m.x * b.x + m.y * b.y, 0.5f);
+        out[i] = m / c;
+    }
+    return out;
+}
+
+}  // namespace
+
+void MeshBuilder::polygon(const Polygon& local, const Affine2& toScreen, Color color, bool antialias) {
+    if (local.size() < 3 || color.a <= 0.0f) return;
+    const std::vector<Vec2> pts = screenLoop(local, toScreen);
+    if (pts.size() < 3) return;
+    use(whiteTexture());
+    const auto n = static_cast<std::uint32_t>(pts.size());
+    const Vec2 uv{0.5f, 0.5f};
+    if (!antialias) {
+        const std::uint32_t base = vertex(pts[0], uv, color);
+        for (std::uint32_t i = 1; i < n; ++i) vertex(pts[i], uv, color);
+        for (std::uint32_t i = 1; i + 1 < n; ++i) triangle(base, base + i, base + i + 1);
+        return;
+    }
+    const std::vector<Vec2> normals = outwardNormals(pts);
+    Color clear = color;
+    clear.a = 0.0f;
+    const std::uint32_t inner = static_cast<std::uint32_t>(list_.vertices.size());
+    for (std::uint32_t i = 0; i < n; ++i) vertex(pts[i] - normals[i] * (kFringe * 0.5f), uv, color);
+    const std::uint32_t outer = static_cast<std::uint32_t>(list_.vertices.size());
+    for (std::uint32_t i = 0; i < n; ++i) vertex(pts[i] + normals[i] * (kFringe * 0.5f), uv, clear);
+    for (std::uint32_t i = 1; i + 1 < n; ++i) triangle(inner, inner + i, inner + i + 1);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const std::uint32_t j = (i + 1) % n;
+        triangle(inner + i, outer + i, outer + j);
+        triangle(inner + i, outer + j, inner + j);
+    }
+}
+
+void MeshBuilder::band(const Polygon& outerLocal, const Polygon& innerLocal, const Affine2& toScreen, Color color) {
+    if (outerLocal.size() < 3 || outerLocal.size() != innerLocal.size() || color.a <= 0.0f) return;
+    std::vector<Vec2> outerPts, innerPts;
+    for (size_t i = 0; i < outerLocal.size(); ++i) {
+        outerPts.push_back(toScreen.apply(outerLocal[i]));
+        innerPts.push_back(toScreen.apply(innerLocal[i]));
+    }
+    if (toScreen.determinant() < 0) {
+        std::reverse(outerPts.begin(), outerPts.end());
+        std::reverse(innerPts.begin(), innerPts.end());
+    }
+    use(whiteTexture());
+    const std::vector<Vec2> on = outwardNormals(outerPts), in = outwardNormals(innerPts);
+    Color clear = color;
+    clear.a = 0.0f;
+    const Vec2 uv{0.5f, 0.5f};
+    const auto n = static_cast<std::uint32_t>(outerPts.size());
+    const float h = kFringe * 0.5f;
+    // Four loops from the outside in: outer fringe, outer edge, inner edge, inner fringe.
+    const std::uint32_t base = static_cast<std::uint32_t>(list_.vertices.size());
+    for (std::uint32_t i = 0; i < n; ++i) vertex(outerPts[i] + on[i] * h, uv, clear);
+    for (std::uint32_t i = 0; i < n; ++i) vertex(outerPts[i] - on[i] * h, uv, color);
+    for (std::uint32_t i = 0; i < n; ++i) vertex(innerPts[i] + in[i] * h, uv, color);
+    for (std::uint32_t i = 0; i < n; ++i) vertex(innerPts[i] - in[i] * h, uv, clear);
+    for (std::uint32_t ring = 0; ring < 3; ++ring) {
+        const std::uint32_t a = base + ring * n, b = base + (ring + 1) * n;
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const std::uint32_t j = (i + 1) % n;
+            triangle(b + i, a + i, a + j);
+            triangle(b + i, a + j, b + j);
+        }
+    }
 }
 
 void MeshBuilder::quad(const Vec2 (&corners)[4], const Vec2 (&uvs)[4], Color color,
@@ -103,6 +197,11 @@ Polygon roundedRectangle(Vec2 min, Vec2 max, float radius) {
         }
     }
     return out;
+}
+
+Polygon insetEllipse(Vec2 min, Vec2 max, float inset, int segments) {
+    const Vec2 d{inset, inset};
+    return ellipse(min + d, max - d, segments);
 }
 
 Polygon ellipse(Vec2 min, Vec2 max, int segments) {

@@ -20,8 +20,12 @@ class MeshBuilder {
 public:
     explicit MeshBuilder(DrawList& list) : list_(list) {}
 
-    /// A convex polygon in local units, mapped to the screen by `toScreen`, solid `color`.
-    void polygon(const Polygon& local, const Affine2& toScreen, Color color);
+    /// A convex polygon in local units, mapped to the screen by `toScreen`, solid `color`. With
+    /// `antialias`, a one-pixel fringe fading to transparent smooths its edges (leave it off for
+    /// pieces that tile, where fringes would show as seams).
+    void polygon(const Polygon& local, const Affine2& toScreen, Color color, bool antialias = true);
+    /// The closed band between two loops of equal length (a ring), antialiased on both edges.
+    void band(const Polygon& outerLocal, const Polygon& innerLocal, const Affine2& toScreen, Color color);
     /// A quad given by four screen corners (lower-left, upper-left, upper-right, lower-right)
     /// and their texture coordinates, tinted by `color`.
     void quad(const Vec2 (&corners)[4], const Vec2 (&uvs)[4], Color color, const std::shared_ptr<const Texture>& texture);
@@ -38,6 +42,7 @@ public:
 private:
     void use(const std::shared_ptr<const Texture>& texture);
     std::uint32_t vertex(Vec2 p, Vec2 uv, Color c);   // returns its index
+    void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
 
     DrawList& list_;
     std::optional<ScissorRect> scissor_;
@@ -45,6 +50,8 @@ private:
 
 /// Shapes and clipping for widget geometry, all in local canvas units.
 namespace shapes {
+/// The ellipse inscribed in the rectangle shrunk by `inset` on every side.
+[[nodiscard]] Polygon insetEllipse(Vec2 min, Vec2 max, float inset, int segments = 48);
 [[nodiscard]] Polygon rectangle(Vec2 min, Vec2 max);
 /// A rectangle with corners rounded by `radius` (clamped to half the shorter side).
 [[nodiscard]] Polygon roundedRectangle(Vec2 min, Vec2 max, float radius);

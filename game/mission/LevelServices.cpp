@@ -1,15 +1,25 @@
 #include "game/mission/LevelServices.h"
 
+#include "game/services/AdsManager.h"
+#include "game/services/FireBaseManager.h"
+#include "game/services/InAppReviewManager.h"
+
 namespace {
 
+// The game's own fronts: the ads manager and the review prompt make themselves from their
+// templates when needed; analytics stays silent until its manager exists.
 class ForwardingServices final : public LevelServices {
 public:
-    void ShowInterstitial() override {}
-    void Show_mRecBanner() override {}
-    bool CheckRewardedVideoIsAvailable() override { return false; }
-    void AnalyticsLevelStart(int /*level*/) override {}
-    void AnalyticsLevelComplete(int /*level*/) override {}
-    void InAppReview() override {}
+    void ShowInterstitial() override { AdsManager::instance()->ShowInterstitial(); }
+    void Show_mRecBanner() override { AdsManager::instance()->Show_mRecBanner(); }
+    bool CheckRewardedVideoIsAvailable() override { return AdsManager::instance()->CheckRewardedVideoIsAvailable(); }
+    void AnalyticsLevelStart(int level) override {
+        if (FireBaseManager::instance) FireBaseManager::instance->AnalyticsLevelStart(level);
+    }
+    void AnalyticsLevelComplete(int level) override {
+        if (FireBaseManager::instance) FireBaseManager::instance->AnalyticsLevelComplete(level);
+    }
+    void InAppReview() override { InAppReviewManager::instance()->InAppReview(); }
 };
 
 ForwardingServices forwarding;

@@ -1,0 +1,360 @@
+#include "engine/audio/ClipSynth.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+namespace {
+
+constexpr double kTau = 6.283185307179586;
+
+// A small deterministic noise source (the same sounds every run).
+struct Noise {
+    std::uint32_t state = 0x9E3779B9u;
+    float next() {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<float>(state) / 2147483648.0f - 1.0f;
+    }
+};
+
+// Band-limited sawtooth and square (polyBLEP) so that the tones do not alias.
+float polyBlep(double t, double dt) {
+    if (t < dt) {
+        t /= dt;
+        return static_cast<float>(t + t - t * t - 1.0);
+    }
+    if (t > 1.0 - dt) {
+        t = (t - 1.0) / dt;
+        return static_cast<float>(t * t + t + t + 1.0);
+    }
+    return 0.0f;
+}
+struct Osc {
+    double phase = 0;
+    float saw(double freq, int rate) {
+        const double dt = freq / rate;
+        const float v = static_cast<float>(2.0 * phase - 1.0) - polyBlep(phase, dt);
+        advance(dt);
+        return v;
+    }
+    float square(double freq, int rate) {
+        const double dt = freq / rate;
+        float v = phase < 0.5 ? 1.0f : -1.0f;
+        v += polyBlep(phase, dt);
+        v -= polyBlep(std::fmod(phase + 0.5, 1.0), dt);
+        advance(dt);
+        return v;
+    }
+    float sine(double freq, int rate) {
+        const float v = static_cast<float>(std::sin(kTau * phase));
+        advance(freq / rate);
+        return v;
+    }
+    float triangle(double freq, int rate) {
+        const float v = static_cast<float>(phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase);
+        advance(freq / rate);
+        return v;
+    }
+    void advance(double dt) {
+        phase += dt;
+        phase -= std::floor(phase);
+    }
+};
+
+// A state-variable filter (Chamberlin), cutoff in Hz, resonance q >= 0.5.
+struct Svf {
+    float low = 0, band = 0;
+    float lowpass(float in, float cutoff, float q, int rate) { step(in, cutoff, q, rate); return low; }
+    float bandpass(float in, float cutoff, float q, int rate) { step(in, cutoff, q, rate); return band; }
+    float highpass(float in, float cutoff, float q, int rate) { return in - lowpass(in, cutoff, q, rate) - band / q; }
+    void step(float in, float cutoff, float q, int rate) {
+        const float f = 2.0f * static_cast<float>(std::sin(kTau * 0.5 * std::min<double>(cutoff, rate / 6.0) / rate));
+        low += f * band;
+        const float high = in - low - band / q;
+        band += f * high;
+    }
+};
+
+float expDecay(double t, double tau) { return static_cast<float>(std::exp(-t / tau)); }
+float ramp(double t, double attack) { return t >= attack ? 1.0f : static_cast<float>(t / attack); }
+
+std::vector<float> buffer(double seconds, int rate) { return std::vector<float>(static_cast<size_t>(seconds * rate), 0.0f); }
+
+void normalise(std::vector<float>& s, float peak) {
+    float m = 0;
+    for (float v : s) m = std::max(m, std::fabs(v));
+    if (m > 0) for (float& v : s) v *= peak / m;
+}
+
+// Sounds ---------------------------------------------------------------------------------------
+
+std::vector<float> click(int rate) {
+    auto s = buffer(0.045, rate);
+    Osc o;
+    Noise n;
+    Svf f;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const float tone = o.sine(1750.0 - 600.0 * t / 0.045, rate) * expDecay(t, 0.007);
+        const float tick = f.bandpass(n.next(), 4000.0f, 1.5f, rate) * expDecay(t, 0.002);
+        s[i] = tone * 0.8f + tick * 0.9f;
+    }
+    normalise(s, 0.6f);
+    return s;
+}
+
+// A relay: a sharp tick and a softer body a few milliseconds later.
+std::vector<float> indicator(int rate) {
+    auto s = buffer(0.07, rate);
+    Noise n;
+    Svf hi, body;
+    Osc o;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const float snap = hi.bandpass(n.next(), 3200.0f, 3.0f, rate) * expDecay(t, 0.0025);
+        const double t2 = t - 0.012;
+        const float thock = t2 > 0 ? (body.bandpass(n.next(), 900.0f, 2.0f, rate) * 0.6f + o.sine(620.0, rate) * 0.5f) *
+                                         expDecay(t2, 0.008)
+                                   : 0.0f;
+        s[i] = snap + thock;
+    }
+    normalise(s, 0.55f);
+    return s;
+}
+
+// A two-tone air horn: two brassy, slightly beating chords. One second, seamless as a loop
+// (every partial has a whole number of cycles in it).
+std::vector<float> horn(int rate) {
+    auto s = buffer(1.0, rate);
+    Osc a, b, c, d;
+    Svf fa, fb;
+    for (size_t i = 0; i < s.size(); ++i) {
+        float v = a.saw(311.0, rate) + 0.8f * b.saw(392.0, rate) + 0.3f * c.square(156.0, rate) + 0.25f * d.saw(313.0, rate);
+        v = fa.lowpass(v, 2400.0f, 0.9f, rate);
+        v = fb.lowpass(v, 4200.0f, 0.7f, rate);
+        s[i] = std::tanh(1.8f * v);
+    }
+    // Let the filters settle over one pass, then make the end meet the start.
+    normalise(s, 0.5f);
+    const size_t blend = static_cast<size_t>(0.01 * rate);
+    for (size_t i = 0; i < blend; ++i) {
+        const float w = static_cast<float>(i) / static_cast<float>(blend);
+        s[i] = s[i] * w + s[s.size() - blend + i] * (1.0f - w);
+    }
+    s.resize(s.size() - blend);
+    return s;
+}
+
+// The bus door: a pneumatic hiss that fades, then the thud of the leaf reaching its stop.
+std::vector<float> door(int rate) {
+    auto s = buffer(1.0, rate);
+    Noise n;
+    Svf hiss, hissTop, thud;
+    Osc o;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        float air = hissTop.highpass(hiss.bandpass(n.next(), 5200.0f - 2400.0f * static_cast<float>(t), 0.8f, rate),
+                                     1500.0f, 0.7f, rate);
+        air *= ramp(t, 0.03) * (t < 0.7 ? 1.0f - static_cast<float>(t / 0.7) * 0.85f : 0.15f * expDecay(t - 0.7, 0.05));
+        const double tt = t - 0.72;
+        const float knock = tt > 0 ? (o.sine(70.0 + 50.0 * std::exp(-tt / 0.02), rate) +
+                                      0.5f * thud.lowpass(n.next(), 400.0f, 1.0f, rate)) *
+                                         expDecay(tt, 0.06)
+                                   : 0.0f;
+        s[i] = air * 0.6f + knock * 0.9f;
+    }
+    normalise(s, 0.7f);
+    return s;
+}
+
+// A shout: a voice-like source (sawtooth with vibrato and a rising, then falling pitch) through
+// the formants of an open "ah", with breath noise.
+std::vector<float> scream(int rate) {
+    auto s = buffer(1.3, rate);
+    Osc glottis, vib;
+    Noise n;
+    Svf f1, f2, f3, breath;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const double contour = t < 0.25 ? 480.0 + 520.0 * (t / 0.25) : 1000.0 - 280.0 * ((t - 0.25) / 1.05);
+        const double f0 = contour * (1.0 + 0.035 * vib.sine(6.5, rate));
+        const float src = glottis.saw(f0, rate) + 0.25f * breath.highpass(n.next(), 2000.0f, 0.7f, rate);
+        float v = f1.bandpass(src, 850.0f, 5.0f, rate) * 1.0f + f2.bandpass(src, 1250.0f, 6.0f, rate) * 0.7f +
+                  f3.bandpass(src, 2900.0f, 8.0f, rate) * 0.35f;
+        const float env = ramp(t, 0.06) * (t > 0.95 ? expDecay(t - 0.95, 0.12) : 1.0f);
+        s[i] = std::tanh(2.5f * v) * env;
+    }
+    normalise(s, 0.75f);
+    return s;
+}
+
+// A diesel at idle, one second seamless as a loop: firing pulses at 40 Hz (6 cylinders at about
+// 800 rpm) with their harmonics, a rumble of filtered noise shaped by the firing, and a touch
+// of valve clatter. Pitch it up for revs.
+std::vector<float> engineLoop(int rate) {
+    auto s = buffer(1.0, rate);
+    // The same noise every lap, so that the filtered rumble is periodic too.
+    Noise n;
+    std::vector<float> noiseA(s.size()), noiseB(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        noiseA[i] = n.next();
+        noiseB[i] = n.next();
+    }
+    Svf rumble, clatter;
+    for (int pass = 0; pass < 3; ++pass) {   // the first passes only settle the filters
+        for (size_t i = 0; i < s.size(); ++i) {
+            const double t = static_cast<double>(i) / rate;
+            const double firing = std::fmod(t * 40.0, 1.0);
+            const float pulse = static_cast<float>(std::exp(-firing * 6.0));
+            float v = 0;
+            for (int h = 1; h <= 6; ++h)
+                v += static_cast<float>(std::sin(kTau * 40.0 * h * t + h * 0.7)) / static_cast<float>(h);
+            v *= 0.5f + 0.5f * pulse;
+            v += 0.8f * rumble.lowpass(noiseA[i], 180.0f, 1.2f, rate) * pulse;
+            v += 0.08f * clatter.bandpass(noiseB[i], 2500.0f, 4.0f, rate) * pulse * pulse;
+            if (pass == 2) s[i] = v;
+        }
+    }
+    normalise(s, 0.5f);
+    return s;
+}
+
+// Tunes ----------------------------------------------------------------------------------------
+
+double midiHz(int note) {
+    static const auto table = [] {
+        std::array<double, 128> t{};
+        for (int n = 0; n < 128; ++n) t[static_cast<size_t>(n)] = 440.0 * std::pow(2.0, (n - 69) / 12.0);
+        return t;
+    }();
+    return table[static_cast<size_t>(std::clamp(note, 0, 127))];
+}
+
+struct Tune {
+    double bpm;
+    int root;                    // MIDI note of the key
+    std::vector<int> chords;     // scale degrees per bar (0 = I)
+    std::vector<int> melody;     // scale steps per eighth note, -99 rests
+    bool minor;
+};
+
+int degreeToSemitone(int degree, bool minor) {
+    static constexpr int kMajor[7] = {0, 2, 4, 5, 7, 9, 11};
+    static constexpr int kMinor[7] = {0, 2, 3, 5, 7, 8, 10};
+    const int octave = degree >= 0 ? degree / 7 : -((-degree + 6) / 7);
+    const int idx = degree - octave * 7;
+    return octave * 12 + (minor ? kMinor[idx] : kMajor[idx]);
+}
+
+// Four bars of 4/4 repeated twice: drums, a bass on the chord roots, a pad on the triads and a
+// square-wave lead; the end meets the beginning so the tune loops.
+std::vector<float> tune(const Tune& tn, int rate) {
+    const double beat = 60.0 / tn.bpm;
+    const double bar = beat * 4;
+    const size_t bars = tn.chords.size();
+    const double total = bar * static_cast<double>(bars);
+    auto s = buffer(total, rate);
+    Noise n;
+    Osc bassOsc, leadOsc, vib;
+    Osc pad[6];
+    Svf bassF, padF, leadF, hatF, snareF;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const size_t barIdx = std::min(static_cast<size_t>(t / bar), bars - 1);
+        const double inBar = t - static_cast<double>(barIdx) * bar;
+        const double inBeat = std::fmod(inBar, beat);
+        const int beatIdx = static_cast<int>(inBar / beat);
+        const double eighth = beat / 2;
+        const int eighthIdx = static_cast<int>(t / eighth);
+        const double inEighth = t - eighthIdx * eighth;
+        const int chord = tn.chords[barIdx];
+
+        // Drums: kick on 1 and 3, snare on 2 and 4, hats on the eighths.
+        float drums = 0;
+        if (beatIdx % 2 == 0) {
+            const double k = inBeat;
+            drums += static_cast<float>(std::sin(kTau * (50.0 * k + 90.0 * 0.03 * (1.0 - std::exp(-k / 0.03))))) *
+                     expDecay(k, 0.12) * 0.9f;
+        } else {
+            drums += (snareF.bandpass(n.next(), 1800.0f, 0.9f, rate) * 0.8f +
+                      static_cast<float>(std::sin(kTau * 190.0 * inBeat)) * 0.3f) *
+                     expDecay(inBeat, 0.07);
+        }
+        drums += hatF.highpass(n.next(), 7000.0f, 0.8f, rate) * expDecay(inEighth, 0.02) * 0.25f;
+
+        // Bass: the chord's root, an octave down, on the beat with a fifth on the off-beats.
+        const int bassNote = tn.root - 24 + degreeToSemitone(chord + ((eighthIdx % 2) ? 4 : 0), tn.minor);
+        float bass = bassF.lowpass(bassOsc.saw(midiHz(bassNote), rate), 500.0f, 1.5f, rate) *
+                     (0.4f + 0.6f * expDecay(inEighth, 0.15));
+
+        // Pad: the triad, two slightly detuned saws per note, softly filtered.
+        float padV = 0;
+        for (int k = 0; k < 3; ++k) {
+            const double hz = midiHz(tn.root - 12 + degreeToSemitone(chord + 2 * k, tn.minor));
+            padV += pad[2 * k].saw(hz * 1.003, rate) + pad[2 * k + 1].saw(hz * 0.997, rate);
+        }
+        padV = padF.lowpass(padV, 1100.0f, 0.8f, rate) * 0.12f * ramp(inBar, 0.25);
+
+        // Lead: the melody's step in the key, with a little vibrato.
+        float lead = 0;
+        const int step = tn.melody[static_cast<size_t>(eighthIdx) % tn.melody.size()];
+        if (step != -99) {
+            const double hz = midiHz(tn.root + 12 + degreeToSemitone(step, tn.minor)) * (1.0 + 0.004 * vib.sine(5.0, rate));
+            lead = leadF.lowpass(leadOsc.square(hz, rate), 2600.0f, 1.0f, rate) * ramp(inEighth, 0.005) *
+                   expDecay(inEighth, 0.35) * 0.35f;
+        }
+        s[i] = drums * 0.55f + bass * 0.45f + padV + lead;
+    }
+    normalise(s, 0.7f);
+    // A short fade at both ends keeps the loop's seam from clicking.
+    const size_t fade = static_cast<size_t>(0.004 * rate);
+    for (size_t i = 0; i < fade; ++i) {
+        const float w = static_cast<float>(i) / static_cast<float>(fade);
+        s[i] *= w;
+        s[s.size() - 1 - i] *= w;
+    }
+    return s;
+}
+
+const Tune kTunes[] = {
+    // radio1: bright pop in C, I–V–vi–IV.
+    {118, 60, {0, 4, 5, 3, 0, 4, 5, 3}, {0, 2, 4, 2, 4, 5, 4, -99, 2, 4, 5, 7, 5, 4, 2, -99}, false},
+    // radio2: laid-back minor groove in A, i–VI–III–VII.
+    {96, 57, {0, 5, 2, 6, 0, 5, 2, 6}, {4, -99, 4, 2, 0, -99, 2, -99, 4, 5, 4, 2, 1, -99, 0, -99}, true},
+    // radio3: quick country shuffle in G, I–IV–I–V.
+    {138, 55, {0, 3, 0, 4, 0, 3, 4, 0}, {0, 2, 4, 7, 4, 2, 0, 2, 3, 5, 7, 5, 4, 2, 1, -99}, false},
+    // menu: calm tune in F, I–vi–ii–V.
+    {104, 53, {0, 5, 1, 4, 0, 5, 1, 4}, {4, 2, 0, 2, 4, 4, 4, -99, 2, 2, 2, -99, 4, 7, 7, -99}, false},
+};
+
+}  // namespace
+
+const std::vector<std::string_view>& ClipSynth::names() {
+    static const std::vector<std::string_view> n{"click", "indicator", "horn", "door", "scream",
+                                                 "engine", "radio1", "radio2", "radio3", "menu"};
+    return n;
+}
+
+std::shared_ptr<const AudioClip> ClipSynth::make(std::string_view name, int rate) {
+    std::vector<float> s;
+    if (name == "click") s = click(rate);
+    else if (name == "indicator") s = indicator(rate);
+    else if (name == "horn") s = horn(rate);
+    else if (name == "door") s = door(rate);
+    else if (name == "scream") s = scream(rate);
+    else if (name == "engine") s = engineLoop(rate);
+    else if (name == "radio1") s = tune(kTunes[0], rate);
+    else if (name == "radio2") s = tune(kTunes[1], rate);
+    else if (name == "radio3") s = tune(kTunes[2], rate);
+    else if (name == "menu") s = tune(kTunes[3], rate);
+    else return nullptr;
+    return std::make_shared<const AudioClip>(std::string(name), rate, 1, std::move(s));
+}
+
+}  // namespace engine

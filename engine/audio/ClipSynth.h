@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+
+namespace engine {
+
+/// The game's own sounds, made by code at load (no recorded assets): each a clip at the given
+/// rate. Names: "click", "indicator", "horn", "door", "scream", "engine", "radio1", "radio2",
+/// "radio3", "menu". Loops ("horn", "engine" and the tunes) end exactly where they begin.
+class ClipSynth {
+public:
+    /// The built-in clip of that name, or null for a name it does not know.
+    [[nodiscard]] static std::shared_ptr<const AudioClip> make(std::string_view name, int sampleRate = 44100);
+    /// Every name make() knows.
+    [[nodiscard]] static const std::vector<std::string_view>& names();
+};
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+
+namespace engine {
+
+/// Our software mixer: voices (a source's own clip, and any number of overlapping one-shots)
+/// resampled by pitch with linear interpolation, scaled by their source's volume and the
+/// listener volume, summed into stereo float and clamped to -1..1. mix() runs on the audio
+/// device's thread (or from the frame clock with no device); every other call is the main
+/// thread's. All calls are thread-safe.
+class Mixer {
+public:
+    using SourceId = std::uint32_t;
+
+    /// Output rate in Hz (44100 unless a device asks for another).
+    explicit Mixer(int sampleRate = 44100);
+
+    [[nodiscard]] int sampleRate() const { return sampleRate_; }
+
+    /// A new source with volume 1 and pitch 1.
+    [[nodiscard]] SourceId addSource();
+    /// Removes a source and silences its voices.
+    void removeSource(SourceId id);
+    /// Volume 0..1 and pitch 0..3 (1 plays at the clip's own speed), applied to playing voices
+    /// at once.
+    void setSource(SourceId id, float volume, float pitch);
+    /// Where the source sits for the listener: distance gain 0..1 and balance -1 (left) .. 1
+    /// (right); 1 and 0 for sounds that are not placed in the world.
+    void setPlacement(SourceId id, float gain, float pan);
+
+    /// Voices that stop fade out over this many frames (3 ms at 44100 Hz) instead of clicking.
+    static constexpr int kFadeFrames = 132;
+
+    /// Starts `clip` from its beginning as the source's own voice, replacing the previous one.
+    void play(SourceId id, std::shared_ptr<const AudioClip> clip, bool loop);
+    /// Ends the source's own voice; its one-shots play out.
+    void stop(SourceId id);
+    /// Ends every voice of the source, one-shots included.
+    void stopAll(SourceId id);
+    /// Adds a one-shot of `clip` at `volumeScale` (0..∞, usually 0..1) on the source; it neither
+    /// replaces nor stops anything.
+    void playOneShot(SourceId id, std::shared_ptr<const AudioClip> clip, float volumeScale);
+    /// Whether the source's own voice is playing.
+    [[nodiscard]] bool isPlaying(SourceId id) const;
+    /// Number of the source's voices playing (its own and one-shots), not counting those fading
+    /// out after a stop.
+    [[nodiscard]] int voiceCount(SourceId id) const;
+    /// Voices playing in all.
+    [[nodiscard]] int voiceCount() const;
+
+    /// Mixes `frames` stereo frames into `out` (2 × frames floats, overwritten) and advances
+    /// every voice by that much.
+    void mix(float* out, int frames);
+
+private:
+    struct Source {
+        float volume = 1.0f;
+        float pitch = 1.0f;
+        float gain = 1.0f;
+        float pan = 0.0f;
+    };
+    struct Voice {
+        SourceId source;
+        std::shared_ptr<const AudioClip> clip;
+        double position = 0;   // frames into the clip
+        bool loop = false;
+        bool oneShot = false;
+        float volumeScale = 1.0f;
+        int fadeLeft = -1;     // frames of fade-out left; -1 while not stopping
+    };
+    void fadeOut(SourceId id, bool oneShotsToo);
+
+    int sampleRate_;
+    mutable std::mutex mutex_;
+    std::unordered_map<SourceId, Source> sources_;
+    std::vector<Voice> voices_;
+    SourceId nextId_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/ComponentType.h"
+
+namespace engine {
+class GameObject;
+}
+namespace engine::ui {
+class Text;
+}
+class SoundManager;
+
+/// The one place a level ends, won or lost, and only once: the first ending wins. Shows the
+/// dialog, freezes the game, silences the level, pays and advances the career on a win.
+class GameCompleteScript final : public engine::Component {
+public:
+    static void describe(engine::Fields<GameCompleteScript>& fields);
+
+    /// Cash paid for a completed career level.
+    static constexpr int kLevelReward = 11000;
+
+    /// Ends the level as won: +11000 cash, next level unlocked, review asked on odd levels.
+    void LevelComplete();
+    /// Ends the level as lost (the caller has written the reason line).
+    void LevelFail();
+    /// Ends the level as lost, like LevelFail, with its own log line.
+    void TimeUp();
+
+    engine::GameObject* LevelCompDialog = nullptr;
+    engine::GameObject* LevelFailDialog = nullptr;
+    bool done = false;
+    SoundManager* sound = nullptr;
+    engine::ui::Text* TotalCash = nullptr;
+
+private:
+    void onStart() override;
+    void fail(const char* line);
+};

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/audio/AudioClips.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "game/driving/GameControl.h"
+#include "game/menus/SoundManager.h"
+#include "game/saved/PrefKeys.h"
+#include "tests/game/support/GameFixture.h"
+
+using engine::GameObject;
+
+namespace {
+
+/// A scene's sound manager with its two sources on the frame-clocked mixer and the made-up
+/// clips of the engine.
+struct Sounds : gametest::GameFixture {
+    engine::AudioSystem& audio = engine.addSubsystem(std::make_unique<engine::AudioSystem>(engine::AudioSystemDef{.openDevice = false}));
+    engine::AudioSource& music = make("music")->addComponent<engine::AudioSource>();
+    engine::AudioSource& effects = make("effects")->addComponent<engine::AudioSource>();
+    SoundManager* sound = nullptr;
+
+    void start(int sounds, int musicOff) {
+        PrefKeys::sounds.set(sounds);
+        PrefKeys::music.set(musicOff);
+        sound = &make("sound")->addComponent<SoundManager>();
+        sound->source1 = &music;
+        sound->source2 = &effects;
+        sound->buttonclick = "click";
+        sound->HornSoundclip = "horn";
+        sound->screamSoundClip = "scream";
+        sound->blinksound = "indicator";
+        sound->busdoorOpen = "door";
+        sound->radiosounds = {"radio1", "radio2", "radio3"};
+        engine.runFrames(1);
+    }
+};
+
+TEST_F(Sounds, StartLogsTheSettingsAndRestoresTheListener) {
+    engine::AudioListener::setVolume(0.0f);
+    start(0, 0);
+    EXPECT_TRUE(engine::Log::hasLine("sounds in soundmanager : 0"));
+    EXPECT_TRUE(engine::Log::hasLine("music in soundmanager : 0"));
+    EXPECT_EQ(engine::AudioListener::volume(), 1.0f);
+    EXPECT_TRUE(effects.enabled());
+    EXPECT_TRUE(music.enabled());
+}
+
+TEST_F(Sounds, EffectsOffSilencesEveryEffect) {
+    start(1, 0);
+    EXPECT_FALSE(effects.enabled());
+    effects.setEnabled(true);   // even an enabled source stays silent: the gate is read each call
+    sound->ButtonClickSound();
+    sound->HornSound();
+    sound->signalBlinkSounds();
+    sound->BusDoorOpenSound(true);
+    GameControl::BusDoorEvent.raise(true);
+    sound->BusHitSound();
+    EXPECT_FALSE(effects.anyPlaying());
+    EXPECT_EQ(effects.volume(), 1.0f);
+}
+
+TEST_F(Sounds, MusicOffStopsTheRadioWithoutMovingIt) {
+    start(0, 1);
+    EXPECT_FALSE(music.enabled());
+    sound->RadioSounds();
+    EXPECT_EQ(sound->radioIndex(), 0);
+}
+
+TEST_F(Sounds, RadioPlaysInOrderThenASilentPressRewinds) {
+    start(0, 0);
+    for (int expected : {1, 2, 3, 0, 1}) {
+        sound->RadioSounds();
+        EXPECT_EQ(sound->radioIndex(), expected);
+    }
+    ASSERT_NE(music.clip(), nullptr);
+    EXPECT_EQ(music.clip(), engine::AudioClips::get("radio1"));
+}
+
+TEST_F(Sounds, ScreamOnlyOverSilenceAtReducedVolumeForOneSecond) {
+    start(0, 0);
+    sound->HornSound();
+    sound->BusHitSound();
+    EXPECT_EQ(effects.volume(), 1.0f);   // the horn plays: no scream
+    sound->HornSoundoff();
+    EXPECT_FALSE(effects.isPlaying());
+    engine.runFrames(1);
+
+    sound->BusHitSound();
+    EXPECT_EQ(effects.volume(), 0.35f);
+    EXPECT_TRUE(sound->isInvoking("ResetVolume"));
+    engine.runSeconds(1.05f);
+    EXPECT_EQ(effects.volume(), 1.0f);
+}
+
+TEST_F(Sounds, DoorSoundOnEveryDoorNotification) {
+    start(0, 0);
+    EXPECT_FALSE(effects.anyPlaying());
+    GameControl::BusDoorEvent.raise(false);
+    EXPECT_TRUE(effects.anyPlaying());
+}
+
+TEST_F(Sounds, EndOfLevelDisablesBothSources) {
+    start(0, 0);
+    sound->pauseSounds(false);
+    EXPECT_FALSE(music.enabled());
+    EXPECT_FALSE(effects.enabled());
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/Text.h"
+#include "game/mission/GameCompleteScript.h"
+#include "tests/game/support/GameFixture.h"
+
+using engine::GameObject;
+using engine::Prefs;
+
+namespace {
+
+struct Ending : gametest::GameFixture {
+    engine::ui::Text& totalCash = make("totalcash")->addComponent<engine::ui::Text>();
+    GameCompleteScript& game = fresh();
+
+    GameCompleteScript& fresh() {
+        auto& g = make("game")->addComponent<GameCompleteScript>();
+        g.LevelCompDialog = makeInactive("complete");
+        g.LevelFailDialog = makeInactive("fail");
+        g.TotalCash = &totalCash;
+        return g;
+    }
+    void start(int levelno, int cash = 500) {
+        Prefs::setInt("levelno", levelno);
+        Prefs::setInt("cash", cash);
+        engine.runFrames(1);
+    }
+};
+
+struct Progress {
+    int level;
+    int nextLevelno;
+    const char* unlockKey;   // null: no unlock key written
+    bool review;
+};
+
+TEST_F(Ending, CompletingALevelPaysAdvancesAndAsksForReviewOnOddLevels) {
+    const Progress cases[] = {
+        {4, 5, "unlocklevelno5", false},
+        {9, 10, "unlocklevelno10", true},
+        {10, 1, nullptr, false},
+    };
+    engine.runFrames(1);   // the fixture's own controller starts out of the way
+    for (const Progress& c : cases) {
+        SCOPED_TRACE(c.level);
+        Prefs::openInMemory();
+        services.calls.clear();
+        GameCompleteScript& level = fresh();
+        start(c.level);
+        EXPECT_EQ(services.count("LevelStart " + std::to_string(c.level)), 1);
+
+        level.LevelComplete();
+        EXPECT_EQ(Prefs::getInt("cash"), 11500);
+        EXPECT_EQ(totalCash.text(), "11500");
+        EXPECT_EQ(Prefs::getInt("levelno"), c.nextLevelno);
+        if (c.unlockKey) EXPECT_EQ(Prefs::getInt(c.unlockKey), 1);
+        else EXPECT_FALSE(Prefs::hasKey("unlocklevelno11") || Prefs::hasKey("unlocklevelno1"));
+        EXPECT_EQ(services.count("InAppReview"), c.review ? 1 : 0);
+        EXPECT_EQ(services.count("LevelComplete " + std::to_string(c.level)), 1);
+        EXPECT_TRUE(level.LevelCompDialog->activeSelf());
+        EXPECT_TRUE(Constants::LevelOver);
+        EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+        ASSERT_GE(services.calls.size(), 2u);
+        EXPECT_EQ(services.calls[services.calls.size() - 2], "Show_mRecBanner");
+        EXPECT_EQ(services.calls.back(), "ShowInterstitial");
+        engine::Time::setTimeScale(1.0f);
+    }
+}
+
+TEST_F(Ending, OnlyTheFirstEndingCounts) {
+    start(3);
+    game.LevelFail();
+    EXPECT_TRUE(engine::Log::hasLine("level Fail"));
+    game.LevelComplete();
+    game.TimeUp();
+    EXPECT_TRUE(game.LevelFailDialog->activeSelf());
+    EXPECT_FALSE(game.LevelCompDialog->activeSelf());
+    EXPECT_EQ(Prefs::getInt("cash"), 500);
+    EXPECT_EQ(Prefs::getInt("levelno"), 3);
+    EXPECT_FALSE(engine::Log::hasLine("Time up"));
+    EXPECT_EQ(services.count("ShowInterstitial"), 1);
+}
+
+TEST_F(Ending, AFailAfterACompletionShowsNoFailDialog) {
+    start(2);
+    game.LevelComplete();
+    game.LevelFail();
+    EXPECT_FALSE(game.LevelFailDialog->activeSelf());
+    EXPECT_EQ(Prefs::getInt("cash"), 11500);
+    EXPECT_EQ(Prefs::getInt("levelno"), 3);
+    EXPECT_FALSE(engine::Log::hasLine("level Fail"));
+}
+
+TEST_F(Ending, TimeUpFailsWithItsOwnLine) {
+    start(1);
+    game.TimeUp();
+    EXPECT_TRUE(engine::Log::hasLine("Time up"));
+    EXPECT_TRUE(game.LevelFailDialog->activeSelf());
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+}
+
+TEST_F(Ending, StartCreatesTheRateUsCounterOnlyWhenMissing) {
+    start(1);
+    EXPECT_TRUE(Prefs::hasKey("rateuscounter"));
+    EXPECT_EQ(Prefs::getInt("rateuscounter"), 0);
+
+    Prefs::setInt("rateuscounter", 6);
+    auto& second = make("game2")->addComponent<GameCompleteScript>();
+    engine.runFrames(1);
+    EXPECT_FALSE(second.done);
+    EXPECT_EQ(Prefs::getInt("rateuscounter"), 6);
+}
+
+}  // namespace
