@@ -288,9 +288,12 @@ TEST_F(ServicesTest, LinksOpenTheirAddresses) {
     ads().RateUs();
     ads().MoreApps();
     ads().PrivacyPolicy();
+    ads().rateUsLink = "file:///etc/passwd";
+    ads().RateUs();
     engine::sdk::WebLinks::setOpener(nullptr);
     EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/rate", "https://example.org/more",
-                                                "https://example.org/privacy"}));
+                                                "https://example.org/privacy"}))
+        << "only web addresses are handed on";
 }
 
 TEST_F(ServicesTest, DestroyAllAdsDestroysBannersThenTheMRecAndHidesTheBackgrounds) {
