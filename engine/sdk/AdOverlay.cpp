@@ -1,5 +1,6 @@
 #include "engine/sdk/AdOverlay.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -138,7 +139,7 @@ void AdOverlay::build() {
     headline_ = label("Headline", card, "", 44.0f, kAdBlue);
     countdown_ = label("Countdown", card, "", 24.0f, kInk, Text::Alignment::LowerCenter);
     closeButton_ = button("CloseButton", fullScreen_, "X", root, "CloseAd");
-    rect(closeButton_, {1, 1}, {1, 1}, {1, 1}, {-24, -24}, {180, 56});
+    rect(closeButton_, {1, 1}, {1, 1}, {1, 1}, {-24, -24}, {260, 56});
     closeLabel_ = closeButton_->child(0);
 
     consent_ = panel("ConsentDialog", root, kShade);
@@ -188,7 +189,10 @@ void AdOverlay::syncViews() {
         bannerIds_[i] = shown ? s.banners[i].adUnitId : std::string();
         if (!shown) continue;
         place(banners_[i], s.banners[i].position, {320, 50});
-        if (Text* t = textOf(banners_[i]->child(0))) t->setText(s.banners[i].headline);
+        if (Text* t = textOf(banners_[i]->child(0))) {
+            t->setText(s.banners[i].headline);
+            t->setFontSize(std::max(9.0f, std::round(Input::screenDpi() / 160.0f * 50.0f * 0.36f)));
+        }
     }
     mrec_->setActive(s.mrec.has_value());
     mrecId_ = s.mrec ? s.mrec->adUnitId : std::string();
