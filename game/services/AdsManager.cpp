@@ -20,8 +20,6 @@ engine::Signal<std::string> AdsManager::RewardedVideoComplete;
 engine::Signal<std::string> AdsManager::AdImpression_FireBaseEvent;
 
 namespace {
-constexpr engine::Color kIndicatorGreen{0.0f, 1.0f, 0.0f, 1.0f};
-constexpr engine::Color kIndicatorRed{1.0f, 0.0f, 0.0f, 1.0f};
 
 std::vector<std::string> positionNames() {
     std::vector<std::string> names;
@@ -212,11 +210,10 @@ void AdsManager::RecheckInternetConnection(engine::GameObject* connected) {
 
 void AdsManager::showIndicator(engine::GameObject* connected, bool isConnected) {
     if (!connected) return;
-    const engine::Color colour = isConnected ? kIndicatorGreen : kIndicatorRed;
-    service_ui::setImageColor(connected, colour);
+    service_ui::setImageColor(connected, isConnected ? kConnectedPlate : kNotConnectedPlate);
     if (engine::GameObject* mark = connected->child(0)) mark->setActive(!isConnected);
     if (engine::GameObject* label = connected->child(1)) {
-        service_ui::setTextColor(label, colour);
+        service_ui::setTextColor(label, isConnected ? kConnectedText : kNotConnectedText);
         service_ui::setText(label, isConnected ? "CONNECTED" : "NOT CONNECTED!");
     }
 }

@@ -75,6 +75,12 @@ public:
     void ShowAppOpenAd();
     void OnAppOpenDismissedEvent(const std::string& adUnitId, const engine::sdk::AdInfo& adInfo);
 
+    /// The connection indicator's looks: a pale plate with strong text, green or red.
+    static constexpr engine::Color kConnectedPlate{0.80f, 0.95f, 0.80f, 1.0f};
+    static constexpr engine::Color kConnectedText{0.0f, 0.55f, 0.0f, 1.0f};
+    static constexpr engine::Color kNotConnectedPlate{1.0f, 0.85f, 0.85f, 1.0f};
+    static constexpr engine::Color kNotConnectedText{0.85f, 0.0f, 0.0f, 1.0f};
+
     // Designer fields, in declaration order.
     bool isTestingAds = false;
     bool debugLogEnable = false;

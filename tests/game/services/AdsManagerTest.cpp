@@ -131,10 +131,10 @@ TEST_F(ServicesTest, OfflineStartWaitsBehindTheDialogUntilTheRetryButtonSeesTheN
     Reachability::force(NetworkReachability::ReachableViaLocalAreaNetwork);
     m.RecheckInternetConnection(indicator);
     EXPECT_EQ(sdk->count("initializeSdk"), 1);
-    EXPECT_EQ(service_ui::imageColor(indicator), (engine::Color{0, 1, 0, 1}));
+    EXPECT_EQ(service_ui::imageColor(indicator), AdsManager::kConnectedPlate);
     EXPECT_FALSE(indicator->child(0)->activeSelf());
     EXPECT_EQ(service_ui::text(indicator->child(1)), "CONNECTED");
-    EXPECT_EQ(service_ui::textColor(indicator->child(1)), (engine::Color{0, 1, 0, 1}));
+    EXPECT_EQ(service_ui::textColor(indicator->child(1)), AdsManager::kConnectedText);
 
     runSeconds(0.9f);
     EXPECT_TRUE(m.internetStatusDialoge->activeSelf());
@@ -142,7 +142,8 @@ TEST_F(ServicesTest, OfflineStartWaitsBehindTheDialogUntilTheRetryButtonSeesTheN
     EXPECT_FALSE(m.internetStatusDialoge->activeSelf());
     EXPECT_TRUE(logged("sdk not initialized"));
     EXPECT_EQ(sdk->count("initializeSdk"), 2) << "hiding the dialog asks again while the network is not ready";
-    EXPECT_EQ(service_ui::imageColor(indicator), (engine::Color{1, 0, 0, 1}));
+    EXPECT_EQ(service_ui::imageColor(indicator), AdsManager::kNotConnectedPlate);
+    EXPECT_EQ(service_ui::textColor(indicator->child(1)), AdsManager::kNotConnectedText);
     EXPECT_TRUE(indicator->child(0)->activeSelf());
     EXPECT_EQ(service_ui::text(indicator->child(1)), "NOT CONNECTED!");
 
@@ -288,9 +289,12 @@ TEST_F(ServicesTest, LinksOpenTheirAddresses) {
     ads().RateUs();
     ads().MoreApps();
     ads().PrivacyPolicy();
+    ads().rateUsLink = "file:///etc/passwd";
+    ads().RateUs();
     engine::sdk::WebLinks::setOpener(nullptr);
     EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/rate", "https://example.org/more",
-                                                "https://example.org/privacy"}));
+                                                "https://example.org/privacy"}))
+        << "only web addresses are handed on";
 }
 
 TEST_F(ServicesTest, DestroyAllAdsDestroysBannersThenTheMRecAndHidesTheBackgrounds) {

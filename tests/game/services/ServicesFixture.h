@@ -48,11 +48,11 @@ inline engine::GameObject* buildManagerObject(const ManagerSetup& s) {
     GameObject* root = GameObject::create("Adsmanager");
     GameObject* dialog = GameObject::create("NoInternetDialog", root);
     GameObject* indicator = GameObject::create("Indicator", dialog);
-    indicator->addComponent<engine::ui::Image>().setColor({1, 0, 0, 1});
+    indicator->addComponent<engine::ui::Image>().setColor(AdsManager::kNotConnectedPlate);
     GameObject::create("NotConnectedMark", indicator);
     auto& label = GameObject::create("Label", indicator)->addComponent<engine::ui::Text>();
     label.setText("NOT CONNECTED!");
-    label.setColor({1, 0, 0, 1});
+    label.setColor(AdsManager::kNotConnectedText);
     dialog->setActive(false);
     GameObject* splash = GameObject::create("LoadingAdSplash", root);
     splash->setActive(false);
