@@ -50,11 +50,13 @@ TEST_F(MiniMapViewTest, DrawsRoadsAndIconsClippedToThePanel) {
     float roadLeft = 1e9f, roadRight = -1e9f, roadLow = 1e9f, roadHigh = -1e9f;
     Vec2 iconSum{};
     int iconVertices = 0;
+    // Edges carry a 1 px anti-aliasing fringe, half of it outside the shape.
+    constexpr float kFringe = 0.51f;
     for (const ui::Vertex& v : list.vertices) {
-        EXPECT_GE(v.x, 1000 - 0.01f);
-        EXPECT_LE(v.x, 1200 + 0.01f);
-        EXPECT_GE(v.y, 440 - 0.01f);
-        EXPECT_LE(v.y, 640 + 0.01f);
+        EXPECT_GE(v.x, 1000 - kFringe);
+        EXPECT_LE(v.x, 1200 + kFringe);
+        EXPECT_GE(v.y, 440 - kFringe);
+        EXPECT_LE(v.y, 640 + kFringe);
         if (isColour(v, 255, 0, 0)) {
             roadLeft = std::min(roadLeft, v.x);
             roadRight = std::max(roadRight, v.x);
@@ -66,8 +68,8 @@ TEST_F(MiniMapViewTest, DrawsRoadsAndIconsClippedToThePanel) {
             ++iconVertices;
         }
     }
-    EXPECT_NEAR(roadLeft, 1000, 0.01f) << "the road runs to the panel's edges";
-    EXPECT_NEAR(roadRight, 1200, 0.01f);
+    EXPECT_NEAR(roadLeft, 1000, kFringe) << "the road runs to the panel's edges";
+    EXPECT_NEAR(roadRight, 1200, kFringe);
     EXPECT_NEAR(roadLow, 530, 0.5f) << "10 m of a 50 m radius on a 100 px radius: 20 px wide";
     EXPECT_NEAR(roadHigh, 550, 0.5f);
     ASSERT_GT(iconVertices, 0);
@@ -91,7 +93,7 @@ TEST_F(MiniMapViewTest, TargetArrowPointsAlongItsHeadingAndADisabledMapDrawsNoth
     EXPECT_LT(tipX, 1100 + map->targetSize() * 0.45f) << "an arrow pointing east would reach 1100 + size / 2";
     bool verticalRoad = false;
     for (const ui::Vertex& v : list.vertices)
-        if (isColour(v, 255, 0, 0) && std::fabs(v.y - 640) < 0.01f && std::fabs(v.x - 1100) < 11) verticalRoad = true;
+        if (isColour(v, 255, 0, 0) && std::fabs(v.y - 640) < 0.51f && std::fabs(v.x - 1100) < 11) verticalRoad = true;
     EXPECT_TRUE(verticalRoad);
 
     map->setEnabled(false);
