@@ -12,10 +12,14 @@ Reachability::Provider& provider() {
 
 NetworkReachability fromPlatform(engine::Reachability::Status status) {
     switch (status) {
-        case engine::Reachability::Status::Offline: return NetworkReachability::NotReachable;
-        case engine::Reachability::Status::Wifi: return NetworkReachability::ReachableViaLocalAreaNetwork;
-        case engine::Reachability::Status::Carrier: return NetworkReachability::ReachableViaCarrierDataNetwork;
-        case engine::Reachability::Status::Other: break;
+        case engine::Reachability::Status::Offline:
+            return NetworkReachability::NotReachable;
+        case engine::Reachability::Status::Wifi:
+            return NetworkReachability::ReachableViaLocalAreaNetwork;
+        case engine::Reachability::Status::Carrier:
+            return NetworkReachability::ReachableViaCarrierDataNetwork;
+        case engine::Reachability::Status::Other:
+            break;
     }
     return NetworkReachability::Other;
 }

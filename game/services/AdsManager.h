@@ -99,7 +99,7 @@ public:
     std::string applovin_mRecBanner_Id;
     std::vector<std::string> applovin_Interstitial_Id;
     std::string applovin_RewardedVideo_Id;
-    std::vector<std::string> applovin_BannerPosition;   // position names, index for index with the ids
+    std::vector<std::string> applovin_BannerPosition;  // position names, index for index with the ids
     engine::sdk::AdViewPosition applovin_mRecBanner_Position = engine::sdk::AdViewPosition::CenterLeft;
     std::string rateUsLink;
     std::string moreAppsLink;
@@ -128,6 +128,6 @@ private:
     [[nodiscard]] engine::sdk::AdViewPosition bannerPosition(size_t index) const;
     [[nodiscard]] static engine::sdk::AdMediation& sdk();
 
-    std::vector<engine::Connection> sdkInitializedSubscriptions_;   // one per InitAds call
-    std::vector<engine::Connection> appOpenHiddenSubscriptions_;    // one per LoadAppOpenAd call
+    std::vector<engine::Connection> sdkInitializedSubscriptions_;  // one per InitAds call
+    std::vector<engine::Connection> appOpenHiddenSubscriptions_;   // one per LoadAppOpenAd call
 };
