@@ -204,6 +204,7 @@ struct Renderer::Impl {
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
         glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);     // the light's view is mirrored like a camera's (see drawCamera)
         glCullFace(GL_FRONT);   // back faces cast: lit faces never shadow themselves
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.0f, 2.0f);
