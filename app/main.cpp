@@ -10,6 +10,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/platform/Reachability.h"
+#include "engine/render/Quality.h"
 #include "engine/render/Screenshot.h"
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/Prefs.h"
@@ -18,6 +20,7 @@
 #include "engine/scene_io/SceneLoader.h"
 #include "game/menus/ModeSelection.h"
 #include "game/saved/PrefKeys.h"
+#include "game/saved/SaveFailedNotice.h"
 
 namespace {
 
@@ -40,6 +43,8 @@ int dumpScene(const std::string& contentDir, int index) {
 }
 
 int play(const app::Options& o, const std::string& contentDir, const std::string& dataDir) {
+    if (o.renderScale) engine::Quality::setRenderScale(*o.renderScale);
+    if (o.network) engine::Reachability::force(engine::Reachability::parse(*o.network));
     engine::Engine engine;
     app::RuntimeDef def;
     def.windowed = !o.headless;
@@ -52,6 +57,9 @@ int play(const app::Options& o, const std::string& contentDir, const std::string
         if (o.bus) PrefKeys::vehicle.set(*o.bus);
         ModeSelection::FreeMoode = o.freeRide || (o.autoplay && *o.autoplay == "free-ride");
     }
+    engine::GameObject* notices = engine::GameObject::create("Notices");
+    notices->addComponent<SaveFailedNotice>();
+    notices->dontDestroyOnLoad();
     if (!engine.loadSceneNow(o.scene)) {
         std::fprintf(stderr, "citybus: cannot start at build index %d (see the log above)\n", o.scene);
         app::disassembleRuntime();

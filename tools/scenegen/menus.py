@@ -117,7 +117,7 @@ def main_menu():
         menu_button("RateUs", "RATE US", (-130, 110), BLUE, ["R"], press=("feedBack", None)),
         menu_button("MoreApps", "MORE GAMES", (130, 110), BLUE, ["M"], press=("MoreApps", None)),
         menu_button("Exit", "EXIT", (390, 110), RED, ["X"], click=("exitButton",)),
-        button("Privacy", rect((0.5, 0), (0, 30), (260, 44)), "Privacy policy", logic, "#00000000", WHITE, 22,
+        button("Privacy", rect((0, 0), (110, 30), (200, 40)), "Privacy policy", logic, "#1d243099", WHITE, 20,
                click=("openPrivacy",)),
         exit_dialog,
         settings,
@@ -145,7 +145,9 @@ def mode_selection():
                       ])
 
     ui = canvas("Canvas", [
-        label("Heading", "CHOOSE YOUR SHIFT", rect((0.5, 1), (0, -70), (900, 80)), 52, YELLOW),
+        panel("HeadingBand", rect((0.5, 1), (0, -70), (820, 90)), "#1d2430d9", radius=26, children=[
+            label("Heading", "CHOOSE YOUR SHIFT", fill(), 52, YELLOW)]),
+        label("Chosen", "", rect((0.5, 0), (0, 175), (800, 40)), 28, WHITE),
         card("Career", "CAREER", "Ten levels of routes,\nstops and passengers.", "CareerMode", BLUE, -250, "C"),
         card("FreeRide", "FREE RIDE", "No timetable.\nA 29-minute tank\nand the whole city.", "FreeMOde", GREEN,
              250, "F"),
@@ -158,7 +160,8 @@ def mode_selection():
     return backdrop(("#2e86deff", "#f5f6faff"), eye=(-10, 4, -9)) + [
         sound_manager("menu"),
         obj(logic, [comp("ModeSelection", sound=ref("SoundManager", "SoundManager"), loading="Canvas/Loading",
-                         loadingbar=ref("Canvas/Loading/BarBack/LoadingBar", "Image"))]),
+                         loadingbar=ref("Canvas/Loading/BarBack/LoadingBar", "Image"),
+                         chosenText=ref("Canvas/Chosen", "Text"))]),
         ui,
     ]
 
@@ -183,8 +186,10 @@ def level_map():
             panel("Body", rect((0.5, 0.4), size=(76, 56)), "#bdc3c7ff", radius=8),
         ]))
     ui = canvas("Canvas", [
-        label("Heading", "LEVEL MAP", rect((0.5, 1), (0, -60), (800, 70)), 52, YELLOW),
-        label("Hint", "Pick a level, then START", rect((0.5, 1), (0, -115), (800, 40)), 24),
+        panel("HeadingBand", rect((0.5, 1), (0, -75), (760, 120)), "#1d2430d9", radius=26, children=[
+            label("Heading", "LEVEL MAP", rect((0.5, 1), (0, -40), (700, 60)), 52, YELLOW),
+            label("Chosen", "", rect((0.5, 0), (0, 25), (700, 36)), 26)]),
+        label("Hint", "", rect((0.5, 0), (0, 160), (800, 30)), 20, active=False),
         obj("Levels", [fill()], levels),
         obj("Locks", [fill()], locks),
         button("Start", rect((0.5, 0), (170, 80), (300, 90)), "START", logic, GREEN, WHITE, 42,
@@ -201,7 +206,8 @@ def level_map():
         sound_manager("menu"),
         obj(logic, [comp("LevelSelectionScript", levels="Canvas/Levels", levelsLock="Canvas/Locks",
                          sound=ref("SoundManager", "SoundManager"), lockDialog="Canvas/LockDialog",
-                         loading="Canvas/Loading", videoWarningText="Canvas/Hint")]),
+                         loading="Canvas/Loading", videoWarningText="Canvas/Hint",
+                         chosenText=ref("Canvas/HeadingBand/Chosen", "Text"))]),
         ui,
     ]
 
@@ -224,21 +230,22 @@ def garage():
         ])
 
     def arrow(name, caption, x, op, key):
-        return button(name, rect((0.5, 0.5), (x, 60), (90, 120)), caption, logic, "#1d2430cc", YELLOW, 60,
+        return button(name, rect((0.5, 0.5), (x, -30), (90, 120)), caption, logic, "#1d2430cc", YELLOW, 60,
                       press=(op, None), release=("ButtonReleased", None), keys=[key])
 
     ui = canvas("Canvas", [
         label("Heading", "GARAGE", rect((0.5, 1), (0, -55), (600, 70)), 52, YELLOW),
         panel("CashBox", rect((1, 1), (-150, -55), (260, 60)), "#1d2430d9", radius=30, children=[
-            label("Cash", "0", rect((0.5, 0.5), (15, 0), (220, 50)), 32, YELLOW, "MiddleCenter"),
+            label("Label", "CASH", rect((0, 0.5), (45, 0), (80, 50)), 22, WHITE),
+            label("Cash", "0", rect((0.5, 0.5), (30, 0), (170, 50)), 32, YELLOW, "MiddleCenter"),
         ]),
-        panel("Stats", rect((0, 0.5), (250, -40), (460, 240)), "#1d2430c0", radius=20, children=[
+        panel("Stats", rect((0, 1), (250, -215), (460, 240)), "#1d2430c0", radius=20, children=[
             stat("SpeedBar", "SPEED", 80), stat("EngineBar", "ENGINE", 27), stat("SteerBar", "STEERING", -26),
             stat("PowerBar", "POWER", -79),
         ]),
         arrow("Prev", "<", -560, "PrevVehicle", "Left"),
         arrow("Next", ">", 560, "NextVehicle", "Right"),
-        panel("LockBadge", rect((0.5, 0.5), (320, 170), (220, 70)), "#c0392bee", radius=35, children=[
+        panel("LockBadge", rect((0.5, 0.5), (380, 110), (220, 70)), "#c0392bee", radius=35, children=[
             label("Text", "LOCKED", fill(), 30, WHITE)]),
         label("Price", "", rect((0.5, 0), (0, 190), (400, 50)), 34, YELLOW),
         button("Buy", rect((0.5, 0), (0, 120), (260, 80)), "BUY", logic, GREEN, WHITE, 38,
@@ -273,7 +280,7 @@ def garage():
         SteerBarValue=[s["steer"] for s in stats], PowerBarValue=[s["power"] for s in stats],
         rewardedVideoBtn=["Canvas/WatchVideo"])
     scene = [
-        camera("GarageCamera", (8.5, 3.0, -9.5), (0, 1.3, 1.0), fov=42, background="#2b2f36ff", clear="color"),
+        camera("GarageCamera", (13, 4.2, -15), (-1.5, 1.2, 0.5), fov=40, background="#2b2f36ff", clear="color"),
         sun((55, -40, 0)),
         box("Floor", (0, -0.05, 0), (40, 0.1, 40), "#6b6f76ff"),
         box("BackWall", (0, 5, 12), (40, 10, 0.4), "#3d434cff"),
