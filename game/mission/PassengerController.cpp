@@ -40,7 +40,7 @@ void PassengerController::onDisable() { doorEvent_.disconnect(); }
 
 void PassengerController::onStart() {
     if (engine::PathMover* m = mover()) m->stop();
-    animator = getComponent<engine::Animator>();
+    animator = gameObject().getComponentInChildren<engine::Animator>(true);   // on the model, or on itself
     setParam("isidle", idle);
     setParam("iswalk", walk);
     setParam("issit", sitdown);

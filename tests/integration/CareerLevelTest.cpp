@@ -21,6 +21,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/scene_io/SceneLoader.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -43,38 +44,15 @@ using engine::Vec3;
 
 namespace {
 
-constexpr int kWaiting = 5;           // passengers waiting at the first stop for bus 0
+// As the fixture scene has them: five passengers wait at the first stop, the stops lie on the
+// road at these z (metres).
+constexpr int kWaiting = 5;
 constexpr float kStopZ[] = {45.0f, 140.0f};
-constexpr float kRideHeight = 0.9f;   // the bus's origin above the road on its springs
 
-GameObject* make(const std::string& name, GameObject* parent = nullptr, bool active = true) {
-    GameObject* o = GameObject::create(name, parent);
-    o->setActive(active);
-    return o;
-}
-
-/// An animator with the passenger's four pose parameters, set as a scene file sets them.
-void passengerAnimator(GameObject* o) {
-    auto& animator = o->addComponent<engine::Animator>();
-    const engine::FieldInfo* parameters = animator.type().findField("parameters");
-    ASSERT_NE(parameters, nullptr);
-    engine::Value::List names{std::string("isidle=true"), std::string("iswalk"), std::string("issit"),
-                              std::string("isstand")};
-    ASSERT_TRUE(parameters->set(animator, engine::Value(names)));
-}
-
-engine::BoxCollider& box(GameObject* o, Vec3 size, bool trigger) {
-    auto& c = o->addComponent<engine::BoxCollider>();
-    c.setSize(size);
-    c.setTrigger(trigger);
-    return c;
-}
-
-/// Career level 1 of a small town: a straight road with two stations, the level's panel and
-/// gauges, and one bus with the vehicle controller on real physics.
+/// Career level 1 of a small town, from its scene file: a straight road with two stations, the
+/// level's panel and gauges, and one bus with the vehicle controller on real physics.
 struct CareerLevel : ::testing::Test {
     engine::Engine engine;
-    engine::PhysicsWorld& physics = engine.addSubsystem(std::make_unique<engine::PhysicsWorld>());
 
     GameObject* bus = nullptr;
     engine::VehicleController* drive = nullptr;
@@ -83,7 +61,6 @@ struct CareerLevel : ::testing::Test {
     TimeerScript* timer = nullptr;
     GameObject* controlsPanel = nullptr;
     GameObject* stationGroup = nullptr;
-    std::vector<GameObject*> passengerPaths;
 
     CareerLevel() {
         engine::Prefs::openInMemory();
@@ -93,137 +70,36 @@ struct CareerLevel : ::testing::Test {
         ModeSelection::FreeMoode = false;
         PrefKeys::levelno.set(1);
         PrefKeys::vehicle.set(0);
-        build();
+        const std::string content = std::string(CITYBUS_SOURCE_DIR) + "/tests/integration/fixtures/career";
+        if (!engine::SceneLoader::install(engine, content) || !engine.loadSceneNow(0)) {
+            ADD_FAILURE() << "the fixture level did not load";
+            return;
+        }
+        // find() sees only active objects: the bus and the level wait switched off until set-up.
+        bus = GameObject::find("Buses")->findChild("Bus0");
+        drive = bus->getComponent<engine::VehicleController>();
+        work = bus->getComponent<BusWorking>();
+        game = GameObject::find("LevelEnd")->getComponent<GameCompleteScript>();
+        timer = GameObject::find("Timer")->getComponent<TimeerScript>();
+        controlsPanel = GameObject::find("Hud/VehicleControls");
+        stationGroup = GameObject::find("Levels")->findChild("Level1/Stop1/Zone/passengers/Group0");
     }
     ~CareerLevel() override {
         engine::Log::endCapture();
         engine::Time::setTimeScale(1.0f);
     }
 
-    void build() {
-        engine::World::Batch scene;
-        GameObject* road = make("road");
-        road->transform().setPosition({0, -0.5f, 100});
-        box(road, {40, 1, 300}, false);
-        make("constants")->addComponent<Constants>();
-        auto& panel = make("panel")->addComponent<GameControl>();
-        (void)panel;
-        auto& cameras = make("cameras")->addComponent<CameraController>();
-        auto& miniMap = make("minimap")->addComponent<engine::MiniMap>();
-        controlsPanel = make("vehiclecontrols");
-
-        game = &make("complete")->addComponent<GameCompleteScript>();
-        game->LevelCompDialog = make("completedialog", nullptr, false);
-        game->LevelFailDialog = make("faildialog", nullptr, false);
-        game->TotalCash = &make("totalcash")->addComponent<engine::ui::Text>();
-        auto* reason = &make("reason")->addComponent<engine::ui::Text>();
-
-        GameObject* gaugePanel = make("fuelpanel");
-        gaugePanel->addComponent<engine::Animator>();
-        timer = &make("timer")->addComponent<TimeerScript>();
-        timer->timebar = &make("timebar", gaugePanel)->addComponent<engine::ui::Slider>();
-        timer->percentgText = &make("percent")->addComponent<engine::ui::Text>();
-        timer->seconds = &make("seconds")->addComponent<engine::ui::Text>();
-        timer->levelFailReasonText = reason;
-        timer->gamecond = game;
-        timer->levelsMin = {5, 5, 5, 5, 5, 5, 5, 5, 5, 5};
-
-        GameObject* levels = make("levels");
-        GameObject* level1 = make("level1", levels, false);
-        for (int k = 2; k <= 10; ++k) make("level" + std::to_string(k), levels, false);
-        auto& lm = levels->addComponent<LevelManager>();
-        lm.objectivedialoge = make("objective", nullptr, false);
-        lm.cashtext = &make("cash")->addComponent<engine::ui::Text>();
-
-        GameObject* marks = make("startmarks");
-        for (int k = 1; k <= 10; ++k) make("start", make("marks" + std::to_string(k), marks))
-                                          ->transform().setPosition({0, kRideHeight, 0});
-
-        GameObject* buses = make("buses");
-        makeBus(buses);
-        auto& vm = buses->addComponent<VehicleManager>();
-        vm.campos = &cameras;
-        vm.miniMap = &miniMap;
-        vm.levels = marks;
-
-        for (int s = 0; s < 2; ++s) makeStation(level1, s);
-
-        work->camcontrol = &cameras;
-        work->vehicleControls = controlsPanel;
-        work->gamecond = game;
-        work->time = timer;
-        work->levelFailReason = reason;
-        work->MiniMap = make("minimappanel");
-        work->SpeedUppassengers = make("speedup", nullptr, false);
-        auto& bar = make("parkingbar", nullptr, false)->addComponent<engine::ui::Image>();
-        bar.setFillAmount(0.0f);
-        work->parkingbar = &bar.gameObject();
-    }
-
-    void makeBus(GameObject* buses) {
-        bus = make("bus0", buses, false);
-        GameObject* shell = make("shell", bus);
-        shell->transform().setLocalPosition({0, 1.4f, 0});
-        box(shell, {2.5f, 2.6f, 11.5f}, false);
-        // The door sensor on the kerb side: boarding passengers walk through it.
-        GameObject* sensor = make("doorsensor", bus);
-        sensor->transform().setLocalPosition({1.9f, 1.0f, 3.0f});
-        box(sensor, {1.4f, 2.0f, 1.6f}, true);
-        bus->addComponent<engine::Rigidbody>();
-        drive = &bus->addComponent<engine::VehicleController>();
-        work = &bus->addComponent<BusWorking>();
-        make("passengers", bus);
-        GameObject* campos = make("campos", bus);
-        make("doorcam", campos, false);
-        make("fixedcam", campos, false);
-        make("follow", campos);
-        // The passengers' ways in, in the bus's own space so that they hold at every stop:
-        // waiting spot on the pavement, the door, the seat.
-        GameObject* paths = make("paths", bus);
-        for (int i = 0; i < kWaiting; ++i) {
-            auto& path = make("path" + std::to_string(i), paths)->addComponent<engine::WaypointPath>();
-            const float along = 1.5f + 0.8f * static_cast<float>(i);
-            path.setPoints({{7.0f, -kRideHeight, along}, {1.9f, -kRideHeight, 3.0f}, {0.3f, -kRideHeight, -1.0f - static_cast<float>(i)}});
-            path.addEvent({2, "", "SitNow", nullptr});
-            path.addEvent({0, "", "StopAndTurnArround", nullptr});
-            passengerPaths.push_back(&path.gameObject());
-        }
-    }
-
-    void makeStation(GameObject* level, int s) {
-        GameObject* stop = make("stop" + std::to_string(s + 1), level);
-        GameObject* zone = make("zone", stop);
-        make("nextsign", stop, false);
-        zone->setTag("parking");
-        zone->transform().setPosition({0, kRideHeight, kStopZ[s]});
-        box(zone, {4, 3, 4}, true);
-        make("marker", zone)->addComponent<engine::MapIcon>();
-        GameObject* groups = make("passengers", zone);
-        zone->addComponent<PassengersPAthSettig>();
-        GameObject* group = make("group0", groups, false);
-        if (s != 0) return;   // only the first stop has people waiting
-        stationGroup = group;
-        for (int i = 0; i < kWaiting; ++i) {
-            GameObject* p = make("passenger" + std::to_string(i), group);
-            p->setTag("passenger");
-            const float along = 1.5f + 0.8f * static_cast<float>(i);
-            p->transform().setPosition({7.0f, 0.0f, kStopZ[s] + along});
-            box(p, {0.5f, 1.7f, 0.5f}, true).setCenter({0, 0.85f, 0});
-            passengerAnimator(p);
-            p->addComponent<engine::NavAgent>();
-            p->addComponent<engine::PathMover>().setPath(passengerPaths[static_cast<size_t>(i)]->getComponent<engine::WaypointPath>());
-            p->addComponent<PassengerController>();
-        }
-    }
-
-    /// The driver: full throttle while the controls are in hand, brakes while they are not.
-    void driveFor(float seconds) {
+    /// The driver: full throttle while the controls are in hand, brakes while they are not;
+    /// until `done` holds or the level ends, at most `seconds` of real time. True when `done`.
+    template <class F>
+    bool driveUntil(F done, float seconds) {
         const int frames = static_cast<int>(seconds / engine::Time::kFixedDeltaTime);
-        for (int i = 0; i < frames && !game->done; ++i) {
+        for (int i = 0; i < frames && !done() && !game->done; ++i) {
             const bool driving = controlsPanel->activeSelf();
             drive->setInputs(0.0f, driving ? 1.0f : 0.0f, driving ? 0.0f : 1.0f, 0.0f);
             engine.runFrames(1);
         }
+        return done();
     }
     [[nodiscard]] std::vector<PassengerController*> boarded() const {
         return bus->findChild("passengers")->getComponentsInChildren<PassengerController>(true);
@@ -231,14 +107,16 @@ struct CareerLevel : ::testing::Test {
 };
 
 TEST_F(CareerLevel, BothStopsPassengersAndTheCompleteDialog) {
+    ASSERT_NE(bus, nullptr);
     engine.runFrames(1);
     ASSERT_TRUE(bus->activeSelf());
+    ASSERT_TRUE(GameObject::find("Levels")->findChild("Level1")->activeSelf());
     ASSERT_EQ(LevelManager::TotalsParking, 2);
     Constants::starttime = true;   // the player picked a control scheme
     timer->settime();
 
-    driveFor(25.0f);   // to the first stop and through the boarding
-    ASSERT_EQ(work->taskTotal, 1);
+    // To the first stop and through the boarding, until the controls come back.
+    ASSERT_TRUE(driveUntil([&] { return work->taskTotal == 1 && controlsPanel->activeSelf(); }, 60.0f));
     const auto riders = boarded();
     ASSERT_GE(riders.size(), 3u);
     ASSERT_LE(riders.size(), static_cast<size_t>(kWaiting - 1));
@@ -251,9 +129,9 @@ TEST_F(CareerLevel, BothStopsPassengersAndTheCompleteDialog) {
     EXPECT_EQ(stationGroup->childCount(), kWaiting - static_cast<int>(riders.size()));
     EXPECT_TRUE(controlsPanel->activeSelf());
 
-    driveFor(60.0f);   // to the second stop, the drop-off and the completion 10 s later
+    // To the second stop, the drop-off and the completion 10 s later.
+    ASSERT_TRUE(driveUntil([&] { return game->done; }, 90.0f));
     EXPECT_EQ(work->taskTotal, 2);
-    ASSERT_TRUE(game->done);
     EXPECT_TRUE(game->LevelCompDialog->activeSelf());
     EXPECT_FALSE(game->LevelFailDialog->activeSelf());
     EXPECT_EQ(PrefKeys::cash.get(), 11000);
