@@ -11,6 +11,8 @@ namespace trafficfixture {
 /// An intersection of `arms` arms, each with its red, yellow and green lamp (children 0..2) and,
 /// when asked, a stop line tagged "sigstop" (child 3) that ray casts see.
 struct Intersection {
+    static constexpr int kStopLineLayer = 8;
+
     engine::GameObject* root = nullptr;
     ChowkSignalManager* manager = nullptr;
 
@@ -47,12 +49,16 @@ struct Intersection {
         return s;
     }
 
-    /// A thin solid stop line across arm `a`, centred at `at` (world), facing along z.
+    /// A thin stop line across arm `a`, centred at `at` (world), facing along z: solid, so ray
+    /// casts see it, but meeting no layer, so nothing drives into it.
     engine::GameObject* stopLine(int a, engine::Vec3 at, float width = 8.0f) const {
         engine::GameObject* line = engine::GameObject::create("stopline", arm(a));
         line->setTag("sigstop");
         line->transform().setPosition(at);
-        line->addComponent<engine::BoxCollider>().setSize({width, 2.0f, 0.3f});
+        auto& box = line->addComponent<engine::BoxCollider>();
+        box.setSize({width, 2.0f, 0.3f});
+        box.setLayer(kStopLineLayer);
+        box.setMask(0);
         return line;
     }
 };
