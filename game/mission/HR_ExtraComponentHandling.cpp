@@ -48,7 +48,8 @@ void HR_ExtraComponentHandling::onAwake() { instance = this; }
 
 void HR_ExtraComponentHandling::onStart() {
     instance = this;
-    playerHandler = getComponent<engine::VehicleController>();
+    // On the bus itself, or on a cockpit object placed under it.
+    playerHandler = gameObject().getComponentInParent<engine::VehicleController>();
 }
 
 void HR_ExtraComponentHandling::onEnable() {
