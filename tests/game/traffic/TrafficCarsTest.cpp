@@ -170,7 +170,15 @@ TEST_F(TrafficCars, FireShowsOnTheFifthEntryOfTheBus) {
     zone.setTrigger(true);
     GameObject* fire = makeInactive("Fire", wreck);
     auto& enemy = wreck->addComponent<EnemyCars>();
-    GameObject* bus = kinematicBox("bus", {40, 1.5f, 0}, {2.5f, 3.0f, 12.0f}, "Player");
+    // The bus as a level has it: a tagged root body, its shell and its own traffic zone on children.
+    GameObject* bus = make("bus");
+    bus->setTag("Player");
+    bus->transform().setPosition({40, 1.5f, 0});
+    bus->addComponent<engine::Rigidbody>().setIsKinematic(true);
+    make("shell", bus)->addComponent<engine::BoxCollider>().setSize({2.5f, 3.0f, 12.0f});
+    auto& busZone = make("zone", bus)->addComponent<engine::BoxCollider>();
+    busZone.setSize({4, 3, 16});
+    busZone.setTrigger(true);
     for (int hit = 1; hit <= 6; ++hit) {
         bus->transform().setPosition({3, 1.5f, 0});
         engine.runFrames(3);
