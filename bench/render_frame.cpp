@@ -18,7 +18,15 @@
 #include "engine/render/Models.h"
 #include "engine/render/Quality.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/MiniMapView.h"
 #include "engine/render/Screenshot.h"
+#include "engine/minimap/MapIcon.h"
+#include "engine/minimap/MapRoad.h"
+#include "engine/minimap/MiniMap.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 using namespace engine;
 
@@ -27,6 +35,49 @@ namespace {
 void place(GameObject* o, Vec3 at, float yaw = 0) {
     o->transform().setPosition(at);
     o->transform().setEulerAngles({0, yaw, 0});
+}
+
+GameObject* panel(GameObject* canvas, const char* name, Vec2 anchor, Vec2 at, Vec2 size, Color color) {
+    GameObject* o = GameObject::create(name, canvas);
+    auto& rt = o->addComponent<ui::RectTransform>();
+    rt.setAnchors(anchor, anchor);
+    rt.setPivot(anchor);
+    rt.setAnchoredPosition(at);
+    rt.setSizeDelta(size);
+    o->addComponent<ui::Image>().setColor(color);
+    return o;
+}
+
+// A driving HUD: pedals and steering buttons, a pause button, a fuel bar and the mini-map of
+// the roads, following the bus.
+void buildHud(GameObject* bus) {
+    GameObject* canvas = GameObject::create("Canvas");
+    canvas->addComponent<ui::Canvas>();
+    const Color button{0.1f, 0.1f, 0.12f, 0.55f};
+    panel(canvas, "left", {0, 0}, {30, 30}, {120, 120}, button);
+    panel(canvas, "right", {0, 0}, {170, 30}, {120, 120}, button);
+    panel(canvas, "brake", {1, 0}, {-200, 30}, {110, 150}, button);
+    panel(canvas, "throttle", {1, 0}, {-40, 30}, {110, 170}, button);
+    panel(canvas, "pause", {0, 1}, {20, -20}, {70, 70}, button);
+    panel(canvas, "fuel", {0.5f, 1}, {0, -24}, {320, 26}, {0.2f, 0.8f, 0.3f, 0.9f});
+    GameObject* frame = panel(canvas, "mapFrame", {1, 1}, {-16, -16}, {236, 236}, {0.05f, 0.05f, 0.05f, 0.8f});
+    GameObject* mapPanel = GameObject::create("map", frame);
+    auto& rt = mapPanel->addComponent<ui::RectTransform>();
+    rt.setAnchors({0, 0}, {1, 1});
+    rt.setSizeDelta({-16, -16});
+    auto& map = mapPanel->addComponent<MiniMap>();
+    map.setTarget(bus);
+    mapPanel->addComponent<MiniMapView>();
+    for (int i = -1; i <= 1; ++i) {
+        const float c = static_cast<float>(i) * 60.0f;
+        GameObject* ns = GameObject::create("mapRoad");
+        ns->addComponent<MapRoad>().setPoints({{c, 0, -200}, {c, 0, 200}});
+        GameObject* ew = GameObject::create("mapRoad");
+        ew->addComponent<MapRoad>().setPoints({{-200, 0, c}, {200, 0, c}});
+    }
+    GameObject* stop = GameObject::create("stopIcon");
+    stop->transform().setPosition({5, 0, 30});
+    stop->addComponent<MapIcon>();
 }
 
 // Three roads each way 60 m apart, blocks of buildings between them, trees and lamps along the
@@ -78,6 +129,7 @@ void buildScene() {
         const bool oncoming = c % 2 == 1;
         place(models::car(nullptr, look), {oncoming ? -2.2f : 2.2f, 0, -5.0f + static_cast<float>(c) * 12.0f}, oncoming ? 180.0f : 0.0f);
     }
+    buildHud(bus);
     GameObject* sun = GameObject::create("sun");
     sun->transform().setEulerAngles({50, -30, 0});
     sun->addComponent<Light>();
@@ -96,6 +148,7 @@ struct Bench {
         auto window = Window::create({.hidden = true, .vsync = false});
         if (!window) return;
         Window& w = engine.addSubsystem(std::move(window));
+        engine.addSubsystem(std::make_unique<ui::UiSystem>());
         auto r = Renderer::create(w);
         if (!r) return;
         renderer = &engine.addSubsystem(std::move(r));

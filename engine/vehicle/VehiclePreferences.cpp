@@ -1,5 +1,7 @@
 #include "engine/vehicle/VehiclePreferences.h"
 
+#include "engine/prefs/Prefs.h"
+
 namespace engine {
 namespace {
 VehiclePreferences::IntReader& ints() {
@@ -17,8 +19,8 @@ void VehiclePreferences::setReaders(IntReader i, FloatReader f) {
     floats() = std::move(f);
 }
 
-int VehiclePreferences::getInt(const std::string& key) { return ints() ? ints()(key) : 0; }
+int VehiclePreferences::getInt(const std::string& key) { return ints() ? ints()(key) : Prefs::getInt(key); }
 
-float VehiclePreferences::getFloat(const std::string& key) { return floats() ? floats()(key) : 0.0f; }
+float VehiclePreferences::getFloat(const std::string& key) { return floats() ? floats()(key) : Prefs::getFloat(key); }
 
 }  // namespace engine

@@ -63,7 +63,8 @@ protected:
         eng->runFrames(2);
     }
 
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("citybus-overlay-" + std::to_string(std::random_device{}()));
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("citybus-overlay-" + std::to_string(std::random_device{}()));
     std::shared_ptr<LocalAdNetwork> ads = std::make_shared<LocalAdNetwork>(quickNetwork());
     std::shared_ptr<LocalReviewService> review = std::make_shared<LocalReviewService>(dir, 30);
     std::unique_ptr<engine::Engine> eng;
@@ -84,6 +85,13 @@ TEST_F(AdOverlayTest, BannerStripSitsAtItsAnchorSizedByDpi) {
     EXPECT_NEAR(centre.x, 640.0f, 0.5f);
     EXPECT_NEAR(centre.y, 25.0f, 0.5f);
     EXPECT_EQ(text(strip), "Harbour Ferries");
+    int clicks = 0;
+    auto c = ads->BannerClicked.connect([&](const std::string& id, const AdInfo&) {
+        if (id == "b") ++clicks;
+    });
+    EXPECT_TRUE(ui->click(*strip));
+    eng->runFrames(2);
+    EXPECT_EQ(clicks, 1);
     ads->hideBanner("b");
     eng->runFrames(1);
     EXPECT_FALSE(strip->activeSelf());
