@@ -200,10 +200,11 @@ def coin():
 def gauge(name, x, needle_name):
     """A dial facing the driver with a needle pivot at its centre; the needle rests pointing left
     and turns clockwise (as the driver sees it) as the reading rises."""
+    rim = mesh("cylinder", (0.3, 0.02, 0.3), "#9aa3adff", position=(0, 0, 0.012), rotation=(90, 0, 0), name="Rim")
     face = mesh("cylinder", (0.26, 0.02, 0.26), "#101418ff", position=(0, 0, 0), rotation=(90, 0, 0), name="Face")
     needle = obj(needle_name, [], [mesh("box", (0.11, 0.012, 0.008), "#ff3b1aff", emission="#aa1a00ff",
                                         position=(-0.05, 0, -0.015), name="Blade", shadows=False)])
-    return obj(name, [], [face, needle], position=(x, 2.05, 5.55))
+    return obj(name, [], [rim, face, needle], position=(x, 2.14, 5.37))
 
 
 def wiper(name, x):
