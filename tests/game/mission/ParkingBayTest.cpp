@@ -15,6 +15,7 @@
 #include "game/mission/GameCompleteScript.h"
 #include "game/mission/ParkingAnimScript.h"
 #include "game/mission/checkparking.h"
+#include "game/traffic/DetectPlayerAhead.h"
 #include "tests/game/support/GameFixture.h"
 
 namespace {
@@ -150,6 +151,17 @@ TEST_F(ParkingBay, TrafficCarInTheZoneWaitsAndDrivesOnAtItsEarlierSpeed) {
     engine.runFrames(2);
     EXPECT_EQ(agent.speed(), 0.0f);
     EXPECT_EQ(park->traficspeed, 6.0f);
+    car->transform().setPosition({30, 0.8f, 0});
+    engine.runFrames(2);
+    EXPECT_EQ(agent.speed(), 6.0f);
+
+    // Entering at a standstill (stopped for the bus a frame ago): it drives on at its cruising
+    // speed all the same, not at the 0 it had on entering.
+    car->addComponent<DetectPlayerAhead>();
+    engine.runFrames(1);  // it takes 6 m/s as the car's cruising speed
+    agent.setSpeed(0.0f);
+    car->transform().setPosition({3, 0.8f, 0});
+    engine.runFrames(2);
     car->transform().setPosition({30, 0.8f, 0});
     engine.runFrames(2);
     EXPECT_EQ(agent.speed(), 6.0f);
