@@ -36,7 +36,8 @@ struct Town {
         engine::Log::setStdout(false);
         GameObject::create("ground")->addComponent<engine::MeshCollider>().setMesh(
             {{-400, 0, -400}, {400, 0, -400}, {400, 0, 400}, {-400, 0, 400}}, {0, 2, 1, 0, 3, 2});
-        for (int i = 0; i < 16; ++i) intersection(Vec3{(i % 4) * kBlock - 120.0f, 0, (i / 4) * kBlock - 120.0f});
+        for (int i = 0; i < 16; ++i)
+            intersection(Vec3{(i % 4) * kBlock - 120.0f, 0, (i / 4) * kBlock - 120.0f});
         for (int i = 0; i < 40; ++i) car(i);
         GameObject* b = GameObject::create("bus");
         b->setTag("Player");
@@ -78,10 +79,12 @@ struct Town {
     }
 
     static void car(int i) {
-        const float x0 = static_cast<float>(i % 3) * kBlock - 120.0f, z0 = static_cast<float>(i % 4) * kBlock - 120.0f;
+        const float x0 = static_cast<float>(i % 3) * kBlock - 120.0f,
+                    z0 = static_cast<float>(i % 4) * kBlock - 120.0f;
         GameObject* lane = GameObject::create("lane" + std::to_string(i));
         auto& path = lane->addComponent<engine::WaypointPath>();
-        path.setPoints({{x0, 0, z0}, {x0, 0, z0 + kBlock}, {x0 + kBlock, 0, z0 + kBlock}, {x0 + kBlock, 0, z0}});
+        path.setPoints(
+            {{x0, 0, z0}, {x0, 0, z0 + kBlock}, {x0 + kBlock, 0, z0 + kBlock}, {x0 + kBlock, 0, z0}});
         path.setLaneOffset(2.0f, true);
         GameObject* car = GameObject::create("car");
         car->setTag("trafic");

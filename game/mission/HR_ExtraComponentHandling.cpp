@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/vehicle/ChaseCamera.h"
 #include "engine/vehicle/VehicleController.h"
@@ -75,7 +75,8 @@ void HR_ExtraComponentHandling::onUpdate() {
         // The controller's speed() is already in miles when its unit is; the needle converts
         // from km/h itself.
         const float kmh = std::abs(playerHandler->forwardSpeed()) * 3.6f;
-        KMHNeedleRotation = speedNeedleAngle(kmh, playerHandler->speedUnit() == engine::SpeedUnit::MilesPerHour);
+        KMHNeedleRotation =
+            speedNeedleAngle(kmh, playerHandler->speedUnit() == engine::SpeedUnit::MilesPerHour);
         turnNeedle(needleSprite, KMHNeedleRotation);
     }
 }

@@ -9,7 +9,7 @@
 namespace engine {
 class GameObject;
 class VehicleController;
-}
+}  // namespace engine
 
 /// The bus's cockpit: turns the speed and engine-speed needles every frame, switches the driver
 /// figure against the hands on the wheel when the chase camera's button changes the view, and
@@ -32,20 +32,22 @@ public:
     void ActivateWiper(bool isActivate);
 
     /// Speed-needle degrees for a speed in km/h (turned about -z).
-    [[nodiscard]] static float speedNeedleAngle(float kmh, bool miles) { return miles ? kmh * kMilesPerKm : kmh; }
+    [[nodiscard]] static float speedNeedleAngle(float kmh, bool miles) {
+        return miles ? kmh * kMilesPerKm : kmh;
+    }
     /// Engine-needle degrees for an engine speed in rpm (turned about -z).
     [[nodiscard]] static float rpmNeedleAngle(float rpm) { return rpm / kRpmPerDegree; }
 
     static HR_ExtraComponentHandling* instance;
 
-    engine::GameObject* needleSprite = nullptr;      // speed needle; may be absent
-    engine::GameObject* rpmNeedleSprite = nullptr;   // engine-speed needle; may be absent
+    engine::GameObject* needleSprite = nullptr;     // speed needle; may be absent
+    engine::GameObject* rpmNeedleSprite = nullptr;  // engine-speed needle; may be absent
     engine::VehicleController* playerHandler = nullptr;
-    bool isWiperActive = false;                      // the last value given to ActivateWiper
-    std::vector<engine::GameObject*> wipers;         // each has an animator with "wiperactive"
-    float KMHNeedleRotation = 0.0f;                  // degrees, latest speed-needle angle
-    float RPMNeedleRotation = 0.0f;                  // degrees, latest engine-needle angle
-    engine::GameObject* hands = nullptr;             // on the wheel, shown without the driver
+    bool isWiperActive = false;               // the last value given to ActivateWiper
+    std::vector<engine::GameObject*> wipers;  // each has an animator with "wiperactive"
+    float KMHNeedleRotation = 0.0f;           // degrees, latest speed-needle angle
+    float RPMNeedleRotation = 0.0f;           // degrees, latest engine-needle angle
+    engine::GameObject* hands = nullptr;      // on the wheel, shown without the driver
     engine::GameObject* Driver = nullptr;
 
 private:
@@ -56,5 +58,5 @@ private:
     void onDestroy() override;
     void onUpdate() override;
 
-    engine::Connection cameraButton_;   // the chase camera's driver-view notification
+    engine::Connection cameraButton_;  // the chase camera's driver-view notification
 };

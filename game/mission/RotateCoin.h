@@ -9,7 +9,7 @@ class RotateCoin final : public engine::Component {
 public:
     static void describe(engine::Fields<RotateCoin>& fields);
 
-    float rotationvalue = 0.0f;   // degrees per frame at time scale 1
+    float rotationvalue = 0.0f;  // degrees per frame at time scale 1
 
 private:
     void onUpdate() override;

@@ -28,10 +28,10 @@ public:
     /// Cash paid on reaching the bus.
     static constexpr int kFare = 1000;
 
-    engine::GameObject* temp = nullptr;      // the door walked to, found every frame
-    engine::GameObject* dollar = nullptr;    // money effect with a clip animation
-    engine::ui::Text* cashtext = nullptr;    // the cash line refreshed on payment
-    std::optional<engine::RaycastHit> hit;   // the latest probe
+    engine::GameObject* temp = nullptr;     // the door walked to, found every frame
+    engine::GameObject* dollar = nullptr;   // money effect with a clip animation
+    engine::ui::Text* cashtext = nullptr;   // the cash line refreshed on payment
+    std::optional<engine::RaycastHit> hit;  // the latest probe
 
 private:
     void onUpdate() override;

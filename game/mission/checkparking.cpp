@@ -41,7 +41,8 @@ float checkparking::barFill() const {
 void checkparking::setBarFill(float amount) {
     // The image clamps to 0..1; without one the same clamp keeps the bay working.
     fill_ = engine::math::clamp01(amount);
-    if (auto* image = parkingbar ? parkingbar->getComponent<engine::ui::Image>() : nullptr) image->setFillAmount(amount);
+    if (auto* image = parkingbar ? parkingbar->getComponent<engine::ui::Image>() : nullptr)
+        image->setFillAmount(amount);
 }
 
 bool* checkparking::sensorFlag(const engine::GameObject& o) {
@@ -68,8 +69,10 @@ void checkparking::onTriggerEnter(engine::Collider& other) {
     // bus's own zone) keeps its cruising speed as the one to drive on at: its 0 would hold it for
     // ever once it leaves.
     auto* agent = o.getComponentInParent<engine::NavAgent>();
-    if (agent && agent->speed() > 0.0f) traficspeed = agent->speed();
-    else if (auto* cruise = o.getComponentInParent<DetectPlayerAhead>()) traficspeed = cruise->prevspeed;
+    if (agent && agent->speed() > 0.0f)
+        traficspeed = agent->speed();
+    else if (auto* cruise = o.getComponentInParent<DetectPlayerAhead>())
+        traficspeed = cruise->prevspeed;
     auto* mover = o.getComponentInParent<engine::PathMover>();
     if (mover && mover->agent()) mover->agent()->setSpeed(0.0f);
 }

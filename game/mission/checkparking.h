@@ -8,7 +8,7 @@ namespace engine {
 class Collider;
 class GameObject;
 struct Collision;
-}
+}  // namespace engine
 class CameraController;
 class GameCompleteScript;
 class GameControl;
@@ -30,18 +30,18 @@ public:
     /// Roadside passengers that reached the vehicle in this level; raised by characterMovement.
     static int passengerloadcount;
 
-    bool park1 = false;   // the sensor with that tag touched the vehicle in the latest steps
+    bool park1 = false;  // the sensor with that tag touched the vehicle in the latest steps
     bool park2 = false;
     bool park3 = false;
     bool park4 = false;
-    float traficspeed = 0.0f;                    // m/s, the last traffic car held in the zone
-    engine::GameObject* parkingbar = nullptr;    // an image filled 0..1
-    engine::GameObject* controls = nullptr;      // the on-screen driving controls
-    bool parkingcomplete = false;                // all four touched and the bar is filling
+    float traficspeed = 0.0f;                  // m/s, the last traffic car held in the zone
+    engine::GameObject* parkingbar = nullptr;  // an image filled 0..1
+    engine::GameObject* controls = nullptr;    // the on-screen driving controls
+    bool parkingcomplete = false;              // all four touched and the bar is filling
     GameCompleteScript* gamecond = nullptr;
-    bool done = false;                           // the four-sensor condition fired this stay
+    bool done = false;  // the four-sensor condition fired this stay
     CameraController* campos = nullptr;
-    bool passengerloaded = false;                // the passenger target is met
+    bool passengerloaded = false;  // the passenger target is met
     GameControl* controllers = nullptr;
 
 private:
@@ -60,5 +60,5 @@ private:
     [[nodiscard]] float barFill() const;
     void setBarFill(float amount);
 
-    float fill_ = 0.0f;   // the bar's fill when no bar image is set
+    float fill_ = 0.0f;  // the bar's fill when no bar image is set
 };

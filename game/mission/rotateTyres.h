@@ -8,7 +8,7 @@ class rotateTyres final : public engine::Component {
 public:
     static void describe(engine::Fields<rotateTyres>& fields);
 
-    float speed = 50.0f;   // degrees per frame
+    float speed = 50.0f;  // degrees per frame
 
 private:
     void onUpdate() override;

@@ -44,8 +44,10 @@ bool DetectPlayerAhead::sense(engine::GameObject* sensor) {
 }
 
 void DetectPlayerAhead::onUpdate() {
-    if (sense(center) || sense(left) || sense(right)) judge();
-    else if (playerdetected) resume();
+    if (sense(center) || sense(left) || sense(right))
+        judge();
+    else if (playerdetected)
+        resume();
 }
 
 void DetectPlayerAhead::judge() {

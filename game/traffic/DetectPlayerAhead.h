@@ -9,7 +9,7 @@
 namespace engine {
 class GameObject;
 class PathMover;
-}
+}  // namespace engine
 
 /// Stops a path-following traffic car for one frame when the player's bus is within 10 m of one
 /// of its three front sensors, and puts it back to its cruising speed on the next frame; so a car
@@ -22,12 +22,12 @@ public:
     /// Metres each sensor looks ahead.
     static constexpr float kSensorRange = 10.0f;
 
-    std::optional<engine::RaycastHit> hit;   // the last cast
-    engine::GameObject* left = nullptr;      // sensors; each casts along its own forward
+    std::optional<engine::RaycastHit> hit;  // the last cast
+    engine::GameObject* left = nullptr;     // sensors; each casts along its own forward
     engine::GameObject* right = nullptr;
     engine::GameObject* center = nullptr;
-    float prevspeed = 0.0f;                  // m/s, the agent's speed at the scene start
-    bool playerdetected = false;             // stopped for the bus in the last frame
+    float prevspeed = 0.0f;       // m/s, the agent's speed at the scene start
+    bool playerdetected = false;  // stopped for the bus in the last frame
 
 private:
     void onStart() override;

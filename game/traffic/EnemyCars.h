@@ -13,7 +13,7 @@ class EnemyCars final : public engine::Component {
 public:
     static void describe(engine::Fields<EnemyCars>& fields);
 
-    int EnemyHealth = 5;   // entries of the bus left before the fire shows
+    int EnemyHealth = 5;  // entries of the bus left before the fire shows
 
 private:
     void onTriggerEnter(engine::Collider& other) override;

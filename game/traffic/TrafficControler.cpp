@@ -19,7 +19,8 @@ void TrafficControler::onStart() {
 
 void TrafficControler::ActiveNow() {
     // Only the vehicle's own object: the sounds of its children (a horn on a child) stay as set.
-    audioSource = instance ? instance->getComponents<engine::AudioSource>() : std::vector<engine::AudioSource*>{};
+    audioSource =
+        instance ? instance->getComponents<engine::AudioSource>() : std::vector<engine::AudioSource*>{};
     SetValues(false);
 }
 

@@ -9,7 +9,7 @@ namespace engine {
 class AudioSource;
 class Collider;
 class GameObject;
-}
+}  // namespace engine
 
 /// Keeps a parked or roaming vehicle asleep (kinematic body, sounds off) until the player's bus
 /// enters its trigger zone, and puts it back to sleep when the bus leaves. Two seconds after the
@@ -26,8 +26,8 @@ public:
     /// Seconds after the scene start at which ActiveNow runs.
     static constexpr float kWakeDelay = 2.0f;
 
-    engine::GameObject* instance = nullptr;           // the vehicle's own object
-    std::vector<engine::AudioSource*> audioSource;    // its sounds, collected by ActiveNow
+    engine::GameObject* instance = nullptr;         // the vehicle's own object
+    std::vector<engine::AudioSource*> audioSource;  // its sounds, collected by ActiveNow
 
 private:
     void onStart() override;

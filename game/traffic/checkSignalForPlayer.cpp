@@ -51,9 +51,12 @@ void checkSignalForPlayer::approach() {
     if (!line || detctSignal) return;
     detctSignal = true;
     engine::log("stop now");
-    if (lampShown(line, kRedLamp)) engine::log("ruk jao");
-    else if (lampShown(line, kYellowLamp)) engine::log("ready to go");
-    else engine::log("gooooooooo");
+    if (lampShown(line, kRedLamp))
+        engine::log("ruk jao");
+    else if (lampShown(line, kYellowLamp))
+        engine::log("ready to go");
+    else
+        engine::log("gooooooooo");
 }
 
 void checkSignalForPlayer::crossing() {

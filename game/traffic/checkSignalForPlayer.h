@@ -17,11 +17,11 @@ class checkSignalForPlayer final : public engine::Component {
 public:
     static void describe(engine::Fields<checkSignalForPlayer>& fields);
 
-    std::optional<engine::RaycastHit> hit;   // the last cast of either ray
-    float distance = 0.0f;    // metres, the approach ray
-    float distance1 = 0.0f;   // metres, the crossing ray
-    bool detctSignal = false;    // a stop line reported by the approach ray, not yet behind
-    bool detctSignal1 = false;   // a stop line judged by the crossing ray, not yet behind
+    std::optional<engine::RaycastHit> hit;  // the last cast of either ray
+    float distance = 0.0f;                  // metres, the approach ray
+    float distance1 = 0.0f;                 // metres, the crossing ray
+    bool detctSignal = false;               // a stop line reported by the approach ray, not yet behind
+    bool detctSignal1 = false;              // a stop line judged by the crossing ray, not yet behind
 
 private:
     void onUpdate() override;

@@ -146,8 +146,12 @@ TEST_F(Templates, CockpitFollowsTheBusAndTheCameraButton) {
     EXPECT_TRUE(cockpit->findChild("Hands")->activeSelf());
     extras->ActivateWiper(true);
     rig.engine.runSeconds(0.3f);
-    EXPECT_GT(engine::Quat::angle(cockpit->findChild("WiperLeft")->transform().localRotation(), engine::Quat{}), 5.0f);
-    EXPECT_GT(engine::Quat::angle(coin->child(0)->transform().localRotation(), engine::Quat::euler({90, 0, 0})), 1.0f);
+    EXPECT_GT(
+        engine::Quat::angle(cockpit->findChild("WiperLeft")->transform().localRotation(), engine::Quat{}),
+        5.0f);
+    EXPECT_GT(
+        engine::Quat::angle(coin->child(0)->transform().localRotation(), engine::Quat::euler({90, 0, 0})),
+        1.0f);
 }
 
 }  // namespace

@@ -185,14 +185,16 @@ TEST_F(BayMarker, TwoOfThreePartsShowAndTheCycleLastsTwoSeconds) {
     GameObject* marker = make("marker");
     for (int i = 0; i < 3; ++i) make("part" + std::to_string(i), marker);
     marker->addComponent<ParkingAnimScript>();
-    std::string hidden;  // the hidden part of each 0.5 s phase, in order
+    std::string hidden;              // the hidden part of each 0.5 s phase, in order
     for (int f = 0; f < 100; ++f) {  // 2 s
         engine.runFrames(1);
         int shown = 0;
         char h = '?';
         for (int i = 0; i < 3; ++i) {
-            if (marker->child(i)->activeSelf()) ++shown;
-            else h = static_cast<char>('0' + i);
+            if (marker->child(i)->activeSelf())
+                ++shown;
+            else
+                h = static_cast<char>('0' + i);
         }
         ASSERT_EQ(shown, 2) << "frame " << f;
         if (hidden.empty() || hidden.back() != h) hidden += h;

@@ -46,7 +46,8 @@ protected:
         walker = make("walker");
         walker->transform().setPosition({10, 0, 3});
         walker->transform().setForward({-1, 0, 0});  // towards the bus
-        test::setField(walker->addComponent<engine::ClipAnimation>(), "clips", test::strings({"Move_Walk225 1.0 loop"}));
+        test::setField(walker->addComponent<engine::ClipAnimation>(), "clips",
+                       test::strings({"Move_Walk225 1.0 loop"}));
         dollar = make("dollar");
         test::setField(dollar->addComponent<engine::ClipAnimation>(), "clips", test::strings({"coins 1.0"}));
         cash = &make("cash")->addComponent<engine::ui::Text>();
@@ -116,13 +117,16 @@ struct Cockpit : test::BusRig {
         extras->Driver = driver;
         extras->hands = hands;
         for (int i = 0; i < 2; ++i) {
-            auto& a = engine::GameObject::create("wiper" + std::to_string(i), bus)->addComponent<engine::Animator>();
+            auto& a = engine::GameObject::create("wiper" + std::to_string(i), bus)
+                          ->addComponent<engine::Animator>();
             test::setField(a, "parameters", test::strings({i == 0 ? "wiperactive=true" : "wiperactive"}));
             extras->wipers.push_back(&a.gameObject());
         }
         engine.runFrames(1);
     }
-    [[nodiscard]] bool wiper(int i) const { return extras->wipers[i]->getComponent<engine::Animator>()->getBool("wiperactive"); }
+    [[nodiscard]] bool wiper(int i) const {
+        return extras->wipers[i]->getComponent<engine::Animator>()->getBool("wiperactive");
+    }
 
     static float angleTo(engine::Quat a, engine::Quat b) { return engine::Quat::angle(a, b); }
 
@@ -145,10 +149,12 @@ TEST(CockpitNeedles, FollowTheBusInMilesAndRpm) {
     EXPECT_NEAR(c.extras->KMHNeedleRotation, kmh * 0.62f, 1e-3f) << "converted once, from km/h";
     EXPECT_NEAR(c.extras->RPMNeedleRotation, c.controller->engineRPM() / 50.0f, 1e-3f);
     EXPECT_LT(Cockpit::angleTo(c.needle->transform().localRotation(),
-                               engine::Quat::euler({10, 20, -c.extras->KMHNeedleRotation})), 0.01f)
+                               engine::Quat::euler({10, 20, -c.extras->KMHNeedleRotation})),
+              0.01f)
         << "x and y of the needle are kept";
     EXPECT_LT(Cockpit::angleTo(c.rpm->transform().localRotation(),
-                               engine::Quat::euler({0, 0, -c.extras->RPMNeedleRotation})), 0.01f);
+                               engine::Quat::euler({0, 0, -c.extras->RPMNeedleRotation})),
+              0.01f);
 }
 
 TEST(CockpitNeedles, SpeedNeedleTurnsWithoutAnEngineNeedle) {
@@ -205,11 +211,13 @@ TEST_F(Spinners, TyreTurnsWhilePausedCoinDoesNot) {
     GameObject* coin = make("coin");
     coin->addComponent<RotateCoin>().rotationvalue = 3.0f;
     engine.runFrames(10);
-    EXPECT_LT(engine::Quat::angle(tyre->transform().localRotation(), engine::Quat::euler({500, 0, 0})), 0.01f);
+    EXPECT_LT(engine::Quat::angle(tyre->transform().localRotation(), engine::Quat::euler({500, 0, 0})),
+              0.01f);
     EXPECT_LT(engine::Quat::angle(coin->transform().localRotation(), engine::Quat::euler({0, 0, 30})), 0.01f);
     engine::Time::setTimeScale(0.0f);
     engine.runFrames(10);
-    EXPECT_LT(engine::Quat::angle(tyre->transform().localRotation(), engine::Quat::euler({1000, 0, 0})), 0.01f);
+    EXPECT_LT(engine::Quat::angle(tyre->transform().localRotation(), engine::Quat::euler({1000, 0, 0})),
+              0.01f);
     EXPECT_LT(engine::Quat::angle(coin->transform().localRotation(), engine::Quat::euler({0, 0, 30})), 0.01f);
 }
 

@@ -40,14 +40,16 @@ protected:
             engine.runFrames(1);
         }
     }
-    void driveTo(float z) { driveTo(z, [] {}); }
+    void driveTo(float z) {
+        driveTo(z, [] {});
+    }
 
     /// The captured lines other than the empty-road line.
     static std::vector<std::string> findings() {
         std::vector<std::string> out;
         for (const std::string& l : engine::Log::captured())
-            if (l == "stop now" || l == "ruk jao" || l == "ready to go" || l == "gooooooooo" || l == "gameover" ||
-                l == "gameover not")
+            if (l == "stop now" || l == "ruk jao" || l == "ready to go" || l == "gooooooooo" ||
+                l == "gameover" || l == "gameover not")
                 out.push_back(l);
         return out;
     }

@@ -64,9 +64,17 @@ INSTANTIATE_TEST_SUITE_P(
     Intersections, SignalCycle,
     ::testing::Values(
         // Arm 1 is green from second 13 to second 19; the whole cycle is 44 s.
-        CycleCase{4, 4, {"GRRR", "YYRR", "RGRR", "RYYR", "RRGR", "RRYY", "RRRG", "YRRY"}, {0, 10, 13, 19, 22, 32, 35, 41}, 44},
+        CycleCase{4,
+                  4,
+                  {"GRRR", "YYRR", "RGRR", "RYYR", "RRGR", "RRYY", "RRRG", "YRRY"},
+                  {0, 10, 13, 19, 22, 32, 35, 41},
+                  44},
         // Any type other than 3 is four-arm.
-        CycleCase{4, 0, {"GRRR", "YYRR", "RGRR", "RYYR", "RRGR", "RRYY", "RRRG", "YRRY"}, {0, 10, 13, 19, 22, 32, 35, 41}, 44},
+        CycleCase{4,
+                  0,
+                  {"GRRR", "YYRR", "RGRR", "RYYR", "RRGR", "RRYY", "RRRG", "YRRY"},
+                  {0, 10, 13, 19, 22, 32, 35, 41},
+                  44},
         CycleCase{3, 3, {"GRR", "YYR", "RGR", "RYY", "RRG", "YRY"}, {0, 10, 13, 19, 22, 32}, 35}));
 
 class Signals : public gametest::GameFixture {};

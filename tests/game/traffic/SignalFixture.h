@@ -20,7 +20,8 @@ struct Intersection {
         root = engine::GameObject::create("chowk");
         for (int a = 0; a < arms; ++a) {
             engine::GameObject* arm = engine::GameObject::create("arm" + std::to_string(a), root);
-            for (const char* lamp : {"red", "yellow", "green"}) engine::GameObject::create(lamp, arm)->setActive(false);
+            for (const char* lamp : {"red", "yellow", "green"})
+                engine::GameObject::create(lamp, arm)->setActive(false);
         }
         manager = &root->addComponent<ChowkSignalManager>();
         manager->signalChowkType = chowkType;

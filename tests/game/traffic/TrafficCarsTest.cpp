@@ -26,7 +26,8 @@ protected:
     TrafficCars() { engine.addSubsystem(std::make_unique<engine::PhysicsWorld>()); }
 
     /// A box with a kinematic body, moved by code.
-    GameObject* kinematicBox(const std::string& name, Vec3 at, Vec3 size, const std::string& tag = "Untagged") {
+    GameObject* kinematicBox(const std::string& name, Vec3 at, Vec3 size,
+                             const std::string& tag = "Untagged") {
         GameObject* o = make(name);
         o->setTag(tag);
         o->transform().setPosition(at);
@@ -61,8 +62,8 @@ protected:
 };
 
 struct AheadCase {
-    std::string tag;                  // of the body 8 m ahead of the centre sensor
-    std::vector<float> speeds;        // the path speed after each frame
+    std::string tag;            // of the body 8 m ahead of the centre sensor
+    std::vector<float> speeds;  // the path speed after each frame
 };
 
 class CarAhead : public TrafficCars, public ::testing::WithParamInterface<AheadCase> {};
@@ -80,12 +81,13 @@ TEST_P(CarAhead, PathSpeedFrameByFrame) {
     EXPECT_EQ(c.detect->prevspeed, 8.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Traffic, CarAhead,
-                         ::testing::Values(
-                             // The bus: a stopped frame, then a frame at cruising speed, for as long as it stays.
-                             AheadCase{"Player", {0, 8, 0, 8, 0, 8}},
-                             // Another car: cruising speed all along.
-                             AheadCase{"trafic", {8, 8, 8, 8, 8, 8}}));
+INSTANTIATE_TEST_SUITE_P(
+    Traffic, CarAhead,
+    ::testing::Values(
+        // The bus: a stopped frame, then a frame at cruising speed, for as long as it stays.
+        AheadCase{"Player", {0, 8, 0, 8, 0, 8}},
+        // Another car: cruising speed all along.
+        AheadCase{"trafic", {8, 8, 8, 8, 8, 8}}));
 
 TEST_F(TrafficCars, ResumingLogsTheAgentsSpeed) {
     car();
