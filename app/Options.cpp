@@ -9,9 +9,9 @@ namespace {
 
 struct Flag {
     const char* name;
-    const char* argName;  // null: the flag takes no value
+    const char* argName;   // null: the flag takes no value
     const char* help;
-    std::function<bool(Options&, const std::string&)> apply;  // false: bad value
+    std::function<bool(Options&, const std::string&)> apply;   // false: bad value
 };
 
 bool toInt(const std::string& s, int& out, int lo, int hi) {
@@ -24,13 +24,14 @@ bool toFloat(const std::string& s, float& out) {
         size_t used = 0;
         out = std::stof(s, &used);
         return used == s.size() && out >= 0.0f;
-    } catch (...) { return false; }
+    } catch (...) {
+        return false;
+    }
 }
 
 const std::vector<Flag>& flags() {
     static const std::vector<Flag> list = {
-        {"--help", nullptr, "print this help and exit",
-         [](Options& o, const std::string&) { return o.help = true; }},
+        {"--help", nullptr, "print this help and exit", [](Options& o, const std::string&) { return o.help = true; }},
         {"--headless", nullptr, "no window, no GPU, silent audio; fixed 0.02 s steps as fast as possible",
          [](Options& o, const std::string&) { return o.headless = true; }},
         {"--frames", "N", "run N frames, then exit",

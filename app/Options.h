@@ -10,19 +10,19 @@ namespace app {
 struct Options {
     bool help = false;
     bool headless = false;
-    std::optional<int> frames;           // run this many frames, then exit 0
-    std::optional<float> seconds;        // run this many seconds of real (fixed-step) time
-    std::optional<std::string> dataDir;  // the save data folder
+    std::optional<int> frames;          // run this many frames, then exit 0
+    std::optional<float> seconds;       // run this many seconds of real (fixed-step) time
+    std::optional<std::string> dataDir; // the save data folder
     std::optional<unsigned long long> seed;
     std::optional<std::string> logFile;
-    int scene = 0;             // build index to start at
-    std::optional<int> level;  // career level to set up (1..10)
-    std::optional<int> bus;    // bus index to choose
+    int scene = 0;                      // build index to start at
+    std::optional<int> level;           // career level to set up (1..10)
+    std::optional<int> bus;             // bus index to choose
     bool freeRide = false;
     std::optional<std::string> screenshot;
-    bool printPrefs = false;       // print the stored preferences and exit
-    bool checkContent = false;     // validate every scene and template and exit
-    std::optional<int> dumpScene;  // print the loaded tree of that build index and exit
+    bool printPrefs = false;            // print the stored preferences and exit
+    bool checkContent = false;          // validate every scene and template and exit
+    std::optional<int> dumpScene;       // print the loaded tree of that build index and exit
 };
 
 /// Parses argv. On a bad or unknown argument returns nullopt and sets `error` to one line.

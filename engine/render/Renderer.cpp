@@ -7,9 +7,10 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <vector>
+
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
-#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -33,8 +34,8 @@ namespace {
 using detail::toGlm;
 
 constexpr int kSweepEveryFrames = 120;
-constexpr float kLargeMesh = 60.0f;      // metres of bounding radius
-constexpr float kCasterMargin = 150.0f;  // metres behind the shadowed region that still cast
+constexpr float kLargeMesh = 60.0f;       // metres of bounding radius
+constexpr float kCasterMargin = 150.0f;   // metres behind the shadowed region that still cast
 
 struct DrawItem {
     const detail::GpuMesh* mesh = nullptr;
@@ -42,7 +43,7 @@ struct DrawItem {
     glm::mat3 normalMatrix{1.0f};
     glm::vec4 color{1.0f};
     glm::vec3 emission{0.0f};
-    glm::vec3 center{0.0f};  // world bounds
+    glm::vec3 center{0.0f};   // world bounds
     float radius = 0.0f;
     int layer = 0;
     bool castShadows = true;
@@ -73,14 +74,12 @@ struct Shadow {
 
 glm::mat4 lookAlong(glm::vec3 eye, Vec3 direction) {
     const Vec3 up = std::fabs(direction.normalized().y) > 0.99f ? Vec3{0, 0, 1} : Vec3::up();
-    const glm::mat4 world =
-        glm::translate(glm::mat4(1.0f), eye) * detail::toGlm(Quat::lookRotation(direction, up));
+    const glm::mat4 world = glm::translate(glm::mat4(1.0f), eye) * detail::toGlm(Quat::lookRotation(direction, up));
     return glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(world);
 }
 
 float maxScale(const glm::mat4& m) {
-    return std::max(
-        {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+    return std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
 }
 
 glm::vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
@@ -130,16 +129,12 @@ struct Renderer::Impl {
             if (!o.activeInHierarchy() || o.destroyed()) return;
             for (const auto& c : o.components()) {
                 if (!c->enabled()) continue;
-                if (auto* mr = dynamic_cast<MeshRenderer*>(c.get()))
-                    add(*mr);
-                else if (auto* cam = dynamic_cast<Camera*>(c.get()))
-                    cameras.push_back(cam);
-                else if (auto* light = dynamic_cast<Light*>(c.get()); light && !sun)
-                    sun = light;
+                if (auto* mr = dynamic_cast<MeshRenderer*>(c.get())) add(*mr);
+                else if (auto* cam = dynamic_cast<Camera*>(c.get())) cameras.push_back(cam);
+                else if (auto* light = dynamic_cast<Light*>(c.get()); light && !sun) sun = light;
             }
         });
-        std::stable_sort(cameras.begin(), cameras.end(),
-                         [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+        std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     }
 
     void add(const MeshRenderer& mr) {
@@ -188,11 +183,9 @@ struct Renderer::Impl {
         const float tanHalf = std::tan(glm::radians(std::clamp(cam->fieldOfView, 1.0f, 179.0f)) * 0.5f);
         const float aspect = cam->aspect(screen);
         const float centreAhead = d * 0.6f;
-        const float radius = std::sqrt((d - centreAhead) * (d - centreAhead) +
-                                       d * d * tanHalf * tanHalf * (1.0f + aspect * aspect));
+        const float radius = std::sqrt((d - centreAhead) * (d - centreAhead) + d * d * tanHalf * tanHalf * (1.0f + aspect * aspect));
         const Vec3 dir = sun->transform().forward();
-        const glm::vec3 centre =
-            toGlm(cam->transform().position() + cam->transform().forward() * centreAhead);
+        const glm::vec3 centre = toGlm(cam->transform().position() + cam->transform().forward() * centreAhead);
         const glm::mat4 view0 = lookAlong(glm::vec3(0.0f), dir);
         // Snap the centre to whole shadow-map texels so edges do not crawl as the camera moves.
         const float texel = 2.0f * radius / static_cast<float>(q.shadowMapSize);
@@ -201,9 +194,7 @@ struct Renderer::Impl {
         ls.y = std::floor(ls.y / texel) * texel;
         const glm::mat4 view = glm::translate(glm::mat4(1.0f), glm::vec3(-ls.x, -ls.y, 0.0f)) * view0;
         // glm::ortho's near/far are distances along -Z of the light's eye space.
-        const glm::mat4 viewProj =
-            glm::ortho(-radius, radius, -radius, radius, -ls.z - radius - kCasterMargin, -ls.z + radius) *
-            view;
+        const glm::mat4 viewProj = glm::ortho(-radius, radius, -radius, radius, -ls.z - radius - kCasterMargin, -ls.z + radius) * view;
         s.viewProj = viewProj;
         s.normalOffset = texel * 1.5f;
         s.on = true;
@@ -213,7 +204,7 @@ struct Renderer::Impl {
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
         glEnable(GL_CULL_FACE);
-        glCullFace(GL_FRONT);  // back faces cast: lit faces never shadow themselves
+        glCullFace(GL_FRONT);   // back faces cast: lit faces never shadow themselves
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.0f, 2.0f);
         depth.use();
@@ -289,22 +280,15 @@ struct Renderer::Impl {
         glViewport(r.x, r.y, r.width, r.height);
         glScissor(r.x, r.y, r.width, r.height);
         glEnable(GL_SCISSOR_TEST);
-        const glm::mat4 viewProj =
-            detail::projectionMatrix(cam, cam.aspect(size), Quality::current().drawDistance) *
-            detail::viewMatrix(cam);
+        const glm::mat4 viewProj = detail::projectionMatrix(cam, cam.aspect(size), Quality::current().drawDistance) * detail::viewMatrix(cam);
         switch (cam.clearFlags) {
-            case Camera::Clear::Sky:
-                glClear(GL_DEPTH_BUFFER_BIT);
-                break;  // the sky follows the opaque meshes
+            case Camera::Clear::Sky: glClear(GL_DEPTH_BUFFER_BIT); break;   // the sky follows the opaque meshes
             case Camera::Clear::Color:
                 glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1.0f);
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
                 break;
-            case Camera::Clear::Depth:
-                glClear(GL_DEPTH_BUFFER_BIT);
-                break;
-            case Camera::Clear::Nothing:
-                break;
+            case Camera::Clear::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+            case Camera::Clear::Nothing: break;
         }
         const Frustum frustum(viewProj);
         const glm::vec3 eye = toGlm(cam.transform().position());
@@ -318,12 +302,9 @@ struct Renderer::Impl {
             visible.push_back(&it);
         }
         // Opaque near to far (hidden pixels fail the depth test early), then see-through far to near.
-        auto firstSeeThrough = std::stable_partition(visible.begin(), visible.end(),
-                                                     [](const DrawItem* i) { return i->color.a >= 0.999f; });
-        std::sort(visible.begin(), firstSeeThrough,
-                  [](const DrawItem* a, const DrawItem* b) { return a->sortKey < b->sortKey; });
-        std::sort(firstSeeThrough, visible.end(),
-                  [](const DrawItem* a, const DrawItem* b) { return a->sortKey > b->sortKey; });
+        auto firstSeeThrough = std::stable_partition(visible.begin(), visible.end(), [](const DrawItem* i) { return i->color.a >= 0.999f; });
+        std::sort(visible.begin(), firstSeeThrough, [](const DrawItem* a, const DrawItem* b) { return a->sortKey < b->sortKey; });
+        std::sort(firstSeeThrough, visible.end(), [](const DrawItem* a, const DrawItem* b) { return a->sortKey > b->sortKey; });
 
         setFrameUniforms(cam, viewProj, shadow);
         glEnable(GL_DEPTH_TEST);
@@ -384,17 +365,14 @@ void Renderer::draw() {
     const float scale = Quality::renderScale();
     const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(ww) * scale)));
     const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(wh) * scale)));
-    const bool offscreen =
-        (sw != ww || sh != wh || q.antiAliasing > 0) && m.target.ensure(sw, sh, q.antiAliasing);
+    const bool offscreen = (sw != ww || sh != wh || q.antiAliasing > 0) && m.target.ensure(sw, sh, q.antiAliasing);
     const Vec2 sceneSize = offscreen ? Vec2{static_cast<float>(sw), static_cast<float>(sh)} : windowSize;
     stats_.sceneWidth = static_cast<int>(sceneSize.x);
     stats_.sceneHeight = static_cast<int>(sceneSize.y);
 
     const Shadow shadow = m.drawShadowMap(sceneSize, stats_);
-    if (offscreen)
-        m.target.bindForDrawing();
-    else
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (offscreen) m.target.bindForDrawing();
+    else glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, static_cast<GLsizei>(sceneSize.x), static_cast<GLsizei>(sceneSize.y));
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
@@ -433,9 +411,7 @@ Image Renderer::capture() {
     glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     img.rgba.resize(bottomUp.size());
     for (int y = 0; y < img.height; ++y)
-        std::copy_n(bottomUp.begin() +
-                        static_cast<std::ptrdiff_t>(rowBytes * static_cast<size_t>(img.height - 1 - y)),
-                    rowBytes,
+        std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(rowBytes * static_cast<size_t>(img.height - 1 - y)), rowBytes,
                     img.rgba.begin() + static_cast<std::ptrdiff_t>(rowBytes * static_cast<size_t>(y)));
     // The window has no alpha to speak of; a screenshot is opaque.
     for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;

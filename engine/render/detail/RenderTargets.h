@@ -41,7 +41,7 @@ public:
 private:
     void release();
     GLuint fbo_ = 0, color_ = 0, depth_ = 0;
-    GLuint resolveFbo_ = 0, resolveColor_ = 0;  // single-sample copy of a multisampled pass
+    GLuint resolveFbo_ = 0, resolveColor_ = 0;   // single-sample copy of a multisampled pass
     int width_ = 0, height_ = 0, samples_ = -1;
 };
 

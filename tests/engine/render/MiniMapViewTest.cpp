@@ -80,7 +80,7 @@ TEST_F(MiniMapViewTest, DrawsRoadsAndIconsClippedToThePanel) {
 
 TEST_F(MiniMapViewTest, TargetArrowPointsAlongItsHeadingAndADisabledMapDrawsNothing) {
     GameObject* bus = GameObject::create("bus");
-    bus->transform().setEulerAngles({0, 90, 0});  // facing +X: east
+    bus->transform().setEulerAngles({0, 90, 0});   // facing +X: east
     map->setTarget(bus);
     const ui::DrawList list = built();
     const Color target = map->targetColor();
@@ -93,14 +93,12 @@ TEST_F(MiniMapViewTest, TargetArrowPointsAlongItsHeadingAndADisabledMapDrawsNoth
     EXPECT_LT(tipX, 1100 + map->targetSize() * 0.45f) << "an arrow pointing east would reach 1100 + size / 2";
     bool verticalRoad = false;
     for (const ui::Vertex& v : list.vertices)
-        if (isColour(v, 255, 0, 0) && std::fabs(v.y - 640) < 0.51f && std::fabs(v.x - 1100) < 11)
-            verticalRoad = true;
+        if (isColour(v, 255, 0, 0) && std::fabs(v.y - 640) < 0.51f && std::fabs(v.x - 1100) < 11) verticalRoad = true;
     EXPECT_TRUE(verticalRoad);
 
     map->setEnabled(false);
     const ui::DrawList none = built();
-    for (const ui::Vertex& v : none.vertices)
-        EXPECT_FALSE(isColour(v, 255, 0, 0)) << "no road without an enabled map";
+    for (const ui::Vertex& v : none.vertices) EXPECT_FALSE(isColour(v, 255, 0, 0)) << "no road without an enabled map";
 }
 
 }  // namespace
