@@ -111,7 +111,7 @@ struct Renderer::Impl {
     bool init() {
         if (!scene.build("scene", detail::shaders::kSceneVertex, detail::shaders::kSceneFragment) ||
             !depth.build("shadow", detail::shaders::kDepthVertex, detail::shaders::kDepthFragment) ||
-            !sky.build("sky", detail::shaders::kSkyVertex, detail::shaders::kSkyFragment) || !ui.init())
+            !sky.build("sky", detail::shaders::kSkyVertex, detail::shaders::kSkyFragment) || !ui.init() || !target.init())
             return false;
         sceneLoc = {scene.location("uModel"), scene.location("uNormalMatrix"), scene.location("uColor"),
                     scene.location("uEmission")};
@@ -204,6 +204,7 @@ struct Renderer::Impl {
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
         glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);     // the light's view is mirrored like a camera's (see drawCamera)
         glCullFace(GL_FRONT);   // back faces cast: lit faces never shadow themselves
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.0f, 2.0f);

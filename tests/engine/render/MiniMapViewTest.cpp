@@ -10,6 +10,9 @@ using namespace engine;
 
 namespace {
 
+// The UI smooths polygon edges with a fringe half a pixel either side of the true edge.
+constexpr float kFringe = 0.51f;
+
 bool isColour(const ui::Vertex& v, int r, int g, int b) { return v.r == r && v.g == g && v.b == b; }
 
 // A 200×200 panel at (1000, 440) showing 50 m around the origin, with a red road crossing the
@@ -50,8 +53,6 @@ TEST_F(MiniMapViewTest, DrawsRoadsAndIconsClippedToThePanel) {
     float roadLeft = 1e9f, roadRight = -1e9f, roadLow = 1e9f, roadHigh = -1e9f;
     Vec2 iconSum{};
     int iconVertices = 0;
-    // Edges carry a 1 px anti-aliasing fringe, half of it outside the shape.
-    constexpr float kFringe = 0.51f;
     for (const ui::Vertex& v : list.vertices) {
         EXPECT_GE(v.x, 1000 - kFringe);
         EXPECT_LE(v.x, 1200 + kFringe);
@@ -70,8 +71,8 @@ TEST_F(MiniMapViewTest, DrawsRoadsAndIconsClippedToThePanel) {
     }
     EXPECT_NEAR(roadLeft, 1000, kFringe) << "the road runs to the panel's edges";
     EXPECT_NEAR(roadRight, 1200, kFringe);
-    EXPECT_NEAR(roadLow, 530, 0.5f) << "10 m of a 50 m radius on a 100 px radius: 20 px wide";
-    EXPECT_NEAR(roadHigh, 550, 0.5f);
+    EXPECT_NEAR(roadLow, 530, kFringe) << "10 m of a 50 m radius on a 100 px radius: 20 px wide";
+    EXPECT_NEAR(roadHigh, 550, kFringe);
     ASSERT_GT(iconVertices, 0);
     const Vec2 iconCentre = iconSum / static_cast<float>(iconVertices);
     EXPECT_NEAR(iconCentre.x, 1150, 1.0f) << "north-east: right and up";
@@ -93,7 +94,7 @@ TEST_F(MiniMapViewTest, TargetArrowPointsAlongItsHeadingAndADisabledMapDrawsNoth
     EXPECT_LT(tipX, 1100 + map->targetSize() * 0.45f) << "an arrow pointing east would reach 1100 + size / 2";
     bool verticalRoad = false;
     for (const ui::Vertex& v : list.vertices)
-        if (isColour(v, 255, 0, 0) && std::fabs(v.y - 640) < 0.51f && std::fabs(v.x - 1100) < 11) verticalRoad = true;
+        if (isColour(v, 255, 0, 0) && std::fabs(v.y - 640) < kFringe && std::fabs(v.x - 1100) < 11) verticalRoad = true;
     EXPECT_TRUE(verticalRoad);
 
     map->setEnabled(false);
