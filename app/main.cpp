@@ -13,6 +13,7 @@
 #include "engine/scene_io/ContentCheck.h"
 #include "engine/scene_io/SceneDump.h"
 #include "engine/scene_io/SceneLoader.h"
+#include "engine/sdk/LocalServices.h"
 
 namespace {
 
@@ -38,6 +39,9 @@ int play(const app::Options& o, const std::string& contentDir) {
     if (!o.headless) engine::Log::write("no window in this build yet: running headless");
     engine::Engine engine;
     engine.addSubsystem(std::make_unique<engine::InputFrame>());
+    // The local advert network, analytics file and rating prompt stand in for the outside services.
+    [[maybe_unused]] const engine::sdk::LocalServices services = engine::sdk::LocalServices::install(
+        engine, contentDir, engine::DataFolder::resolve(o.dataDir), o.headless);
     if (!engine::SceneLoader::install(engine, contentDir) || !engine.loadSceneNow(o.scene)) {
         std::fprintf(stderr, "citybus: cannot start at build index %d (see the log above)\n", o.scene);
         return 2;

@@ -92,6 +92,7 @@ Vec2 anchorOf(AdViewPosition p) {
 void AdOverlay::describe(Fields<AdOverlay>& f) {
     f.call("CloseAd", &AdOverlay::CloseAd)
         .call("ClickAd", &AdOverlay::ClickAd)
+        .call("ClickBanner", &AdOverlay::ClickBanner)
         .call("ConsentYes", &AdOverlay::ConsentYes)
         .call("ConsentNo", &AdOverlay::ConsentNo)
         .call("CloseDebugger", &AdOverlay::CloseDebugger)
@@ -120,9 +121,12 @@ void AdOverlay::build() {
     for (int i = 0; i < kBannerStrips; ++i) {
         GameObject* strip = panel("Banner", root, kAdBlue);
         label("Headline", strip, "", 16.0f, Color::white());
+        strip->addComponent<ui::Button>().setOnClick(ui::OperationBinding{root, "AdOverlay.ClickBanner", {}});
         banners_.push_back(strip);
     }
+    bannerIds_.resize(banners_.size());
     mrec_ = panel("MRec", root, kAdCream);
+    mrec_->addComponent<ui::Button>().setOnClick(ui::OperationBinding{root, "AdOverlay.ClickBanner", {}});
     label("Badge", mrec_, "Ad", 14.0f, kInk, Text::Alignment::UpperLeft);
     label("Headline", mrec_, "", 22.0f, kInk);
 
@@ -181,11 +185,13 @@ void AdOverlay::syncViews() {
     for (size_t i = 0; i < banners_.size(); ++i) {
         const bool shown = i < s.banners.size();
         banners_[i]->setActive(shown);
+        bannerIds_[i] = shown ? s.banners[i].adUnitId : std::string();
         if (!shown) continue;
         place(banners_[i], s.banners[i].position, {320, 50});
         if (Text* t = textOf(banners_[i]->child(0))) t->setText(s.banners[i].headline);
     }
     mrec_->setActive(s.mrec.has_value());
+    mrecId_ = s.mrec ? s.mrec->adUnitId : std::string();
     if (s.mrec) {
         place(mrec_, s.mrec->position, {300, 250});
         if (Text* t = textOf(mrec_->child(1))) t->setText(s.mrec->headline);
@@ -227,6 +233,13 @@ void AdOverlay::CloseAd() {
 void AdOverlay::ClickAd() {
     if (ads_) ads_->clickFullScreenAd();
 }
+void AdOverlay::ClickBanner(GameObject* pressed) {
+    if (!ads_ || !pressed) return;
+    if (pressed == mrec_ && !mrecId_.empty()) ads_->clickBanner(mrecId_);
+    for (size_t i = 0; i < banners_.size(); ++i)
+        if (banners_[i] == pressed && !bannerIds_[i].empty()) ads_->clickBanner(bannerIds_[i]);
+}
+
 void AdOverlay::ConsentYes() {
     if (ads_) ads_->answerConsent(true);
 }

@@ -34,6 +34,8 @@ public:
     // Button operations.
     void CloseAd();
     void ClickAd();
+    /// A tap on a banner strip or the MREC (`pressed` is the strip).
+    void ClickBanner(GameObject* pressed);
     void ConsentYes();
     void ConsentNo();
     void CloseDebugger();
@@ -59,6 +61,8 @@ private:
     std::shared_ptr<LocalAdNetwork> ads_;
     std::shared_ptr<LocalReviewService> reviewService_;
     std::vector<GameObject*> banners_;
+    std::vector<std::string> bannerIds_;   // the ad unit each strip shows now
+    std::string mrecId_;
     GameObject* mrec_ = nullptr;
     GameObject* fullScreen_ = nullptr;
     GameObject* headline_ = nullptr;

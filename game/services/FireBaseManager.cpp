@@ -13,7 +13,11 @@ using engine::sdk::DependencyStatus;
 FireBaseManager* FireBaseManager::instance = nullptr;
 
 void FireBaseManager::describe(engine::Fields<FireBaseManager>& f) {
-    f.call("AnalyticsSessionStart", &FireBaseManager::AnalyticsSessionStart)
+    f.call("AnalyticsLevelStart", &FireBaseManager::AnalyticsLevelStart)
+        .call("AnalyticsLevelComplete", &FireBaseManager::AnalyticsLevelComplete)
+        .call("AnalyticsLevelFail", &FireBaseManager::AnalyticsLevelFail)
+        .call("AnalyticsScore", &FireBaseManager::AnalyticsScore)
+        .call("AnalyticsSessionStart", &FireBaseManager::AnalyticsSessionStart)
         .call("AnalyticsProgress", &FireBaseManager::AnalyticsProgress)
         .call("ResetAnalyticsData", &FireBaseManager::ResetAnalyticsData);
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -10,7 +13,9 @@
 #include "engine/sdk/AdMediation.h"
 #include "engine/sdk/LocalAdNetwork.h"
 #include "engine/sdk/Reachability.h"
-#include "engine/sdk/SdkPump.h"
+#include "engine/sdk/LocalAnalytics.h"
+#include "engine/sdk/LocalServices.h"
+#include "engine/ui/UiSystem.h"
 #include "game/services/AdsManager.h"
 #include "game/services/FireBaseManager.h"
 
@@ -23,21 +28,25 @@ protected:
         engine::Log::beginCapture();
         engine::sdk::Reachability::force(engine::sdk::NetworkReachability::ReachableViaLocalAreaNetwork);
         contentDir = engine::SceneLoader::defaultContentDir();
-        network = std::make_shared<engine::sdk::LocalAdNetwork>(
-            engine::sdk::AdNetworkConfig::load(contentDir + "/ads.json"));
-        network->setAutoClose(0.5f);
-        engine::sdk::AdMediation::install(network);
         eng = std::make_unique<engine::Engine>();
-        eng->addSubsystem(std::make_unique<engine::sdk::SdkPump>(network, nullptr));
+        eng->addSubsystem(std::make_unique<engine::ui::UiSystem>());
+        services = engine::sdk::LocalServices::install(*eng, contentDir, dataDir, /*headless=*/true);
+        network = services.ads;
         ASSERT_TRUE(engine::SceneLoader::install(*eng, contentDir));
     }
     void TearDown() override {
         eng.reset();
-        engine::sdk::AdMediation::install(nullptr);
+        services = {};
+        engine::sdk::LocalServices::uninstall();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
         engine::sdk::Reachability::setProvider(nullptr);
         engine::Log::endCapture();
     }
     std::string contentDir;
+    std::filesystem::path dataDir =
+        std::filesystem::temp_directory_path() / ("citybus-startup-" + std::to_string(std::random_device{}()));
+    engine::sdk::LocalServices services;
     std::shared_ptr<engine::sdk::LocalAdNetwork> network;
     std::unique_ptr<engine::Engine> eng;
 };
@@ -56,7 +65,14 @@ TEST_F(StartupScene, HeadlessRunReachesTheMainMenuAfterTheHandOverDelayWithAdver
     EXPECT_TRUE(network->isInitialized()) << "the shipped key is the one the network accepts";
     eng->runSeconds(0.2f);
     EXPECT_EQ(eng->currentSceneIndex(), 1);
-    EXPECT_NE(FireBaseManager::instance, nullptr) << "the analytics front came along";
+    ASSERT_NE(FireBaseManager::instance, nullptr) << "the analytics front came along";
+    services.analytics->waitForCheck();
+    EXPECT_TRUE(FireBaseManager::instance->firebaseInitialized());
+    FireBaseManager::instance->AnalyticsLevelStart(1);
+    std::ifstream events(services.analytics->file());
+    std::string line;
+    ASSERT_TRUE(std::getline(events, line));
+    EXPECT_NE(line.find("\"name\":\"level_start\""), std::string::npos) << line;
 
     AdsManager* ads = AdsManager::instance();
     ASSERT_NE(ads, nullptr);
@@ -66,6 +82,22 @@ TEST_F(StartupScene, HeadlessRunReachesTheMainMenuAfterTheHandOverDelayWithAdver
     ASSERT_EQ(screen.banners.size(), 1u) << "the menu's banner is on screen";
     EXPECT_EQ(screen.banners[0].position, engine::sdk::AdViewPosition::BottomCenter);
     EXPECT_TRUE(ads->bannerBack->activeInHierarchy());
+}
+
+TEST_F(StartupScene, RewardedVideoWatchedToTheEndPaysWhoeverAsked) {
+    ASSERT_TRUE(eng->loadSceneNow(0));
+    eng->runSeconds(14.1f);
+    AdsManager* ads = AdsManager::instance();
+    for (int tries = 0; tries < 60 && !ads->CheckRewardedVideoIsAvailable(); ++tries) eng->runSeconds(1.0f);
+    ASSERT_TRUE(ads->CheckRewardedVideoIsAvailable());
+    std::vector<std::string> paid;
+    engine::Connection garage = AdsManager::RewardedVideoComplete.connect([&](const std::string& p) { paid.push_back(p); });
+    ads->ShowRewardedVideo();
+    eng->runSeconds(network->config().rewardedVideoSeconds + 0.5f);
+    EXPECT_EQ(paid.size(), 1u) << "the video ran to its end";
+    eng->runSeconds(2.0f);
+    EXPECT_FALSE(network->screen().fullScreen) << "and was closed";
+    EXPECT_EQ(paid.size(), 1u);
 }
 
 }  // namespace

@@ -84,6 +84,13 @@ TEST_F(AdOverlayTest, BannerStripSitsAtItsAnchorSizedByDpi) {
     EXPECT_NEAR(centre.x, 640.0f, 0.5f);
     EXPECT_NEAR(centre.y, 25.0f, 0.5f);
     EXPECT_EQ(text(strip), "Harbour Ferries");
+    int clicks = 0;
+    auto c = ads->BannerClicked.connect([&](const std::string& id, const AdInfo&) {
+        if (id == "b") ++clicks;
+    });
+    EXPECT_TRUE(ui->click(*strip));
+    eng->runFrames(2);
+    EXPECT_EQ(clicks, 1);
     ads->hideBanner("b");
     eng->runFrames(1);
     EXPECT_FALSE(strip->activeSelf());
