@@ -1,0 +1,126 @@
+#include "engine/platform/Reachability.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+namespace engine {
+namespace {
+
+constexpr int kArphrdEther = 1;
+constexpr int kArphrdPpp = 512;
+
+std::optional<Reachability::Status> forcedStatus;
+
+bool isGlobalAddress(const sockaddr* a) {
+    if (!a) return false;
+    if (a->sa_family == AF_INET) return true;
+    if (a->sa_family != AF_INET6) return false;
+    const auto* in6 = reinterpret_cast<const sockaddr_in6*>(a);
+    // Link-local (fe80::/10) and loopback addresses do not lead anywhere.
+    const unsigned char* b = in6->sin6_addr.s6_addr;
+    if (b[0] == 0xfe && (b[1] & 0xc0) == 0x80) return false;
+    return !IN6_IS_ADDR_LOOPBACK(&in6->sin6_addr);
+}
+
+int readLinkType(const std::filesystem::path& dir) {
+    std::ifstream in(dir / "type");
+    int type = 0;
+    in >> type;
+    return in ? type : 0;
+}
+
+std::string readDevType(const std::filesystem::path& dir) {
+    std::ifstream in(dir / "uevent");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("DEVTYPE=", 0) == 0) return line.substr(8);
+    return {};
+}
+
+bool startsWith(const std::string& s, std::string_view prefix) { return s.rfind(prefix, 0) == 0; }
+
+bool isCarrier(const Reachability::Interface& i) {
+    return i.devType == "wwan" || i.linkType == kArphrdPpp || startsWith(i.name, "wwan") ||
+           startsWith(i.name, "rmnet") || startsWith(i.name, "ppp");
+}
+
+bool isLocalNetwork(const Reachability::Interface& i) {
+    return i.wireless || i.devType == "wlan" || (i.linkType == kArphrdEther && !isCarrier(i));
+}
+
+}  // namespace
+
+Reachability::Status Reachability::status() {
+    if (forcedStatus) return *forcedStatus;
+    if (const char* env = std::getenv("CITYBUS_NETWORK"))
+        if (auto s = parse(env)) return *s;
+    return classify(systemInterfaces());
+}
+
+void Reachability::force(std::optional<Status> status) { forcedStatus = status; }
+std::optional<Reachability::Status> Reachability::forced() { return forcedStatus; }
+
+Reachability::Status Reachability::classify(const std::vector<Interface>& interfaces) {
+    bool lan = false, carrier = false, other = false;
+    for (const Interface& i : interfaces) {
+        if (!i.up || i.loopback || !i.hasAddress) continue;
+        if (isLocalNetwork(i)) lan = true;
+        else if (isCarrier(i)) carrier = true;
+        else other = true;
+    }
+    if (lan) return Status::Wifi;
+    if (carrier) return Status::Carrier;
+    if (other) return Status::Other;
+    return Status::Offline;
+}
+
+std::vector<Reachability::Interface> Reachability::systemInterfaces() {
+    std::map<std::string, Interface> byName;
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return {};
+    for (ifaddrs* a = list; a; a = a->ifa_next) {
+        if (!a->ifa_name) continue;
+        Interface& i = byName[a->ifa_name];
+        i.name = a->ifa_name;
+        i.up = (a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING);
+        i.loopback = (a->ifa_flags & IFF_LOOPBACK) != 0;
+        i.hasAddress = i.hasAddress || isGlobalAddress(a->ifa_addr);
+    }
+    freeifaddrs(list);
+    std::vector<Interface> out;
+    std::error_code ec;
+    for (auto& [name, i] : byName) {
+        const std::filesystem::path dir = std::filesystem::path("/sys/class/net") / name;
+        i.linkType = readLinkType(dir);
+        i.wireless = std::filesystem::exists(dir / "wireless", ec);
+        i.devType = readDevType(dir);
+        out.push_back(i);
+    }
+    return out;
+}
+
+std::optional<Reachability::Status> Reachability::parse(std::string_view word) {
+    if (word == "offline") return Status::Offline;
+    if (word == "wifi") return Status::Wifi;
+    if (word == "carrier") return Status::Carrier;
+    if (word == "other") return Status::Other;
+    return std::nullopt;
+}
+
+std::string_view Reachability::name(Status status) {
+    switch (status) {
+        case Status::Offline: return "offline";
+        case Status::Wifi: return "wifi";
+        case Status::Carrier: return "carrier";
+        case Status::Other: return "other";
+    }
+    return "other";
+}
+
+}  // namespace engine

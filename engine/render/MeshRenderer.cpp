@@ -1,0 +1,80 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/render/Meshes.h"
+
+namespace engine {
+namespace {
+
+std::shared_ptr<const MeshData> unitShape(MeshRenderer::Kind kind) {
+    // Built once per process and shared by every renderer of that shape.
+    static const auto unitBox = std::make_shared<const MeshData>(meshes::box());
+    static const auto unitCylinder = std::make_shared<const MeshData>(meshes::cylinder());
+    static const auto unitSphere = std::make_shared<const MeshData>(meshes::sphere());
+    static const auto unitPlane = std::make_shared<const MeshData>(meshes::plane());
+    switch (kind) {
+        case MeshRenderer::Kind::Cylinder: return unitCylinder;
+        case MeshRenderer::Kind::Sphere: return unitSphere;
+        case MeshRenderer::Kind::Plane: return unitPlane;
+        default: return unitBox;
+    }
+}
+
+bool isUnitShape(MeshRenderer::Kind k) {
+    return k == MeshRenderer::Kind::Box || k == MeshRenderer::Kind::Cylinder || k == MeshRenderer::Kind::Sphere ||
+           k == MeshRenderer::Kind::Plane;
+}
+
+const std::shared_ptr<const MeshData>& emptyMesh() {
+    static const auto empty = std::make_shared<const MeshData>();
+    return empty;
+}
+
+}  // namespace
+
+void MeshRenderer::describe(Fields<MeshRenderer>& f) {
+    f.enumField("mesh", &MeshRenderer::mesh_, {"box", "cylinder", "sphere", "capsule", "plane", "road", "custom"})
+        .field("size", &MeshRenderer::size_)
+        .field("color", &MeshRenderer::color_)
+        .field("emission", &MeshRenderer::emission_)
+        .field("castShadows", &MeshRenderer::castShadows_)
+        .field("layer", &MeshRenderer::layer_)
+        .field("points", &MeshRenderer::points_)
+        .field("width", &MeshRenderer::width_);
+}
+
+void MeshRenderer::setRoad(std::vector<Vec3> centreLine, float roadWidth) {
+    mesh_ = Kind::Road;
+    points_ = std::move(centreLine);
+    width_ = roadWidth;
+}
+
+void MeshRenderer::setCustomMesh(std::shared_ptr<const MeshData> m) {
+    mesh_ = Kind::Custom;
+    built_ = m ? std::move(m) : emptyMesh();
+    builtKind_ = Kind::Custom;
+}
+
+std::shared_ptr<const MeshData> MeshRenderer::meshData() const {
+    if (isUnitShape(mesh_)) return unitShape(mesh_);
+    if (mesh_ == Kind::Custom) return built_ ? built_ : emptyMesh();
+    const bool same = built_ && builtKind_ == mesh_ &&
+                      (mesh_ == Kind::Capsule ? builtSize_ == size_ : (builtPoints_ == points_ && builtWidth_ == width_));
+    if (same) return built_;
+    if (mesh_ == Kind::Capsule) built_ = std::make_shared<const MeshData>(meshes::capsule(size_.x, size_.y));
+    else built_ = std::make_shared<const MeshData>(meshes::roadStrip(points_, width_));
+    builtKind_ = mesh_;
+    builtSize_ = size_;
+    builtPoints_ = points_;
+    builtWidth_ = width_;
+    return built_;
+}
+
+Vec3 MeshRenderer::meshScale() const {
+    if (!isUnitShape(mesh_)) return {1, 1, 1};
+    if (mesh_ == Kind::Plane) return {size_.x, 1, size_.z};
+    return size_;
+}
+
+ENGINE_REGISTER_COMPONENT(MeshRenderer);
+
+}  // namespace engine

@@ -1,0 +1,408 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Quality.h"
+#include "engine/render/detail/CameraMath.h"
+#include "engine/render/detail/GlProgram.h"
+#include "engine/render/detail/GpuMeshCache.h"
+#include "engine/render/detail/RenderTargets.h"
+#include "engine/render/detail/Shaders.h"
+#include "engine/render/detail/UiPass.h"
+#include "engine/ui/DrawList.h"
+
+namespace engine {
+namespace {
+
+using detail::toGlm;
+
+constexpr int kSweepEveryFrames = 120;
+constexpr float kCasterMargin = 150.0f;   // metres behind the shadowed region that still cast
+
+struct DrawItem {
+    const detail::GpuMesh* mesh = nullptr;
+    glm::mat4 model{1.0f};
+    glm::mat3 normalMatrix{1.0f};
+    glm::vec4 color{1.0f};
+    glm::vec3 emission{0.0f};
+    glm::vec3 center{0.0f};   // world bounds
+    float radius = 0.0f;
+    int layer = 0;
+    bool castShadows = true;
+    long long triangles = 0;
+    float sortKey = 0.0f;
+};
+
+struct Frustum {
+    std::array<glm::vec4, 6> planes{};
+
+    explicit Frustum(const glm::mat4& m) {
+        const glm::mat4 t = glm::transpose(m);
+        planes = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+        for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
+    }
+    [[nodiscard]] bool sees(glm::vec3 c, float r) const {
+        for (const glm::vec4& p : planes)
+            if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+        return true;
+    }
+};
+
+struct Shadow {
+    bool on = false;
+    glm::mat4 viewProj{1.0f};
+    float normalOffset = 0.0f;
+};
+
+glm::mat4 lookAlong(glm::vec3 eye, Vec3 direction) {
+    const Vec3 up = std::fabs(direction.normalized().y) > 0.99f ? Vec3{0, 0, 1} : Vec3::up();
+    const glm::mat4 world = glm::translate(glm::mat4(1.0f), eye) * detail::toGlm(Quat::lookRotation(direction, up));
+    return glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(world);
+}
+
+float maxScale(const glm::mat4& m) {
+    return std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+}
+
+glm::vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
+
+}  // namespace
+
+struct Renderer::Impl {
+    detail::GlProgram scene, depth, sky;
+    struct {
+        GLint model, normalMatrix, color, emission;
+    } sceneLoc{};
+    GLint depthModel = -1;
+    GLuint emptyVao = 0;
+    detail::GpuMeshCache meshes;
+    detail::ShadowTarget shadowMap;
+    detail::SceneTarget target;
+    detail::UiPass ui;
+    std::vector<DrawItem> items;
+    std::vector<Camera*> cameras;
+    std::vector<const DrawItem*> visible;
+    Light* sun = nullptr;
+    int frame = 0;
+
+    ~Impl() {
+        if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
+    }
+
+    bool init() {
+        if (!scene.build("scene", detail::shaders::kSceneVertex, detail::shaders::kSceneFragment) ||
+            !depth.build("shadow", detail::shaders::kDepthVertex, detail::shaders::kDepthFragment) ||
+            !sky.build("sky", detail::shaders::kSkyVertex, detail::shaders::kSkyFragment) || !ui.init())
+            return false;
+        sceneLoc = {scene.location("uModel"), scene.location("uNormalMatrix"), scene.location("uColor"),
+                    scene.location("uEmission")};
+        depthModel = depth.location("uModel");
+        glGenVertexArrays(1, &emptyVao);
+        return true;
+    }
+
+    void gather() {
+        items.clear();
+        cameras.clear();
+        sun = nullptr;
+        if (!World::exists()) return;
+        World::current().forEachObject([this](GameObject& o) {
+            if (!o.activeInHierarchy() || o.destroyed()) return;
+            for (const auto& c : o.components()) {
+                if (!c->enabled()) continue;
+                if (auto* mr = dynamic_cast<MeshRenderer*>(c.get())) add(*mr);
+                else if (auto* cam = dynamic_cast<Camera*>(c.get())) cameras.push_back(cam);
+                else if (auto* light = dynamic_cast<Light*>(c.get()); light && !sun) sun = light;
+            }
+        });
+        std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    }
+
+    void add(const MeshRenderer& mr) {
+        const std::shared_ptr<const MeshData> data = mr.meshData();
+        if (data->indices.empty()) return;
+        const Transform& t = mr.transform();
+        DrawItem item;
+        item.mesh = &meshes.get(data);
+        item.model = detail::trs(t.position(), t.rotation(), scaled(t.lossyScale(), mr.meshScale()));
+        item.normalMatrix = glm::inverseTranspose(glm::mat3(item.model));
+        const Material m = mr.material();
+        item.color = toGlm(m.color);
+        item.emission = rgb(m.emission);
+        item.center = glm::vec3(item.model * glm::vec4(toGlm(data->boundsCenter), 1.0f));
+        item.radius = data->boundsRadius * maxScale(item.model);
+        item.layer = mr.layer();
+        item.castShadows = mr.castShadows();
+        item.triangles = static_cast<long long>(data->triangleCount());
+        items.push_back(item);
+    }
+
+    // The camera the shadow map is fitted to: the largest perspective view, the lowest depth on ties.
+    [[nodiscard]] const Camera* shadowCamera(Vec2 screen) const {
+        const Camera* best = nullptr;
+        int bestArea = -1;
+        for (const Camera* c : cameras) {
+            if (c->projection != Camera::Projection::Perspective) continue;
+            const Camera::PixelRect r = c->pixelRect(screen);
+            if (r.width * r.height > bestArea) {
+                best = c;
+                bestArea = r.width * r.height;
+            }
+        }
+        return best;
+    }
+
+    Shadow drawShadowMap(Vec2 screen, RenderStats& stats) {
+        Shadow s;
+        const QualityPreset& q = Quality::current();
+        if (!q.shadows || !sun || !sun->shadows || q.shadowMapSize <= 0) return s;
+        const Camera* cam = shadowCamera(screen);
+        if (!cam || !shadowMap.ensure(q.shadowMapSize)) return s;
+
+        // A sphere around the first `shadowDistance` metres of the view: stable while turning.
+        const float d = q.shadowDistance;
+        const float tanHalf = std::tan(glm::radians(std::clamp(cam->fieldOfView, 1.0f, 179.0f)) * 0.5f);
+        const float aspect = cam->aspect(screen);
+        const float centreAhead = d * 0.6f;
+        const float radius = std::sqrt((d - centreAhead) * (d - centreAhead) + d * d * tanHalf * tanHalf * (1.0f + aspect * aspect));
+        const Vec3 dir = sun->transform().forward();
+        const glm::vec3 centre = toGlm(cam->transform().position() + cam->transform().forward() * centreAhead);
+        const glm::mat4 view0 = lookAlong(glm::vec3(0.0f), dir);
+        // Snap the centre to whole shadow-map texels so edges do not crawl as the camera moves.
+        const float texel = 2.0f * radius / static_cast<float>(q.shadowMapSize);
+        glm::vec3 ls = glm::vec3(view0 * glm::vec4(centre, 1.0f));
+        ls.x = std::floor(ls.x / texel) * texel;
+        ls.y = std::floor(ls.y / texel) * texel;
+        const glm::mat4 view = glm::translate(glm::mat4(1.0f), glm::vec3(-ls.x, -ls.y, 0.0f)) * view0;
+        // glm::ortho's near/far are distances along -Z of the light's eye space.
+        const glm::mat4 viewProj = glm::ortho(-radius, radius, -radius, radius, -ls.z - radius - kCasterMargin, -ls.z + radius) * view;
+        s.viewProj = viewProj;
+        s.normalOffset = texel * 1.5f;
+        s.on = true;
+
+        shadowMap.bindForDrawing();
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_FRONT);   // back faces cast: lit faces never shadow themselves
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.0f, 2.0f);
+        depth.use();
+        depth.set("uLightViewProj", viewProj);
+        const Frustum box(viewProj);
+        for (const DrawItem& it : items) {
+            if (!it.castShadows || !box.sees(it.center, it.radius)) continue;
+            glUniformMatrix4fv(depthModel, 1, GL_FALSE, &it.model[0][0]);
+            glBindVertexArray(it.mesh->vao);
+            glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+            ++stats.shadowCasters;
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glCullFace(GL_BACK);
+        stats.shadows = true;
+        return s;
+    }
+
+    void drawSky(const Camera& cam, const glm::mat4& viewProj) {
+        const glm::vec3 horizon = rgb(cam.backgroundColor);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        sky.use();
+        sky.set("uInvViewProj", glm::inverse(viewProj));
+        sky.set("uHorizon", horizon);
+        sky.set("uZenith", horizon * glm::vec3(0.45f, 0.62f, 0.95f));
+        sky.set("uBelow", horizon * 0.8f);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthMask(GL_TRUE);
+        glDepthFunc(GL_LESS);
+    }
+
+    void setFrameUniforms(const Camera& cam, const glm::mat4& viewProj, const Shadow& shadow) {
+        const QualityPreset& q = Quality::current();
+        scene.use();
+        scene.set("uViewProj", viewProj);
+        scene.set("uCameraPos", toGlm(cam.transform().position()));
+        scene.set("uLightViewProj", shadow.viewProj);
+        scene.set("uNormalOffset", shadow.normalOffset);
+        scene.set("uShadows", shadow.on ? 1 : 0);
+        scene.set("uShadowMap", 1);
+        const Vec3 dir = sun ? sun->transform().forward() : Vec3{0.3f, -1.0f, 0.4f}.normalized();
+        scene.set("uLightDir", toGlm(dir));
+        const float intensity = sun ? std::clamp(sun->intensity, 0.0f, 8.0f) : 1.0f;
+        scene.set("uLightColor", sun ? rgb(sun->color) * intensity : glm::vec3(0.9f));
+        scene.set("uAmbientSky", sun ? rgb(sun->ambientSky) : glm::vec3(0.45f, 0.5f, 0.58f));
+        scene.set("uAmbientGround", sun ? rgb(sun->ambientGround) : glm::vec3(0.25f, 0.23f, 0.2f));
+        scene.set("uShadowStrength", sun ? std::clamp(sun->shadowStrength, 0.0f, 1.0f) : 0.0f);
+        scene.set("uFogColor", rgb(cam.backgroundColor));
+        scene.set("uFogRange", glm::vec2(q.drawDistance * 0.55f, q.drawDistance));
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadow.on ? shadowMap.texture() : 0);
+        glActiveTexture(GL_TEXTURE0);
+    }
+
+    void drawItem(const DrawItem& it, RenderStats& stats) {
+        stats.triangles += it.triangles;
+        ++stats.drawCalls;
+        glUniformMatrix4fv(sceneLoc.model, 1, GL_FALSE, &it.model[0][0]);
+        glUniformMatrix3fv(sceneLoc.normalMatrix, 1, GL_FALSE, &it.normalMatrix[0][0]);
+        glUniform4fv(sceneLoc.color, 1, &it.color[0]);
+        glUniform3fv(sceneLoc.emission, 1, &it.emission[0]);
+        glBindVertexArray(it.mesh->vao);
+        glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+
+    void drawCamera(const Camera& cam, Vec2 size, const Shadow& shadow, RenderStats& stats) {
+        const Camera::PixelRect r = cam.pixelRect(size);
+        if (r.width <= 0 || r.height <= 0) return;
+        glViewport(r.x, r.y, r.width, r.height);
+        glScissor(r.x, r.y, r.width, r.height);
+        glEnable(GL_SCISSOR_TEST);
+        const glm::mat4 viewProj = detail::projectionMatrix(cam, cam.aspect(size), Quality::current().drawDistance) * detail::viewMatrix(cam);
+        switch (cam.clearFlags) {
+            case Camera::Clear::Sky: glClear(GL_DEPTH_BUFFER_BIT); break;   // the sky follows the opaque meshes
+            case Camera::Clear::Color:
+                glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1.0f);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                break;
+            case Camera::Clear::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+            case Camera::Clear::Nothing: break;
+        }
+        const Frustum frustum(viewProj);
+        const glm::vec3 eye = toGlm(cam.transform().position());
+        visible.clear();
+        for (DrawItem& it : items) {
+            if (!cam.drawsLayer(it.layer) || !frustum.sees(it.center, it.radius)) continue;
+            it.sortKey = glm::length(it.center - eye) - it.radius;
+            visible.push_back(&it);
+        }
+        // Opaque near to far (hidden pixels fail the depth test early), then see-through far to near.
+        auto firstSeeThrough = std::stable_partition(visible.begin(), visible.end(), [](const DrawItem* i) { return i->color.a >= 0.999f; });
+        std::sort(visible.begin(), firstSeeThrough, [](const DrawItem* a, const DrawItem* b) { return a->sortKey < b->sortKey; });
+        std::sort(firstSeeThrough, visible.end(), [](const DrawItem* a, const DrawItem* b) { return a->sortKey > b->sortKey; });
+
+        setFrameUniforms(cam, viewProj, shadow);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glEnable(GL_CULL_FACE);
+        // Meshes wind counter-clockwise around their outward normals in a world that looks
+        // along +Z; mirrored into GL's eye space that shows as clockwise.
+        glFrontFace(GL_CW);
+        for (auto i = visible.begin(); i != firstSeeThrough; ++i) drawItem(**i, stats);
+        if (cam.clearFlags == Camera::Clear::Sky) {
+            drawSky(cam, viewProj);
+            scene.use();
+            glEnable(GL_CULL_FACE);
+        }
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (auto i = firstSeeThrough; i != visible.end(); ++i) drawItem(**i, stats);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_SCISSOR_TEST);
+        ++stats.cameras;
+    }
+};
+
+std::unique_ptr<Renderer> Renderer::create(Window& window) {
+    window.makeCurrent();
+    if (epoxy_gl_version() < 33) {
+        Log::error("renderer: OpenGL 3.3 is needed, the context offers " + window.glVersion());
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    if (!impl->init()) return nullptr;
+    return std::unique_ptr<Renderer>(new Renderer(window, std::move(impl)));
+}
+
+Renderer::Renderer(Window& window, std::unique_ptr<Impl> impl)
+    : window_(window), context_(window.keepContext()), impl_(std::move(impl)) {}
+
+Renderer::~Renderer() {
+    // context_ keeps the (single, still current) GL context alive past the Window subsystem,
+    // so our objects are freed in it before it goes.
+    impl_.reset();
+}
+
+void Renderer::draw() {
+    Impl& m = *impl_;
+    stats_ = {};
+    const Vec2 windowSize = window_.drawableSize();
+    const int ww = static_cast<int>(windowSize.x), wh = static_cast<int>(windowSize.y);
+    if (ww <= 0 || wh <= 0) return;
+    stats_.width = ww;
+    stats_.height = wh;
+    m.gather();
+    if (++m.frame % kSweepEveryFrames == 0) m.meshes.sweep();
+
+    const QualityPreset& q = Quality::current();
+    const float scale = Quality::renderScale();
+    const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(ww) * scale)));
+    const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(wh) * scale)));
+    const bool offscreen = (sw != ww || sh != wh || q.antiAliasing > 0) && m.target.ensure(sw, sh, q.antiAliasing);
+    const Vec2 sceneSize = offscreen ? Vec2{static_cast<float>(sw), static_cast<float>(sh)} : windowSize;
+    stats_.sceneWidth = static_cast<int>(sceneSize.x);
+    stats_.sceneHeight = static_cast<int>(sceneSize.y);
+
+    const Shadow shadow = m.drawShadowMap(sceneSize, stats_);
+    if (offscreen) m.target.bindForDrawing();
+    else glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, static_cast<GLsizei>(sceneSize.x), static_cast<GLsizei>(sceneSize.y));
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (const Camera* cam : m.cameras) m.drawCamera(*cam, sceneSize, shadow, stats_);
+    if (offscreen) m.target.resolve(ww, wh);
+    stats_.uiDrawCalls = m.ui.draw(ui::currentDrawList(), ww, wh);
+    glBindVertexArray(0);
+}
+
+void Renderer::render() {
+    draw();
+    window_.present();
+}
+
+Image Renderer::capture() {
+    draw();
+    Image img;
+    img.width = stats_.width;
+    img.height = stats_.height;
+    if (img.empty()) return img;
+    const size_t rowBytes = static_cast<size_t>(img.width) * 4;
+    std::vector<std::uint8_t> bottomUp(rowBytes * static_cast<size_t>(img.height));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    img.rgba.resize(bottomUp.size());
+    for (int y = 0; y < img.height; ++y)
+        std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(rowBytes * static_cast<size_t>(img.height - 1 - y)), rowBytes,
+                    img.rgba.begin() + static_cast<std::ptrdiff_t>(rowBytes * static_cast<size_t>(y)));
+    // The window has no alpha to speak of; a screenshot is opaque.
+    for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
+    return img;
+}
+
+void Renderer::finish() { glFinish(); }
+
+}  // namespace engine

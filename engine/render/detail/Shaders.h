@@ -1,0 +1,127 @@
+#pragma once
+
+// GLSL 3.30 core kept to what GLSL ES 3.00 also has, so a phone port only swaps the version line.
+namespace engine::detail::shaders {
+
+inline constexpr const char* kSceneVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform vec3 uCameraPos;
+uniform float uNormalOffset;
+out vec3 vNormal;
+out vec4 vLightPos;
+out float vDistance;
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vNormal = uNormalMatrix * aNormal;
+    // Sampling the shadow map a little off the surface keeps lit faces free of self-shadow acne.
+    vLightPos = uLightViewProj * vec4(world.xyz + normalize(vNormal) * uNormalOffset, 1.0);
+    vDistance = length(world.xyz - uCameraPos);
+    gl_Position = uViewProj * world;
+}
+)";
+
+inline constexpr const char* kSceneFragment = R"(
+in vec3 vNormal;
+in vec4 vLightPos;
+in float vDistance;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform int uShadows;
+uniform float uShadowStrength;
+uniform sampler2DShadow uShadowMap;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 oColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    float sun = 1.0;
+    if (uShadows == 1 && diffuse > 0.0) {
+        vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
+        if (p.z < 1.0 && p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0)
+            sun = 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, p));
+    }
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 c = uColor.rgb * (ambient + uLightColor * diffuse * sun) + uEmission;
+    float fog = clamp((vDistance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    oColor = vec4(mix(c, uFogColor, fog * fog), uColor.a);
+}
+)";
+
+inline constexpr const char* kDepthVertex = R"(
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); }
+)";
+
+inline constexpr const char* kDepthFragment = R"(
+out vec4 oColor;
+void main() { oColor = vec4(1.0); }
+)";
+
+// A triangle that covers the viewport on the far plane, made from gl_VertexID (no vertex
+// buffer). Drawn after the opaque meshes, it only shades the pixels they left uncovered.
+inline constexpr const char* kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+uniform vec3 uBelow;
+out vec4 oColor;
+void main() {
+    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 d = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 c = d.y >= 0.0 ? mix(uHorizon, uZenith, pow(d.y, 0.6)) : mix(uHorizon, uBelow, clamp(-d.y * 4.0, 0.0, 1.0));
+    oColor = vec4(c, 1.0);
+}
+)";
+
+inline constexpr const char* kUiVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uAlphaOnly;
+out vec4 oColor;
+void main() {
+    vec4 t = texture(uTexture, vUv);
+    if (uAlphaOnly == 1) t = vec4(1.0, 1.0, 1.0, t.r);
+    oColor = vColor * t;
+}
+)";
+
+}  // namespace engine::detail::shaders

@@ -1,0 +1,134 @@
+#include "engine/render/detail/UiPass.h"
+
+#include <algorithm>
+
+#include "engine/render/detail/Shaders.h"
+
+namespace engine::detail {
+namespace {
+
+constexpr std::int64_t kKeepUnusedFrames = 300;   // a texture not drawn for ~5 s at 60 fps is freed
+
+void setSampling() {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+}  // namespace
+
+UiPass::~UiPass() {
+    for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
+    if (white_) glDeleteTextures(1, &white_);
+    if (ebo_) glDeleteBuffers(1, &ebo_);
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+bool UiPass::init() {
+    if (!program_.build("ui", shaders::kUiVertex, shaders::kUiFragment)) return false;
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ebo_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
+    const auto stride = static_cast<GLsizei>(sizeof(ui::Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ui::Vertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ui::Vertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(ui::Vertex, r)));
+    glBindVertexArray(0);
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    setSampling();
+    return true;
+}
+
+GLuint UiPass::textureFor(const ui::Texture* t) {
+    alphaOnly_ = false;
+    if (!t || t->width <= 0 || t->height <= 0) return white_;
+    const size_t channels = t->format == ui::PixelFormat::A8 ? 1 : 4;
+    if (t->pixels.size() < static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * channels) return white_;
+    alphaOnly_ = channels == 1;
+    GpuTexture& g = textures_[t->id];
+    g.lastUsedFrame = frame_;
+    if (g.id && g.version == t->version) return g.id;
+    if (!g.id) glGenTextures(1, &g.id);
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (channels == 1) glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t->width, t->height, 0, GL_RED, GL_UNSIGNED_BYTE, t->pixels.data());
+    else glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels.data());
+    setSampling();
+    g.version = t->version;
+    return g.id;
+}
+
+void UiPass::dropUnused() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (frame_ - it->second.lastUsedFrame > kKeepUnusedFrames) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+int UiPass::draw(const ui::DrawList& list, int windowWidth, int windowHeight) {
+    ++frame_;
+    if (frame_ % 60 == 0) dropUnused();
+    if (list.commands.empty() || list.vertices.empty() || list.indices.empty()) return 0;
+    const float sw = static_cast<float>(list.screenWidth > 0 ? list.screenWidth : windowWidth);
+    const float sh = static_cast<float>(list.screenHeight > 0 ? list.screenHeight : windowHeight);
+    const float sx = static_cast<float>(windowWidth) / sw, sy = static_cast<float>(windowHeight) / sh;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, windowWidth, windowHeight);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    program_.use();
+    program_.set("uScreen", glm::vec2(sw, sh));
+    program_.set("uTexture", 0);
+    const GLint alphaLoc = program_.location("uAlphaOnly");
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(ui::Vertex)), list.vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)),
+                 list.indices.data(), GL_STREAM_DRAW);
+    int calls = 0;
+    const auto indexTotal = static_cast<std::uint32_t>(list.indices.size());
+    for (const ui::DrawCommand& c : list.commands) {
+        if (c.indexCount == 0 || c.firstIndex >= indexTotal) continue;
+        const std::uint32_t count = std::min(c.indexCount, indexTotal - c.firstIndex);
+        glBindTexture(GL_TEXTURE_2D, textureFor(list.findTexture(c.textureId)));
+        glUniform1i(alphaLoc, alphaOnly_ ? 1 : 0);
+        if (c.scissor) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(static_cast<GLint>(static_cast<float>(c.scissor->x) * sx), static_cast<GLint>(static_cast<float>(c.scissor->y) * sy),
+                      static_cast<GLsizei>(std::max(0.0f, static_cast<float>(c.scissor->width) * sx)),
+                      static_cast<GLsizei>(std::max(0.0f, static_cast<float>(c.scissor->height) * sy)));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(c.firstIndex) * sizeof(std::uint32_t)));
+        ++calls;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    return calls;
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "engine/render/detail/GlProgram.h"
+#include "engine/ui/DrawList.h"
+
+namespace engine::detail {
+
+/// Draws a UI draw list over the frame: alpha blending, no depth, pixel projection. Keeps the
+/// GPU copies of the list's textures and uploads one again when its version changes.
+class UiPass {
+public:
+    UiPass() = default;
+    UiPass(const UiPass&) = delete;
+    UiPass& operator=(const UiPass&) = delete;
+    ~UiPass();
+
+    [[nodiscard]] bool init();
+    /// Draws `list` into framebuffer 0 of `windowWidth` × `windowHeight` pixels; returns the
+    /// number of draw calls.
+    int draw(const ui::DrawList& list, int windowWidth, int windowHeight);
+
+private:
+    struct GpuTexture {
+        GLuint id = 0;
+        std::uint32_t version = 0;
+        std::int64_t lastUsedFrame = 0;
+    };
+    GLuint textureFor(const ui::Texture* texture);
+    void dropUnused();
+
+    GlProgram program_;
+    GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
+    GLuint white_ = 0;
+    std::unordered_map<std::uint32_t, GpuTexture> textures_;
+    std::int64_t frame_ = 0;
+    bool alphaOnly_ = false;
+};
+
+}  // namespace engine::detail

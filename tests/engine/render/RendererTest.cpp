@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Quality.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/ui/DrawList.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kWidth = 160;
+constexpr int kHeight = 90;
+constexpr Color kLamp{1.0f, 0.85f, 0.3f, 1.0f};
+
+// Near enough for a software rasteriser's rounding and filtering, far from any other colour here.
+void expectNear(Color actual, Color expected, float tolerance, const char* what) {
+    EXPECT_NEAR(actual.r, expected.r, tolerance) << what;
+    EXPECT_NEAR(actual.g, expected.g, tolerance) << what;
+    EXPECT_NEAR(actual.b, expected.b, tolerance) << what;
+}
+
+float brightness(Color c) { return c.r + c.g + c.b; }
+
+// A small real scene in a hidden window: green ground, sky, a sun slanting in from -X, an
+// emissive lamp in front of the camera and a box whose shadow falls onto the ground at +X.
+class RenderFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Quality::set(3);
+        Quality::setRenderScale(1.0f);
+        auto window = Window::create({.width = kWidth, .height = kHeight, .resizable = false, .hidden = true, .vsync = false});
+        if (!window) GTEST_SKIP() << "no OpenGL 3.3 context on this machine (SDL_VIDEODRIVER=offscreen needs Mesa)";
+        window_ = &engine_.addSubsystem(std::move(window));
+        auto renderer = Renderer::create(*window_);
+        ASSERT_NE(renderer, nullptr) << "the renderer's shaders must build on any GL 3.3 context";
+        renderer_ = &engine_.addSubsystem(std::move(renderer));
+
+        GameObject* cam = GameObject::create("camera");
+        cam->transform().setPosition({0, 3, -10});
+        cam->transform().lookAt(Vec3{0, 1, 0});
+        camera_ = &cam->addComponent<Camera>();
+
+        GameObject* sun = GameObject::create("sun");
+        sun->transform().setForward(Vec3{1, -1, 0});
+        light_ = &sun->addComponent<Light>();
+
+        GameObject* ground = GameObject::create("ground");
+        auto& g = ground->addComponent<MeshRenderer>();
+        g.setKind(MeshRenderer::Kind::Plane);
+        g.setSize({200, 1, 200});
+        g.setColor({0.3f, 0.6f, 0.3f, 1});
+
+        GameObject* lamp = GameObject::create("lamp");
+        lamp->transform().setPosition({-2, 1.5f, 0});
+        auto& l = lamp->addComponent<MeshRenderer>();
+        l.setKind(MeshRenderer::Kind::Sphere);
+        l.setSize({1, 1, 1});
+        l.setMaterial({Color::black(), kLamp});
+
+        GameObject* block = GameObject::create("block");
+        block->transform().setPosition({2, 1, 2});
+        auto& b = block->addComponent<MeshRenderer>();
+        b.setSize({1, 2, 1});
+        b.setColor({0.8f, 0.8f, 0.8f, 1});
+    }
+    void TearDown() override { ui::DrawList empty; ui::publishDrawList(empty); }
+
+    [[nodiscard]] Vec2 pixelOf(Vec3 world) const {
+        const Vec3 p = camera_->worldToScreenPoint(world, {kWidth, kHeight});
+        return {p.x, p.y};
+    }
+    [[nodiscard]] static Color at(const Image& img, Vec2 p) { return img.pixel(static_cast<int>(p.x), static_cast<int>(p.y)); }
+
+    Engine engine_;
+    Window* window_ = nullptr;
+    Renderer* renderer_ = nullptr;
+    Camera* camera_ = nullptr;
+    Light* light_ = nullptr;
+};
+
+TEST_F(RenderFixture, DrawsSkyGroundAndLitLamp) {
+    engine_.runFrames(1);
+    const Image img = renderer_->capture();
+    ASSERT_EQ(img.width, kWidth);
+    ASSERT_EQ(img.height, kHeight);
+
+    const Color sky = img.pixel(kWidth / 2, kHeight - 2);
+    EXPECT_GT(sky.b, sky.r + 0.15f) << "sky is blue";
+    EXPECT_GT(sky.b, 0.5f);
+
+    const Color ground = img.pixel(kWidth / 2, 2);
+    EXPECT_GT(ground.g, ground.r + 0.2f) << "ground is lit green";
+    EXPECT_GT(ground.g, ground.b + 0.2f);
+
+    // Emission ignores the sun: the lamp shows its own colour.
+    expectNear(at(img, pixelOf({-2, 1.5f, 0})), kLamp, 0.06f, "lit lamp");
+}
+
+TEST_F(RenderFixture, ShadowsOnlyWithAShadowPreset) {
+    const Vec2 shaded = pixelOf({3.6f, 0, 2});     // on the ground, in the block's shadow
+    const Vec2 open = pixelOf({-0.5f, 0, 4});     // on the ground, in sunlight
+    engine_.runFrames(1);
+    const Image without = renderer_->capture();
+    EXPECT_FALSE(renderer_->stats().shadows);
+
+    Quality::set(4);
+    const Image with = renderer_->capture();
+    EXPECT_TRUE(renderer_->stats().shadows);
+    EXPECT_GT(renderer_->stats().shadowCasters, 0);
+
+    EXPECT_LT(brightness(at(with, shaded)), brightness(at(without, shaded)) - 0.3f) << "the block shades the ground";
+    expectNear(at(with, open), at(without, open), 0.05f, "sunlit ground is not darkened");
+
+    light_->shadows = false;
+    const Image sunWithout = renderer_->capture();
+    EXPECT_FALSE(renderer_->stats().shadows);
+    expectNear(at(sunWithout, shaded), at(without, shaded), 0.03f, "a light without shadows casts none");
+}
+
+TEST_F(RenderFixture, CamerasDrawInDepthOrderIntoTheirViewports) {
+    GameObject* overlay = GameObject::create("minimap");
+    auto& mini = overlay->addComponent<Camera>();
+    mini.depth = 1;
+    mini.viewportPosition = {0.75f, 0.75f};
+    mini.viewportSize = {0.25f, 0.25f};
+    mini.clearFlags = Camera::Clear::Color;
+    mini.backgroundColor = {1, 0, 0, 1};
+    mini.cullingMask = 0;
+    // Lower depth than the main view: it draws first and the main view covers it.
+    GameObject* hidden = GameObject::create("under");
+    auto& under = hidden->addComponent<Camera>();
+    under.depth = -1;
+    under.clearFlags = Camera::Clear::Color;
+    under.backgroundColor = {1, 0, 1, 1};
+
+    engine_.runFrames(1);
+    const Image img = renderer_->capture();
+    EXPECT_EQ(renderer_->stats().cameras, 3);
+    expectNear(img.pixel(kWidth - 3, kHeight - 3), {1, 0, 0, 1}, 0.02f, "the overlay's corner");
+    const Color sky = img.pixel(kWidth / 2, kHeight - 2);
+    EXPECT_GT(sky.b, sky.r + 0.15f) << "the main view covers the lower-depth camera";
+
+    overlay->setActive(false);
+    const Image after = renderer_->capture();
+    EXPECT_GT(after.pixel(kWidth - 3, kHeight - 3).b, 0.4f) << "an inactive camera draws nothing";
+}
+
+TEST_F(RenderFixture, RenderScaleDrawsFewerPixelsOfTheSamePicture) {
+    engine_.runFrames(1);
+    const Image full = renderer_->capture();
+    Quality::setRenderScale(0.5f);
+    const Image half = renderer_->capture();
+    Quality::setRenderScale(1.0f);
+    EXPECT_EQ(renderer_->stats().width, kWidth);
+    EXPECT_EQ(renderer_->stats().sceneWidth, kWidth / 2);
+    ASSERT_EQ(half.width, kWidth);
+    expectNear(half.pixel(kWidth / 2, 2), full.pixel(kWidth / 2, 2), 0.05f, "ground");
+    expectNear(at(half, pixelOf({-2, 1.5f, 0})), kLamp, 0.08f, "lamp");
+}
+
+TEST_F(RenderFixture, EveryPresetDrawsTheScene) {
+    engine_.runFrames(1);
+    for (int level = 0; level < static_cast<int>(Quality::presets().size()); ++level) {
+        Quality::set(level);
+        const Image img = renderer_->capture();
+        const Color ground = img.pixel(kWidth / 2, 2);
+        EXPECT_GT(ground.g, ground.r + 0.2f) << "preset " << level;
+        expectNear(at(img, pixelOf({-2, 1.5f, 0})), kLamp, 0.08f, Quality::presets()[static_cast<size_t>(level)].name.c_str());
+        EXPECT_EQ(renderer_->stats().shadows, Quality::presets()[static_cast<size_t>(level)].shadows) << "preset " << level;
+    }
+    Quality::set(3);
+}
+
+TEST_F(RenderFixture, UiDrawListDrawsOverTheScene) {
+    ui::DrawList list;
+    list.screenWidth = kWidth;
+    list.screenHeight = kHeight;
+    auto quad = [&list](float x, float y, float size, ui::Vertex colour, std::uint32_t texture) {
+        const auto base = static_cast<std::uint32_t>(list.vertices.size());
+        for (auto [dx, dy] : {std::pair{0.f, 0.f}, {1.f, 0.f}, {1.f, 1.f}, {0.f, 1.f}}) {
+            ui::Vertex v = colour;
+            v.x = x + dx * size;
+            v.y = y + dy * size;
+            v.u = dx;
+            v.v = dy;
+            list.vertices.push_back(v);
+        }
+        const auto first = static_cast<std::uint32_t>(list.indices.size());
+        list.indices.insert(list.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        list.commands.push_back({texture, first, 6, std::nullopt});
+    };
+    // A plain colour quad at the lower-left, and a coverage (glyph) texture: left column
+    // covered, right column empty, tinted yellow.
+    ui::Vertex magenta;
+    magenta.r = 255, magenta.g = 0, magenta.b = 255;
+    quad(0, 0, 20, magenta, 0);
+    auto glyph = std::make_shared<ui::Texture>();
+    glyph->id = 7;
+    glyph->format = ui::PixelFormat::A8;
+    glyph->width = 2;
+    glyph->height = 1;
+    glyph->pixels = {255, 0};
+    list.textures.push_back(glyph);
+    ui::Vertex yellow;
+    yellow.r = 255, yellow.g = 255, yellow.b = 0;
+    quad(40, 0, 40, yellow, 7);
+    ui::publishDrawList(list);
+
+    engine_.runFrames(1);
+    const Image img = renderer_->capture();
+    expectNear(img.pixel(5, 5), {1, 0, 1, 1}, 0.02f, "colour quad at the lower-left");
+    expectNear(img.pixel(42, 20), {1, 1, 0, 1}, 0.05f, "covered half of the glyph");
+    const Color bare = img.pixel(78, 20);
+    EXPECT_LT(bare.r + bare.g - 2 * bare.b, 0.9f) << "uncovered half shows the scene, not the tint";
+    EXPECT_EQ(renderer_->stats().uiDrawCalls, 2);
+}
+
+TEST_F(RenderFixture, ScreenshotWritesAPngOfTheWindow) {
+    engine_.runFrames(2);
+    const std::string path = (std::filesystem::temp_directory_path() / "citybus_render_test.png").string();
+    std::filesystem::remove(path);
+    ASSERT_TRUE(saveScreenshot(path));
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(bytes.size(), 33u);
+    EXPECT_EQ(bytes[1], 'P');
+    EXPECT_EQ(bytes[2], 'N');
+    EXPECT_EQ(bytes[3], 'G');
+    // IHDR: big-endian width and height.
+    EXPECT_EQ((bytes[16] << 24) | (bytes[17] << 16) | (bytes[18] << 8) | bytes[19], kWidth);
+    EXPECT_EQ((bytes[20] << 24) | (bytes[21] << 16) | (bytes[22] << 8) | bytes[23], kHeight);
+    EXPECT_FALSE(saveScreenshot("/nonexistent-dir/shot.png"));
+    std::filesystem::remove(path);
+}
+
+}  // namespace
