@@ -10,6 +10,10 @@ if(CITYBUS_SANITIZE)
     -fno-sanitize-recover=undefined)
   target_link_options(citybus_options INTERFACE -fsanitize=address,undefined)
 endif()
+# Components register themselves when their shared library loads: a program must load libgame
+# even when it calls nothing in it by name (the content check, the scene loader), so the linker's
+# default of dropping unreferenced shared libraries is off.
+target_link_options(citybus_options INTERFACE "LINKER:--no-as-needed")
 target_include_directories(citybus_options INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(citybus_options INTERFACE CITYBUS_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 

@@ -7,6 +7,7 @@
 
 #include "engine/audio/ClipSynth.h"
 #include "engine/core/Log.h"
+#include "engine/scene_io/ResourceNames.h"
 
 namespace engine {
 
@@ -37,6 +38,11 @@ std::string wavPath(std::string_view name) {
     }
     return {};
 }
+
+[[maybe_unused]] const bool kChecksClips = [] {
+    ResourceNames::setCheck(ResourceKind::AudioClip, [](std::string_view n) { return AudioClips::exists(n); });
+    return true;
+}();
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 #include "engine/audio/AudioListener.h"
 
+#include <algorithm>
 #include <atomic>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -12,12 +14,28 @@ std::atomic<float>& listenerVolume() {
     static std::atomic<float> v{1.0f};
     return v;
 }
+std::vector<AudioListener*>& enabledListeners() {
+    static std::vector<AudioListener*> l;
+    return l;
+}
 }  // namespace
+
+ENGINE_REGISTER_COMPONENT(AudioListener);
+
+AudioListener::~AudioListener() { std::erase(enabledListeners(), this); }
 
 float AudioListener::volume() { return listenerVolume().load(std::memory_order_relaxed); }
 
 void AudioListener::setVolume(float volume) {
     listenerVolume().store(math::clamp01(volume), std::memory_order_relaxed);
 }
+
+AudioListener* AudioListener::active() {
+    const auto& l = enabledListeners();
+    return l.empty() ? nullptr : l.back();
+}
+
+void AudioListener::onEnable() { enabledListeners().push_back(this); }
+void AudioListener::onDisable() { std::erase(enabledListeners(), this); }
 
 }  // namespace engine

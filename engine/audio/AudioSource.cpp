@@ -1,9 +1,12 @@
 #include "engine/audio/AudioSource.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/AudioClips.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/GameObject.h"
 
 namespace engine {
 
@@ -15,6 +18,9 @@ void AudioSource::describe(Fields<AudioSource>& f) {
         .field("playOnAwake", &AudioSource::playOnAwake_)
         .field("volume", &AudioSource::volume_)
         .field("pitch", &AudioSource::pitch_)
+        .field("spatialBlend", &AudioSource::spatialBlend_)
+        .field("minDistance", &AudioSource::minDistance_)
+        .field("maxDistance", &AudioSource::maxDistance_)
         .call("Play", &AudioSource::Play)
         .call("Stop", &AudioSource::Stop);
 }
@@ -36,7 +42,38 @@ std::uint32_t AudioSource::source() {
 }
 
 void AudioSource::pushParams() {
-    if (const std::uint32_t id = source()) AudioSystem::mixer()->setSource(id, volume_, pitch_);
+    if (const std::uint32_t id = source()) {
+        AudioSystem::mixer()->setSource(id, volume_, pitch_);
+        const auto [gain, pan] = placement();
+        AudioSystem::mixer()->setPlacement(id, gain, pan);
+    }
+}
+
+void AudioSource::setDistances(float minDistance, float maxDistance) {
+    minDistance_ = std::max(minDistance, 0.01f);
+    maxDistance_ = std::max(maxDistance, minDistance_);
+}
+
+std::pair<float, float> AudioSource::placement() const {
+    const AudioListener* listener = AudioListener::active();
+    if (spatialBlend_ <= 0.0f || !listener) return {1.0f, 0.0f};
+    const Transform& ears = listener->transform();
+    const Vec3 offset = transform().position() - ears.position();
+    const float d = offset.length();
+    const float minD = std::max(minDistance_, 0.01f);
+    const float maxD = std::max(maxDistance_, minD);
+    float gain = d <= minD ? 1.0f : minD / d;
+    // The last fifth of the range fades to nothing, so that sounds leave without a step.
+    const float fadeStart = minD + (maxD - minD) * 0.8f;
+    if (d >= maxD) gain = 0.0f;
+    else if (d > fadeStart) gain *= (maxD - d) / (maxD - fadeStart);
+    const float side = d > 1e-4f ? dot(offset / d, ears.right()) : 0.0f;
+    const float blend = math::clamp01(spatialBlend_);
+    return {1.0f + (gain - 1.0f) * blend, std::clamp(side * 0.8f * blend, -1.0f, 1.0f)};
+}
+
+void AudioSource::onLateUpdate() {
+    if (spatialBlend_ > 0.0f && sourceId_ != 0) pushParams();
 }
 
 void AudioSource::onAwake() {

@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/ComponentType.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 
@@ -15,6 +17,9 @@ namespace engine {
 /// 0..3 apply to all of them at once, times the listener volume. A disabled source (or one on
 /// an inactive object) plays nothing: disabling it silences it, and with playOnAwake it starts
 /// its clip again whenever it is enabled. Sounds run in real time, unaffected by timeScale.
+/// With spatialBlend above 0 the source is placed in the world: heard from the active
+/// AudioListener, fainter with distance (full up to minDistance, then minDistance / d, fading
+/// to silence at maxDistance, metres) and panned to its side.
 class AudioSource final : public Component {
 public:
     static void describe(Fields<AudioSource>& fields);
@@ -48,11 +53,17 @@ public:
     /// Takes effect at the next Play.
     void setLoop(bool on) { loop_ = on; }
     void setPlayOnAwake(bool on) { playOnAwake_ = on; }
+    /// 0 heard flat (menus, effects), 1 fully placed in the world; in between blends.
+    void setSpatialBlend(float blend) { spatialBlend_ = math::clamp01(blend); }
+    void setDistances(float minDistance, float maxDistance);
+    /// The distance gain (0..1) and balance (-1..1) the listener gives this source now.
+    [[nodiscard]] std::pair<float, float> placement() const;
 
 private:
     void onAwake() override;
     void onEnable() override;
     void onDisable() override;
+    void onLateUpdate() override;
     /// The mixer's id for this source, registering it when needed; 0 when there is no mixer.
     [[nodiscard]] std::uint32_t source();
     void pushParams();
@@ -63,6 +74,9 @@ private:
     bool playOnAwake_ = true;
     float volume_ = 1.0f;
     float pitch_ = 1.0f;
+    float spatialBlend_ = 0.0f;
+    float minDistance_ = 2.0f;
+    float maxDistance_ = 80.0f;
     std::uint32_t sourceId_ = 0;
     std::uint64_t mixerGeneration_ = 0;
 };

@@ -30,21 +30,34 @@ void Mixer::setSource(SourceId id, float volume, float pitch) {
     it->second.pitch = std::clamp(pitch, 0.0f, 3.0f);
 }
 
+void Mixer::setPlacement(SourceId id, float gain, float pan) {
+    std::lock_guard lock(mutex_);
+    auto it = sources_.find(id);
+    if (it == sources_.end()) return;
+    it->second.gain = std::clamp(gain, 0.0f, 1.0f);
+    it->second.pan = std::clamp(pan, -1.0f, 1.0f);
+}
+
+void Mixer::fadeOut(SourceId id, bool oneShotsToo) {
+    for (Voice& v : voices_)
+        if (v.source == id && (oneShotsToo || !v.oneShot) && v.fadeLeft < 0) v.fadeLeft = kFadeFrames;
+}
+
 void Mixer::play(SourceId id, std::shared_ptr<const AudioClip> clip, bool loop) {
     std::lock_guard lock(mutex_);
-    std::erase_if(voices_, [&](const Voice& v) { return v.source == id && !v.oneShot; });
+    fadeOut(id, false);
     if (!clip || clip->frames() == 0 || !sources_.count(id)) return;
     voices_.push_back(Voice{id, std::move(clip), 0.0, loop, false, 1.0f});
 }
 
 void Mixer::stop(SourceId id) {
     std::lock_guard lock(mutex_);
-    std::erase_if(voices_, [&](const Voice& v) { return v.source == id && !v.oneShot; });
+    fadeOut(id, false);
 }
 
 void Mixer::stopAll(SourceId id) {
     std::lock_guard lock(mutex_);
-    std::erase_if(voices_, [&](const Voice& v) { return v.source == id; });
+    fadeOut(id, true);
 }
 
 void Mixer::playOneShot(SourceId id, std::shared_ptr<const AudioClip> clip, float volumeScale) {
@@ -55,17 +68,19 @@ void Mixer::playOneShot(SourceId id, std::shared_ptr<const AudioClip> clip, floa
 
 bool Mixer::isPlaying(SourceId id) const {
     std::lock_guard lock(mutex_);
-    return std::any_of(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.source == id && !v.oneShot; });
+    return std::any_of(voices_.begin(), voices_.end(),
+                       [&](const Voice& v) { return v.source == id && !v.oneShot && v.fadeLeft < 0; });
 }
 
 int Mixer::voiceCount(SourceId id) const {
     std::lock_guard lock(mutex_);
-    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.source == id; }));
+    return static_cast<int>(
+        std::count_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.source == id && v.fadeLeft < 0; }));
 }
 
 int Mixer::voiceCount() const {
     std::lock_guard lock(mutex_);
-    return static_cast<int>(voices_.size());
+    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.fadeLeft < 0; }));
 }
 
 void Mixer::mix(float* out, int frames) {
@@ -75,14 +90,22 @@ void Mixer::mix(float* out, int frames) {
     for (Voice& v : voices_) {
         const auto src = sources_.find(v.source);
         if (src == sources_.end()) continue;
+        const Source& s = src->second;
         const AudioClip& clip = *v.clip;
         const double length = static_cast<double>(clip.frames());
-        const double step = src->second.pitch * clip.sampleRate() / static_cast<double>(sampleRate_);
-        const float gain = master * src->second.volume * v.volumeScale;
+        const double step = s.pitch * clip.sampleRate() / static_cast<double>(sampleRate_);
+        const float gain = master * s.volume * s.gain * v.volumeScale;
+        // Balance: the far side loses up to all of its level, the near side keeps it.
+        const float side[2] = {gain * std::min(1.0f, 1.0f - s.pan), gain * std::min(1.0f, 1.0f + s.pan)};
         for (int f = 0; f < frames; ++f) {
             if (v.position >= length) {
                 if (!v.loop) break;
                 v.position = std::fmod(v.position, length);
+            }
+            float fade = 1.0f;
+            if (v.fadeLeft >= 0) {
+                if (v.fadeLeft == 0) break;
+                fade = static_cast<float>(v.fadeLeft--) / static_cast<float>(kFadeFrames);
             }
             const auto i0 = static_cast<size_t>(v.position);
             const float t = static_cast<float>(v.position - static_cast<double>(i0));
@@ -90,12 +113,14 @@ void Mixer::mix(float* out, int frames) {
             const size_t i1 = i0 + 1 < clip.frames() ? i0 + 1 : (v.loop ? 0 : i0);
             for (int ch = 0; ch < 2; ++ch) {
                 const float a = clip.at(i0, ch), b = clip.at(i1, ch);
-                out[2 * f + ch] += (a + (b - a) * t) * gain;
+                out[2 * f + ch] += (a + (b - a) * t) * side[ch] * fade;
             }
             v.position += step;
         }
     }
-    std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.position >= static_cast<double>(v.clip->frames()); });
+    std::erase_if(voices_, [](const Voice& v) {
+        return v.fadeLeft == 0 || (!v.loop && v.position >= static_cast<double>(v.clip->frames()));
+    });
     for (size_t i = 0; i < 2 * static_cast<size_t>(std::max(frames, 0)); ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 

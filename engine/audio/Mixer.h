@@ -31,6 +31,12 @@ public:
     /// Volume 0..1 and pitch 0..3 (1 plays at the clip's own speed), applied to playing voices
     /// at once.
     void setSource(SourceId id, float volume, float pitch);
+    /// Where the source sits for the listener: distance gain 0..1 and balance -1 (left) .. 1
+    /// (right); 1 and 0 for sounds that are not placed in the world.
+    void setPlacement(SourceId id, float gain, float pan);
+
+    /// Voices that stop fade out over this many frames (3 ms at 44100 Hz) instead of clicking.
+    static constexpr int kFadeFrames = 132;
 
     /// Starts `clip` from its beginning as the source's own voice, replacing the previous one.
     void play(SourceId id, std::shared_ptr<const AudioClip> clip, bool loop);
@@ -43,7 +49,8 @@ public:
     void playOneShot(SourceId id, std::shared_ptr<const AudioClip> clip, float volumeScale);
     /// Whether the source's own voice is playing.
     [[nodiscard]] bool isPlaying(SourceId id) const;
-    /// Number of the source's voices playing (its own and one-shots).
+    /// Number of the source's voices playing (its own and one-shots), not counting those fading
+    /// out after a stop.
     [[nodiscard]] int voiceCount(SourceId id) const;
     /// Voices playing in all.
     [[nodiscard]] int voiceCount() const;
@@ -56,6 +63,8 @@ private:
     struct Source {
         float volume = 1.0f;
         float pitch = 1.0f;
+        float gain = 1.0f;
+        float pan = 0.0f;
     };
     struct Voice {
         SourceId source;
@@ -64,7 +73,9 @@ private:
         bool loop = false;
         bool oneShot = false;
         float volumeScale = 1.0f;
+        int fadeLeft = -1;     // frames of fade-out left; -1 while not stopping
     };
+    void fadeOut(SourceId id, bool oneShotsToo);
 
     int sampleRate_;
     mutable std::mutex mutex_;

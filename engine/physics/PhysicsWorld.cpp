@@ -370,17 +370,17 @@ struct PhysicsImpl {
                     b->body->setInterpolationWorldTransform(t);
                     b->body->activate(true);
                 }
-                world.updateSingleAabb(b->body.get());
+                // Active objects get their bounds refreshed by the step itself.
                 b->chainVersion = v;
             }
             b->velocityBefore = b->body->getLinearVelocity();
         }
         for (auto& c : colliders) {
             if (!c->object) continue;
-            const std::uint64_t v = chainVersion(c->component->gameObject());
+            const std::uint64_t v = chainVersion(*c->object_);
             if (v == c->chainVersion) continue;
             c->object->setWorldTransform(colliderPose(*c->component));
-            world.updateSingleAabb(c->object.get());
+            if (!c->object->isActive()) world.updateSingleAabb(c->object.get());
             c->chainVersion = v;
         }
     }
@@ -502,7 +502,8 @@ struct PhysicsImpl {
         Collider& with = *other.component;
         GameObject* targets[2] = {&self.component->gameObject(), carrier(self)};
         for (GameObject* t : targets) {
-            if (!t) continue;
+            // Objects on their way out (a scene unload, destroy()) hear nothing more.
+            if (!t || t->destroyed()) continue;
             if (kind == Kind::Enter) t->sendTriggerEnter(with);
             else if (kind == Kind::Stay) t->sendTriggerStay(with);
             else t->sendTriggerExit(with);
@@ -525,7 +526,7 @@ struct PhysicsImpl {
             for (ContactPoint& p : col.contacts) p.normal = -p.normal;
         GameObject* targets[2] = {&self.component->gameObject(), carrier(self)};
         for (GameObject* t : targets)
-            if (t) t->sendCollisionEnter(col);
+            if (t && !t->destroyed()) t->sendCollisionEnter(col);
     }
 
     // A collider leaves the world: whoever it was inside hears the exit.
@@ -585,6 +586,7 @@ void PhysicsWorld::add(Collider& c) {
     if (c.rec_) return;
     auto r = std::make_unique<detail::ColliderRec>();
     r->component = &c;
+    r->object_ = &c.gameObject();
     r->id = impl_->nextId++;
     r->owner.collider = r.get();
     c.rec_ = r.get();

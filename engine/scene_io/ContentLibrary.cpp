@@ -4,11 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include <nlohmann/json.hpp>
-
 namespace engine {
 namespace fs = std::filesystem;
-using nlohmann::json;
 
 namespace {
 
@@ -20,8 +17,7 @@ std::string printable(std::string_view s) {
     return out;
 }
 
-std::string parseMessage(const json::exception& e) {
-    std::string what = e.what();
+std::string parseMessage(std::string what) {
     // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." -> "parse error at ..."
     if (size_t close = what.find("] "); what.rfind("[json.exception.", 0) == 0 && close != std::string::npos)
         what.erase(0, close + 2);
@@ -42,31 +38,30 @@ std::string ContentLibrary::scenePath(std::string_view sceneName) const {
 bool ContentLibrary::readBuildList(ErrorList& errors) {
     scenes_.clear();
     const std::string file = buildListPath();
-    std::unique_ptr<json> doc = readFile(file, errors);
+    std::unique_ptr<JsonDocument> doc = readFile(file, errors);
     if (!doc) return false;
-    const json* list = nullptr;
-    if (doc->is_object())
-        if (auto it = doc->find("scenes"); it != doc->end()) list = &*it;
-    if (!list || !list->is_array()) {
+    const Json root = doc->root();
+    const Json list = root.find("scenes");
+    if (!list.isArray()) {
         errors.add(file + ": /scenes: expected a list of scene names");
         return false;
     }
     bool ok = true;
-    for (size_t i = 0; i < list->size(); ++i) {
-        const json& n = (*list)[i];
-        const std::string* name = n.is_string() ? n.get_ptr<const std::string*>() : nullptr;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Json n = list[i];
+        const std::string_view name = n.string();
         // A scene name becomes a file name: keep it a plain name.
-        if (!name || name->empty() || name->find_first_of("/\\") != std::string::npos || *name == "." ||
-            *name == "..") {
+        if (!n.isString() || name.empty() || name.find_first_of("/\\") != std::string_view::npos || name == "." ||
+            name == "..") {
             errors.add(file + ": /scenes/" + std::to_string(i) + ": expected a scene name (no folders)");
             ok = false;
             continue;
         }
-        scenes_.push_back(*name);
+        scenes_.emplace_back(name);
     }
-    for (auto it = doc->begin(); it != doc->end(); ++it)
-        if (it.key() != "scenes") {
-            errors.add(file + ": /" + printable(it.key()) + ": unknown key '" + printable(it.key()) + "'");
+    for (const Json member : root)
+        if (member.key() != "scenes") {
+            errors.add(file + ": /" + printable(member.key()) + ": unknown key '" + printable(member.key()) + "'");
             ok = false;
         }
     if (!ok) scenes_.clear();
@@ -101,7 +96,7 @@ std::string ContentLibrary::templatePath(std::string_view name) const {
     return it == templates_.end() ? std::string() : it->second;
 }
 
-const json* ContentLibrary::templateDocument(std::string_view name, ErrorList& errors) {
+const JsonDocument* ContentLibrary::templateDocument(std::string_view name, ErrorList& errors) {
     auto it = documents_.find(name);
     if (it == documents_.end()) {
         auto file = templates_.find(name);
@@ -116,7 +111,7 @@ const json* ContentLibrary::templateDocument(std::string_view name, ErrorList& e
     return it->second.doc.get();
 }
 
-std::unique_ptr<json> ContentLibrary::readFile(const std::string& path, ErrorList& errors) {
+std::unique_ptr<JsonDocument> ContentLibrary::readFile(const std::string& path, ErrorList& errors) {
     std::error_code ec;
     const std::uintmax_t size = fs::file_size(path, ec);
     if (ec) {
@@ -138,15 +133,11 @@ std::unique_ptr<json> ContentLibrary::readFile(const std::string& path, ErrorLis
     return parse(text, path, errors);
 }
 
-std::unique_ptr<json> ContentLibrary::parse(std::string_view text, const std::string& file, ErrorList& errors) {
-    try {
-        return std::make_unique<json>(json::parse(text));
-    } catch (const json::exception& e) {
-        errors.add(file + ": invalid JSON: " + parseMessage(e));
-    } catch (const std::exception& e) {
-        errors.add(file + ": cannot read the file (" + printable(e.what()) + ")");
-    }
-    return nullptr;
+std::unique_ptr<JsonDocument> ContentLibrary::parse(std::string_view text, const std::string& file, ErrorList& errors) {
+    std::string error;
+    std::unique_ptr<JsonDocument> doc = JsonDocument::parse(text, error);
+    if (!doc) errors.add(file + ": invalid JSON: " + parseMessage(std::move(error)));
+    return doc;
 }
 
 }  // namespace engine

@@ -1,7 +1,5 @@
 #pragma once
 
-// Private to engine/scene_io: it carries nlohmann-json types.
-
 #include <map>
 #include <memory>
 #include <optional>
@@ -9,9 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/scene_io/ErrorList.h"
+#include "engine/scene_io/JsonDocument.h"
 
 namespace engine {
 
@@ -43,17 +40,17 @@ public:
     [[nodiscard]] std::vector<std::string> templateNames() const;
     [[nodiscard]] std::string templatePath(std::string_view name) const;
     /// The parsed template document, or null (its read error goes to `errors` each time asked).
-    [[nodiscard]] const nlohmann::json* templateDocument(std::string_view name, ErrorList& errors);
+    [[nodiscard]] const JsonDocument* templateDocument(std::string_view name, ErrorList& errors);
 
     /// Reads and parses one JSON file; null and a message naming the file when that fails.
-    [[nodiscard]] static std::unique_ptr<nlohmann::json> readFile(const std::string& path, ErrorList& errors);
+    [[nodiscard]] static std::unique_ptr<JsonDocument> readFile(const std::string& path, ErrorList& errors);
     /// Parses JSON text; null and a message naming `file` (the line and column) when it is broken.
-    [[nodiscard]] static std::unique_ptr<nlohmann::json> parse(std::string_view text, const std::string& file,
-                                                               ErrorList& errors);
+    [[nodiscard]] static std::unique_ptr<JsonDocument> parse(std::string_view text, const std::string& file,
+                                                        ErrorList& errors);
 
 private:
     struct Cached {
-        std::unique_ptr<nlohmann::json> doc;
+        std::unique_ptr<JsonDocument> doc;
         std::vector<std::string> errors;
     };
 

@@ -3,25 +3,22 @@
 #include <cmath>
 #include <limits>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Engine.h"
 #include "engine/scene_io/ContentLibrary.h"
 #include "engine/scene_io/ResourceNames.h"
 
 namespace engine {
-using nlohmann::json;
 
 namespace {
 
-std::string typeOf(const json& j) {
-    if (j.is_number_integer()) return "an integer";
-    if (j.is_number()) return "a number";
-    if (j.is_boolean()) return "a bool";
-    if (j.is_string()) return "a string";
-    if (j.is_array()) return "a list";
-    if (j.is_object()) return "an object";
-    if (j.is_null()) return "null";
+std::string typeOf(Json j) {
+    if (j.isInteger()) return "an integer";
+    if (j.isNumber()) return "a number";
+    if (j.isBool()) return "a bool";
+    if (j.isString()) return "a string";
+    if (j.isArray()) return "a list";
+    if (j.isObject()) return "an object";
+    if (j.isNull()) return "null";
     return "an unknown value";
 }
 
@@ -33,7 +30,7 @@ int hexDigit(char c) {
 }
 
 // "#rrggbb" or "#rrggbbaa" into 0..1 components.
-bool parseHexColor(const std::string& s, Color& out) {
+bool parseHexColor(std::string_view s, Color& out) {
     if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
     float parts[4] = {1, 1, 1, 1};
     for (size_t i = 0; i * 2 + 1 < s.size(); ++i) {
@@ -81,17 +78,17 @@ std::string FieldReader::describe(const FieldShape& shape) {
     return "a value";
 }
 
-bool FieldReader::wrongType(const json& j, const FieldShape& shape, const JsonPath& at) const {
+bool FieldReader::wrongType(Json j, const FieldShape& shape, const JsonPath& at) const {
     fail(at, "wrong type: expected " + describe(shape) + ", got " + typeOf(j));
     return false;
 }
 
-bool FieldReader::readFloat(const json& j, const JsonPath& at, float& out) const {
-    if (!j.is_number()) {
+bool FieldReader::readFloat(Json j, const JsonPath& at, float& out) const {
+    if (!j.isNumber()) {
         fail(at, "wrong type: expected a number, got " + typeOf(j));
         return false;
     }
-    const double d = j.get<double>();
+    const double d = j.number();
     if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
         fail(at, "number out of range");
         return false;
@@ -100,11 +97,11 @@ bool FieldReader::readFloat(const json& j, const JsonPath& at, float& out) const
     return true;
 }
 
-bool FieldReader::readNumbers(const json& j, const JsonPath& at, float* out, size_t count) const {
-    if (!j.is_array() || j.size() != count) {
+bool FieldReader::readNumbers(Json j, const JsonPath& at, float* out, size_t count) const {
+    if (!j.isArray() || j.size() != count) {
         static const char* kForms[] = {"", "[x]", "[x, y]", "[x, y, z]", "[x, y, z, w]"};
         fail(at, std::string("wrong type: expected ") + kForms[count] + ", got " +
-                     (j.is_array() ? "a list of " + std::to_string(j.size()) : typeOf(j)));
+                     (j.isArray() ? "a list of " + std::to_string(j.size()) : typeOf(j)));
         return false;
     }
     for (size_t i = 0; i < count; ++i)
@@ -112,20 +109,20 @@ bool FieldReader::readNumbers(const json& j, const JsonPath& at, float* out, siz
     return true;
 }
 
-bool FieldReader::readVec3(const json& j, const JsonPath& at, Vec3& out) const {
+bool FieldReader::readVec3(Json j, const JsonPath& at, Vec3& out) const {
     float v[3];
     if (!readNumbers(j, at, v, 3)) return false;
     out = {v[0], v[1], v[2]};
     return true;
 }
 
-bool FieldReader::readColor(const json& j, const FieldShape& shape, const JsonPath& at, Color& out) const {
-    if (j.is_string()) {
-        if (parseHexColor(j.get_ref<const std::string&>(), out)) return true;
+bool FieldReader::readColor(Json j, const FieldShape& shape, const JsonPath& at, Color& out) const {
+    if (j.isString()) {
+        if (parseHexColor(j.string(), out)) return true;
         fail(at, "bad colour: expected \"#rrggbb\" or \"#rrggbbaa\"");
         return false;
     }
-    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return wrongType(j, shape, at);
+    if (!j.isArray() || (j.size() != 3 && j.size() != 4)) return wrongType(j, shape, at);
     float v[4] = {1, 1, 1, 1};
     for (size_t i = 0; i < j.size(); ++i)
         if (!readFloat(j[i], at / i, v[i])) return false;
@@ -133,39 +130,39 @@ bool FieldReader::readColor(const json& j, const FieldShape& shape, const JsonPa
     return true;
 }
 
-bool FieldReader::readReference(const json& j, const FieldShape& shape, const JsonPath& at, PendingValue& out) const {
+bool FieldReader::readReference(Json j, const FieldShape& shape, const JsonPath& at, PendingValue& out) const {
     out.kind = shape.kind == FieldKind::Object ? PendingValue::Kind::Object : PendingValue::Kind::Component;
     out.scope = scope_;
     out.where = file_ + ": " + at.str();
-    if (j.is_null()) {
+    if (j.isNull()) {
         out.isNull = true;
         out.resolved = true;
         return true;
     }
     if (shape.kind == FieldKind::Object) {
-        if (!j.is_string()) return wrongType(j, shape, at);
-        out.path = j.get<std::string>();
+        if (!j.isString()) return wrongType(j, shape, at);
+        out.path = std::string(j.string());
         return true;
     }
-    if (!j.is_object()) return wrongType(j, shape, at);
+    if (!j.isObject()) return wrongType(j, shape, at);
     bool ok = true;
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        if (it.key() == "object") {
-            if (!it->is_string()) ok = wrongType(*it, FieldShape{FieldKind::Object, {}, {}, {}, {}}, at / "object");
-            else out.path = it->get<std::string>();
-        } else if (it.key() == "type") {
-            if (!it->is_string()) {
-                fail(at / "type", "wrong type: expected a component type name, got " + typeOf(*it));
+    for (const Json m : j) {
+        if (m.key() == "object") {
+            if (!m.isString()) ok = wrongType(m, FieldShape{FieldKind::Object, {}, {}, {}, {}}, at / "object");
+            else out.path = std::string(m.string());
+        } else if (m.key() == "type") {
+            if (!m.isString()) {
+                fail(at / "type", "wrong type: expected a component type name, got " + typeOf(m));
                 ok = false;
             } else {
-                out.componentType = it->get<std::string>();
+                out.componentType = std::string(m.string());
             }
         } else {
-            fail(at / it.key(), "unknown key '" + it.key() + "' (a component reference has \"object\" and \"type\")");
+            fail(at / m.key(), "unknown key '" + std::string(m.key()) + "' (a component reference has \"object\" and \"type\")");
             ok = false;
         }
     }
-    if (ok && j.find("object") == j.end()) {
+    if (ok && !j.find("object")) {
         fail(at, "a component reference needs \"object\"");
         ok = false;
     }
@@ -173,24 +170,22 @@ bool FieldReader::readReference(const json& j, const FieldShape& shape, const Js
     return ok;
 }
 
-bool FieldReader::read(const json& j, const FieldShape& shape, const JsonPath& at, PendingValue& out) const {
+bool FieldReader::read(Json j, const FieldShape& shape, const JsonPath& at, PendingValue& out) const {
     out.kind = PendingValue::Kind::Plain;
     switch (shape.kind) {
         case FieldKind::Bool:
-            if (!j.is_boolean()) return wrongType(j, shape, at);
-            out.plain = j.get<bool>();
+            if (!j.isBool()) return wrongType(j, shape, at);
+            out.plain = j.boolean();
             return true;
         case FieldKind::Int: {
-            if (!j.is_number_integer()) return wrongType(j, shape, at);
-            const bool fits = j.is_number_unsigned()
-                                  ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-                                  : (j.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-                                     j.get<std::int64_t>() <= std::numeric_limits<int>::max());
+            if (!j.isInteger()) return wrongType(j, shape, at);
+            const bool fits = !j.isUnsigned() && j.integer() >= std::numeric_limits<int>::min() &&
+                              j.integer() <= std::numeric_limits<int>::max();
             if (!fits) {
                 fail(at, "number out of range for a 32-bit integer");
                 return false;
             }
-            out.plain = static_cast<int>(j.get<std::int64_t>());
+            out.plain = static_cast<int>(j.integer());
             return true;
         }
         case FieldKind::Float: {
@@ -200,8 +195,8 @@ bool FieldReader::read(const json& j, const FieldShape& shape, const JsonPath& a
             return true;
         }
         case FieldKind::String:
-            if (!j.is_string()) return wrongType(j, shape, at);
-            out.plain = j.get<std::string>();
+            if (!j.isString()) return wrongType(j, shape, at);
+            out.plain = std::string(j.string());
             return true;
         case FieldKind::Vec2: {
             float v[2];
@@ -223,8 +218,8 @@ bool FieldReader::read(const json& j, const FieldShape& shape, const JsonPath& a
             return true;
         }
         case FieldKind::Enum: {
-            if (!j.is_string()) return wrongType(j, shape, at);
-            const std::string& s = j.get_ref<const std::string&>();
+            if (!j.isString()) return wrongType(j, shape, at);
+            const std::string s(j.string());
             for (size_t i = 0; i < shape.enumNames.size(); ++i)
                 if (shape.enumNames[i] == s) {
                     out.plain = static_cast<int>(i);
@@ -237,8 +232,8 @@ bool FieldReader::read(const json& j, const FieldShape& shape, const JsonPath& a
         case FieldKind::ComponentRef:
             return readReference(j, shape, at, out);
         case FieldKind::Resource: {
-            if (!j.is_string()) return wrongType(j, shape, at);
-            const std::string& s = j.get_ref<const std::string&>();
+            if (!j.isString()) return wrongType(j, shape, at);
+            const std::string s(j.string());
             out.plain = s;
             if (s.empty()) return true;  // no resource
             const bool known = shape.resourceKind == ResourceKind::Template
@@ -253,7 +248,7 @@ bool FieldReader::read(const json& j, const FieldShape& shape, const JsonPath& a
             return true;
         }
         case FieldKind::List: {
-            if (!j.is_array() || !shape.element) return wrongType(j, shape, at);
+            if (!j.isArray() || !shape.element) return wrongType(j, shape, at);
             out.kind = PendingValue::Kind::List;
             out.items.resize(j.size());
             bool ok = true;

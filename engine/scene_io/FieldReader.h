@@ -1,13 +1,10 @@
 #pragma once
 
-// Private to engine/scene_io: it carries nlohmann-json types.
-
 #include <string>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/ComponentType.h"
 #include "engine/scene_io/ErrorList.h"
+#include "engine/scene_io/JsonDocument.h"
 #include "engine/scene_io/JsonPath.h"
 #include "engine/scene_io/SceneSpec.h"
 
@@ -23,12 +20,12 @@ public:
         : file_(file), scope_(scope), errors_(errors), library_(library) {}
 
     /// Fills `out`; false (and one message) when the value does not fit `shape`.
-    bool read(const nlohmann::json& j, const FieldShape& shape, const JsonPath& at, PendingValue& out) const;
+    bool read(Json j, const FieldShape& shape, const JsonPath& at, PendingValue& out) const;
 
     /// A number that fits a float.
-    bool readFloat(const nlohmann::json& j, const JsonPath& at, float& out) const;
+    bool readFloat(Json j, const JsonPath& at, float& out) const;
     /// [x, y, z] of numbers.
-    bool readVec3(const nlohmann::json& j, const JsonPath& at, Vec3& out) const;
+    bool readVec3(Json j, const JsonPath& at, Vec3& out) const;
 
     /// What a value of `shape` looks like in a file ("[x, y, z]", "one of Red, Green").
     [[nodiscard]] static std::string describe(const FieldShape& shape);
@@ -38,10 +35,10 @@ public:
     void fail(const JsonPath& at, const std::string& what) const;
 
 private:
-    bool wrongType(const nlohmann::json& j, const FieldShape& shape, const JsonPath& at) const;
-    bool readNumbers(const nlohmann::json& j, const JsonPath& at, float* out, size_t count) const;
-    bool readColor(const nlohmann::json& j, const FieldShape& shape, const JsonPath& at, Color& out) const;
-    bool readReference(const nlohmann::json& j, const FieldShape& shape, const JsonPath& at, PendingValue& out) const;
+    bool wrongType(Json j, const FieldShape& shape, const JsonPath& at) const;
+    bool readNumbers(Json j, const JsonPath& at, float* out, size_t count) const;
+    bool readColor(Json j, const FieldShape& shape, const JsonPath& at, Color& out) const;
+    bool readReference(Json j, const FieldShape& shape, const JsonPath& at, PendingValue& out) const;
 
     const std::string& file_;
     int scope_;

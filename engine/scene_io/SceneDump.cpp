@@ -13,7 +13,7 @@
 #include "engine/scene_io/SceneLoader.h"
 
 namespace engine {
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 namespace {
 

@@ -2,21 +2,18 @@
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Component.h"
 
 namespace engine {
-using nlohmann::json;
 
 namespace {
 
-std::string kindOf(const json& j) {
-    if (j.is_object()) return "an object";
-    if (j.is_array()) return "a list";
-    if (j.is_string()) return "a string";
-    if (j.is_boolean()) return "a bool";
-    if (j.is_number()) return "a number";
+std::string kindOf(Json j) {
+    if (j.isObject()) return "an object";
+    if (j.isArray()) return "a list";
+    if (j.isString()) return "a string";
+    if (j.isBool()) return "a bool";
+    if (j.isNumber()) return "a number";
     return "null";
 }
 
@@ -39,27 +36,26 @@ void SceneReader::fail(const Scope& scope, const JsonPath& at, const std::string
 }
 
 std::unique_ptr<SceneSpec> SceneReader::readSceneFile(const std::string& file) {
-    std::unique_ptr<json> doc = ContentLibrary::readFile(file, errors_);
+    std::unique_ptr<JsonDocument> doc = ContentLibrary::readFile(file, errors_);
     if (!doc) return nullptr;
-    return readScene(*doc, file);
+    return readScene(doc->root(), file);
 }
 
-std::unique_ptr<SceneSpec> SceneReader::readScene(const json& doc, const std::string& file) {
+std::unique_ptr<SceneSpec> SceneReader::readScene(Json doc, const std::string& file) {
     auto scene = std::make_unique<SceneSpec>();
     Scope scope{0, &file, nullptr, &scene->roots};
     const JsonPath top;
-    if (!doc.is_object()) {
+    if (!doc.isObject()) {
         fail(scope, top, "expected a scene {\"objects\": [...]}, got " + kindOf(doc));
         return nullptr;
     }
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
-        if (it.key() != "objects") {
-            fail(scope, top / it.key(), "unknown key '" + it.key() + "' (a scene has \"objects\")");
+    for (const Json list : doc) {
+        if (list.key() != "objects") {
+            fail(scope, top / list.key(), "unknown key '" + std::string(list.key()) + "' (a scene has \"objects\")");
             continue;
         }
-        const json& list = *it;
         const JsonPath at = top / "objects";
-        if (!list.is_array()) {
+        if (!list.isArray()) {
             fail(scope, at, "expected a list of objects, got " + kindOf(list));
             continue;
         }
@@ -75,15 +71,15 @@ std::unique_ptr<ObjectSpec> SceneReader::readTemplate(std::string_view name) {
     const std::string file = "template " + std::string(name);
     const Scope scope{0, &file, nullptr, nullptr};
     // An instance with no overrides: the template's own checks and paths apply.
-    const json instance = {{"template", std::string(name)}};
-    std::unique_ptr<ObjectSpec> node = readObject(instance, JsonPath(), nullptr, scope, 0);
-    if (!node || !errors_.empty()) return nullptr;
+    auto node = std::make_unique<ObjectSpec>();
+    ++objects_;
+    if (!expand(*node, std::string(name), JsonPath(), scope, 0) || !errors_.empty()) return nullptr;
     return node;
 }
 
-std::unique_ptr<ObjectSpec> SceneReader::readObject(const json& j, const JsonPath& at, ObjectSpec* parent,
+std::unique_ptr<ObjectSpec> SceneReader::readObject(Json j, const JsonPath& at, ObjectSpec* parent,
                                                     const Scope& scope, int depth) {
-    if (!j.is_object()) {
+    if (!j.isObject()) {
         fail(scope, at, "expected an object, got " + kindOf(j));
         return nullptr;
     }
@@ -102,142 +98,151 @@ std::unique_ptr<ObjectSpec> SceneReader::readObject(const json& j, const JsonPat
     return node;
 }
 
-void SceneReader::readInto(ObjectSpec& node, const json& j, const JsonPath& at, const Scope& scope, int depth) {
-    if (!j.is_object()) {
+void SceneReader::readInto(ObjectSpec& node, Json j, const JsonPath& at, const Scope& scope, int depth) {
+    if (!j.isObject()) {
         fail(scope, at, "expected an object, got " + kindOf(j));
         return;
     }
-    if (j.contains("template")) {
+    if (j.find("template")) {
         instantiate(node, j, at, scope, depth);
         return;
     }
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        const std::string& k = it.key();
+    for (const Json m : j) {
+        const std::string_view k = m.key();
         const JsonPath here = at / k;
-        if (k == "name") readName(*it, here, scope, node.name);
-        else if (k == "tag") readName(*it, here, scope, node.tag);
-        else if (k == "active") readBool(*it, here, scope, node.active);
-        else if (k == "transform") readTransform(node, *it, here, scope);
-        else if (k == "components") readComponents(node, *it, here, scope);
-        else if (k == "children") readChildren(node, *it, here, scope, depth);
+        if (k == "name") readName(m, here, scope, node.name);
+        else if (k == "tag") readName(m, here, scope, node.tag);
+        else if (k == "active") readBool(m, here, scope, node.active);
+        else if (k == "transform") readTransform(node, m, here, scope);
+        else if (k == "components") readComponents(node, m, here, scope);
+        else if (k == "children") readChildren(node, m, here, scope, depth);
         else if (k == "overrides") fail(scope, here, "\"overrides\" belongs to a template instance (add \"template\")");
-        else fail(scope, here, "unknown key '" + k + "' of an object");
+        else fail(scope, here, "unknown key '" + std::string(k) + "' of an object");
     }
 }
 
-void SceneReader::instantiate(ObjectSpec& node, const json& j, const JsonPath& at, const Scope& scope, int depth) {
-    const json& t = *j.find("template");
-    if (!t.is_string()) {
+void SceneReader::instantiate(ObjectSpec& node, Json j, const JsonPath& at, const Scope& scope, int depth) {
+    const Json t = j.find("template");
+    if (!t.isString()) {
         fail(scope, at / "template", "wrong type: expected a template name, got " + kindOf(t));
         return;
     }
-    const std::string name = t.get<std::string>();
+    const std::string name(t.string());
+    if (!expand(node, name, at / "template", scope, depth)) return;
+
+    // What the instance itself says, in the instance's file and paths.
+    for (const Json m : j) {
+        const std::string_view k = m.key();
+        const JsonPath here = at / k;
+        if (k == "template") continue;
+        if (k == "name") readName(m, here, scope, node.name);
+        else if (k == "tag") readName(m, here, scope, node.tag);
+        else if (k == "active") readBool(m, here, scope, node.active);
+        else if (k == "transform") readTransform(node, m, here, scope);
+        else if (k == "components") readComponents(node, m, here, scope);
+        else if (k == "children") readChildren(node, m, here, scope, depth);
+        else if (k == "overrides") readOverrides(node, m, here, scope, depth, name);
+        else fail(scope, here, "unknown key '" + std::string(k) + "' of a template instance");
+    }
+}
+
+// Reads template `name` into `node`, with the template's own file and paths; `at` is where the
+// name was written.
+bool SceneReader::expand(ObjectSpec& node, const std::string& name, const JsonPath& at, const Scope& scope, int depth) {
     if (!library_.hasTemplate(name)) {
-        fail(scope, at / "template", "missing template '" + name + "' (no file templates/" + name + ".json)");
-        return;
+        fail(scope, at, "missing template '" + name + "' (no file templates/" + name + ".json)");
+        return false;
     }
     for (const std::string& open : templateStack_)
         if (open == name) {
-            fail(scope, at / "template", "template '" + name + "' contains itself (" + joinStack(templateStack_, name) + ")");
-            return;
+            fail(scope, at, "template '" + name + "' contains itself (" + joinStack(templateStack_, name) + ")");
+            return false;
         }
-    const json* doc = library_.templateDocument(name, errors_);
-    if (!doc) return;
+    const JsonDocument* doc = library_.templateDocument(name, errors_);
+    if (!doc) return false;
 
     const std::string file = library_.templatePath(name);
     const Scope inner{nextScope_++, &file, &node, nullptr};
     templateStack_.push_back(name);
-    readInto(node, *doc, JsonPath(), inner, depth);
+    readInto(node, doc->root(), JsonPath(), inner, depth);
     resolveScope(node, inner);
     templateStack_.pop_back();
-
-    // What the instance itself says, in the instance's file and paths.
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        const std::string& k = it.key();
-        const JsonPath here = at / k;
-        if (k == "template") continue;
-        if (k == "name") readName(*it, here, scope, node.name);
-        else if (k == "tag") readName(*it, here, scope, node.tag);
-        else if (k == "active") readBool(*it, here, scope, node.active);
-        else if (k == "transform") readTransform(node, *it, here, scope);
-        else if (k == "components") readComponents(node, *it, here, scope);
-        else if (k == "children") readChildren(node, *it, here, scope, depth);
-        else if (k == "overrides") readOverrides(node, *it, here, scope, depth, name);
-        else fail(scope, here, "unknown key '" + k + "' of a template instance");
-    }
+    return true;
 }
 
-bool SceneReader::readName(const json& j, const JsonPath& at, const Scope& scope, std::string& out) {
-    if (!j.is_string()) {
+bool SceneReader::readName(Json j, const JsonPath& at, const Scope& scope, std::string& out) {
+    if (!j.isString()) {
         fail(scope, at, "wrong type: expected a string, got " + kindOf(j));
         return false;
     }
-    out = j.get<std::string>();
+    out = std::string(j.string());
     return true;
 }
 
-bool SceneReader::readBool(const json& j, const JsonPath& at, const Scope& scope, bool& out) {
-    if (!j.is_boolean()) {
+bool SceneReader::readBool(Json j, const JsonPath& at, const Scope& scope, bool& out) {
+    if (!j.isBool()) {
         fail(scope, at, "wrong type: expected true or false, got " + kindOf(j));
         return false;
     }
-    out = j.get<bool>();
+    out = j.boolean();
     return true;
 }
 
-void SceneReader::readTransform(ObjectSpec& node, const json& j, const JsonPath& at, const Scope& scope) {
-    if (!j.is_object()) {
+void SceneReader::readTransform(ObjectSpec& node, Json j, const JsonPath& at, const Scope& scope) {
+    if (!j.isObject()) {
         fail(scope, at, "expected {\"position\", \"rotation\", \"scale\"}, got " + kindOf(j));
         return;
     }
     const FieldReader values(*scope.file, scope.id, errors_, &library_);
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        const std::string& k = it.key();
+    for (const Json m : j) {
+        const std::string_view k = m.key();
         const JsonPath here = at / k;
         if (k == "position") {
-            (void)values.readVec3(*it, here, node.position);
+            (void)values.readVec3(m, here, node.position);
         } else if (k == "rotation") {
-            (void)values.readVec3(*it, here, node.rotation);
+            (void)values.readVec3(m, here, node.rotation);
         } else if (k == "scale") {
             float s = 1.0f;
-            if (it->is_number()) {
-                if (values.readFloat(*it, here, s)) node.scale = {s, s, s};
+            if (m.isNumber()) {
+                if (values.readFloat(m, here, s)) node.scale = {s, s, s};
             } else {
-                (void)values.readVec3(*it, here, node.scale);
+                (void)values.readVec3(m, here, node.scale);
             }
         } else {
-            fail(scope, here, "unknown key '" + k + "' of a transform (position, rotation, scale)");
+            fail(scope, here, "unknown key '" + std::string(k) + "' of a transform (position, rotation, scale)");
         }
     }
 }
 
-void SceneReader::readChildren(ObjectSpec& node, const json& j, const JsonPath& at, const Scope& scope, int depth) {
-    if (!j.is_array()) {
+void SceneReader::readChildren(ObjectSpec& node, Json j, const JsonPath& at, const Scope& scope, int depth) {
+    if (!j.isArray()) {
         fail(scope, at, "expected a list of objects, got " + kindOf(j));
         return;
     }
+    node.children.reserve(node.children.size() + j.size());
     for (size_t i = 0; i < j.size() && !tooBig_; ++i)
         if (auto c = readObject(j[i], at / i, &node, scope, depth + 1)) node.children.push_back(std::move(c));
 }
 
-void SceneReader::readComponents(ObjectSpec& node, const json& j, const JsonPath& at, const Scope& scope) {
-    if (!j.is_array()) {
+void SceneReader::readComponents(ObjectSpec& node, Json j, const JsonPath& at, const Scope& scope) {
+    if (!j.isArray()) {
         fail(scope, at, "expected a list of components, got " + kindOf(j));
         return;
     }
+    node.components.reserve(node.components.size() + j.size());
     for (size_t i = 0; i < j.size(); ++i) {
-        const json& c = j[i];
+        const Json c = j[i];
         const JsonPath here = at / i;
-        if (!c.is_object()) {
+        if (!c.isObject()) {
             fail(scope, here, "expected a component {\"type\": ..., \"fields\": {...}}, got " + kindOf(c));
             continue;
         }
-        auto type = c.find("type");
-        if (type == c.end() || !type->is_string()) {
+        const Json type = c.find("type");
+        if (!type.isString()) {
             fail(scope, here / "type", "a component needs its \"type\" name");
             continue;
         }
-        const std::string& typeName = type->get_ref<const std::string&>();
+        const std::string typeName(type.string());
         const ComponentType* t = ComponentRegistry::find(typeName);
         if (!t) {
             fail(scope, here / "type", "unknown component type '" + typeName + "'");
@@ -249,53 +254,54 @@ void SceneReader::readComponents(ObjectSpec& node, const json& j, const JsonPath
         }
         auto spec = std::make_unique<ComponentSpec>();
         spec->type = t;
-        for (auto it = c.begin(); it != c.end(); ++it) {
-            const std::string& k = it.key();
+        for (const Json m : c) {
+            const std::string_view k = m.key();
             if (k == "type") continue;
-            if (k == "enabled") readBool(*it, here / k, scope, spec->enabled);
-            else if (k == "fields") readFields(*spec, *it, here / k, scope);
-            else fail(scope, here / k, "unknown key '" + k + "' of a component (type, enabled, fields)");
+            if (k == "enabled") readBool(m, here / k, scope, spec->enabled);
+            else if (k == "fields") readFields(*spec, m, here / k, scope);
+            else fail(scope, here / k, "unknown key '" + std::string(k) + "' of a component (type, enabled, fields)");
         }
         node.components.push_back(std::move(spec));
     }
 }
 
-void SceneReader::readFields(ComponentSpec& c, const json& j, const JsonPath& at, const Scope& scope) {
-    if (!j.is_object()) {
+void SceneReader::readFields(ComponentSpec& c, Json j, const JsonPath& at, const Scope& scope) {
+    if (!j.isObject()) {
         fail(scope, at, "expected the fields by name {\"field\": value}, got " + kindOf(j));
         return;
     }
     const FieldReader values(*scope.file, scope.id, errors_, &library_);
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        const JsonPath here = at / it.key();
-        const FieldInfo* f = c.type->findField(it.key());
+    c.fields.reserve(c.fields.size() + j.size());
+    for (const Json m : j) {
+        const JsonPath here = at / m.key();
+        const FieldInfo* f = c.type->findField(m.key());
         if (!f) {
-            fail(scope, here, "unknown field '" + it.key() + "' of " + c.type->name);
+            fail(scope, here, "unknown field '" + std::string(m.key()) + "' of " + c.type->name);
             continue;
         }
         PendingValue v;
-        if (!values.read(*it, f->shape, here, v)) continue;
+        if (!values.read(m, f->shape, here, v)) continue;
         auto same = std::find_if(c.fields.begin(), c.fields.end(), [f](const FieldSetting& s) { return s.field == f; });
         if (same != c.fields.end()) same->value = std::move(v);
         else c.fields.push_back(FieldSetting{f, std::move(v)});
     }
 }
 
-void SceneReader::readOverrides(ObjectSpec& instance, const json& j, const JsonPath& at, const Scope& scope, int depth,
+void SceneReader::readOverrides(ObjectSpec& instance, Json j, const JsonPath& at, const Scope& scope, int depth,
                                 const std::string& templateName) {
-    if (!j.is_array()) {
+    if (!j.isArray()) {
         fail(scope, at, "expected a list of overrides, got " + kindOf(j));
         return;
     }
     for (size_t i = 0; i < j.size(); ++i) {
-        const json& o = j[i];
+        const Json o = j[i];
         const JsonPath here = at / i;
-        if (!o.is_object()) {
+        if (!o.isObject()) {
             fail(scope, here, "expected an override {\"path\": ..., ...}, got " + kindOf(o));
             continue;
         }
         std::string path;
-        if (auto p = o.find("path"); p != o.end() && !readName(*p, here / "path", scope, path)) continue;
+        if (const Json p = o.find("path"); p && !readName(p, here / "path", scope, path)) continue;
         std::string why;
         ObjectSpec* target = path.empty() ? &instance : walk(instance, path, why);
         if (!target) {
@@ -308,32 +314,32 @@ void SceneReader::readOverrides(ObjectSpec& instance, const json& j, const JsonP
     }
 }
 
-void SceneReader::applyOverride(ObjectSpec& target, const json& o, const JsonPath& at, const Scope& scope, int depth) {
-    for (auto it = o.begin(); it != o.end(); ++it) {
-        const std::string& k = it.key();
+void SceneReader::applyOverride(ObjectSpec& target, Json o, const JsonPath& at, const Scope& scope, int depth) {
+    for (const Json m : o) {
+        const std::string_view k = m.key();
         const JsonPath here = at / k;
         if (k == "path") continue;
-        if (k == "name") readName(*it, here, scope, target.name);
-        else if (k == "tag") readName(*it, here, scope, target.tag);
-        else if (k == "active") readBool(*it, here, scope, target.active);
-        else if (k == "transform") readTransform(target, *it, here, scope);
-        else if (k == "components") readComponents(target, *it, here, scope);
-        else if (k == "children") readChildren(target, *it, here, scope, depth);
+        if (k == "name") readName(m, here, scope, target.name);
+        else if (k == "tag") readName(m, here, scope, target.tag);
+        else if (k == "active") readBool(m, here, scope, target.active);
+        else if (k == "transform") readTransform(target, m, here, scope);
+        else if (k == "components") readComponents(target, m, here, scope);
+        else if (k == "children") readChildren(target, m, here, scope, depth);
         else if (k == "fields") {
-            if (!it->is_object()) {
-                fail(scope, here, "expected {\"ComponentType\": {\"field\": value}}, got " + kindOf(*it));
+            if (!m.isObject()) {
+                fail(scope, here, "expected {\"ComponentType\": {\"field\": value}}, got " + kindOf(m));
                 continue;
             }
-            for (auto c = it->begin(); c != it->end(); ++c) {
+            for (const Json c : m) {
                 ComponentSpec* spec = componentOfType(target, c.key());
                 if (!spec) {
-                    fail(scope, here / c.key(), "object '" + target.name + "' has no component " + c.key());
+                    fail(scope, here / c.key(), "object '" + target.name + "' has no component " + std::string(c.key()));
                     continue;
                 }
-                readFields(*spec, *c, here / c.key(), scope);
+                readFields(*spec, c, here / c.key(), scope);
             }
         } else {
-            fail(scope, here, "unknown key '" + k + "' of an override (path, name, tag, active, transform, fields, "
+            fail(scope, here, "unknown key '" + std::string(k) + "' of an override (path, name, tag, active, transform, fields, "
                               "components, children)");
         }
     }

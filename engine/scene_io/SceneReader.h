@@ -1,7 +1,5 @@
 #pragma once
 
-// Private to engine/scene_io: it carries nlohmann-json types.
-
 #include <map>
 #include <memory>
 #include <string>
@@ -9,11 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/scene_io/ContentLibrary.h"
 #include "engine/scene_io/ErrorList.h"
 #include "engine/scene_io/FieldReader.h"
+#include "engine/scene_io/JsonDocument.h"
 #include "engine/scene_io/JsonPath.h"
 #include "engine/scene_io/SceneSpec.h"
 
@@ -37,7 +34,7 @@ public:
     static constexpr std::size_t kMaxObjects = 250000;
 
     /// A scene document {"objects": [...]}; null when it has any fault.
-    [[nodiscard]] std::unique_ptr<SceneSpec> readScene(const nlohmann::json& doc, const std::string& file);
+    [[nodiscard]] std::unique_ptr<SceneSpec> readScene(Json doc, const std::string& file);
     /// Reads the file first.
     [[nodiscard]] std::unique_ptr<SceneSpec> readSceneFile(const std::string& file);
     /// One template alone (as Resources::instantiate makes it); null when it has any fault.
@@ -51,19 +48,20 @@ private:
         const std::vector<std::unique_ptr<ObjectSpec>>* sceneRoots = nullptr;
     };
 
-    std::unique_ptr<ObjectSpec> readObject(const nlohmann::json& j, const JsonPath& at, ObjectSpec* parent,
+    std::unique_ptr<ObjectSpec> readObject(Json j, const JsonPath& at, ObjectSpec* parent,
                                            const Scope& scope, int depth);
-    void readInto(ObjectSpec& node, const nlohmann::json& j, const JsonPath& at, const Scope& scope, int depth);
-    void instantiate(ObjectSpec& node, const nlohmann::json& j, const JsonPath& at, const Scope& scope, int depth);
-    void readTransform(ObjectSpec& node, const nlohmann::json& j, const JsonPath& at, const Scope& scope);
-    void readComponents(ObjectSpec& node, const nlohmann::json& j, const JsonPath& at, const Scope& scope);
-    void readChildren(ObjectSpec& node, const nlohmann::json& j, const JsonPath& at, const Scope& scope, int depth);
-    void readFields(ComponentSpec& c, const nlohmann::json& j, const JsonPath& at, const Scope& scope);
-    void readOverrides(ObjectSpec& instance, const nlohmann::json& j, const JsonPath& at, const Scope& scope,
+    void readInto(ObjectSpec& node, Json j, const JsonPath& at, const Scope& scope, int depth);
+    void instantiate(ObjectSpec& node, Json j, const JsonPath& at, const Scope& scope, int depth);
+    bool expand(ObjectSpec& node, const std::string& name, const JsonPath& at, const Scope& scope, int depth);
+    void readTransform(ObjectSpec& node, Json j, const JsonPath& at, const Scope& scope);
+    void readComponents(ObjectSpec& node, Json j, const JsonPath& at, const Scope& scope);
+    void readChildren(ObjectSpec& node, Json j, const JsonPath& at, const Scope& scope, int depth);
+    void readFields(ComponentSpec& c, Json j, const JsonPath& at, const Scope& scope);
+    void readOverrides(ObjectSpec& instance, Json j, const JsonPath& at, const Scope& scope,
                        int depth, const std::string& templateName);
-    void applyOverride(ObjectSpec& target, const nlohmann::json& j, const JsonPath& at, const Scope& scope, int depth);
-    bool readName(const nlohmann::json& j, const JsonPath& at, const Scope& scope, std::string& out);
-    bool readBool(const nlohmann::json& j, const JsonPath& at, const Scope& scope, bool& out);
+    void applyOverride(ObjectSpec& target, Json j, const JsonPath& at, const Scope& scope, int depth);
+    bool readName(Json j, const JsonPath& at, const Scope& scope, std::string& out);
+    bool readBool(Json j, const JsonPath& at, const Scope& scope, bool& out);
 
     void resolveScope(SceneSpec& scene, const Scope& scope);
     void resolveScope(ObjectSpec& subtree, const Scope& scope);

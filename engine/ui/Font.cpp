@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/scene_io/ResourceNames.h"
 #include "engine/ui/GlyphAtlas.h"
 
 namespace engine::ui {
@@ -42,9 +43,21 @@ bool safeName(std::string_view name) {
            name.find("..") == std::string_view::npos;
 }
 
+[[maybe_unused]] const bool kChecksFonts = [] {
+    ResourceNames::setCheck(ResourceKind::Font, [](std::string_view n) { return Font::exists(n); });
+    return true;
+}();
+
 }  // namespace
 
 Font::~Font() = default;
+
+bool Font::exists(std::string_view name) {
+    if (!safeName(name)) return false;
+    for (const std::string& folder : folders())
+        if (std::ifstream(folder + "/" + std::string(name) + ".ttf", std::ios::binary)) return true;
+    return false;
+}
 
 void Font::addSearchFolder(std::string folder) {
     auto& f = folders();

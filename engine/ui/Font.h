@@ -34,6 +34,8 @@ public:
     /// The font of that name, loaded once and kept. An unknown name logs one line and gives the
     /// default font ("DejaVuSans"); null only when even that cannot be read.
     [[nodiscard]] static std::shared_ptr<Font> get(std::string_view name);
+    /// Whether a font of that name can be found (the content checker asks).
+    [[nodiscard]] static bool exists(std::string_view name);
     /// Adds a folder searched before the system's DejaVu folder (the game's content/fonts).
     static void addSearchFolder(std::string folder);
     /// The texture every glyph is baked into.

@@ -28,6 +28,7 @@ struct ObjectOwner {
 
 struct ColliderRec {
     Collider* component = nullptr;
+    const GameObject* object_ = nullptr;  // the collider's object, kept here for the per-step scan
     std::uint64_t id = 0;             // enable order: the stable order of contacts
     BodyRec* attached = nullptr;      // the body it moves with
     bool trigger = false;

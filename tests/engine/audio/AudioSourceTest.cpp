@@ -185,3 +185,36 @@ TEST(AudioDevice, FailingToOpenIsNotFatal) {
     if (old) ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
     else ::unsetenv("SDL_AUDIODRIVER");
 }
+
+TEST_F(AudioFixture, PlacedSoundsFadeWithDistanceAndPan) {
+    GameObject* camera = GameObject::create("camera");
+    camera->addComponent<engine::AudioListener>();
+    source->setSpatialBlend(1.0f);
+    source->setDistances(2.0f, 80.0f);
+    struct Case {
+        engine::Vec3 at;
+        float gain, pan;
+    };
+    const Case cases[] = {
+        {{1, 0, 0}, 1.0f, 0.8f},      // inside the near distance: full level
+        {{10, 0, 0}, 0.2f, 0.8f},     // to the right
+        {{0, 0, -20}, 0.1f, 0.0f},    // behind: centred
+        {{-200, 0, 0}, 0.0f, -0.8f},  // beyond the far distance: silent
+    };
+    for (const Case& c : cases) {
+        object->transform().setPosition(c.at);
+        const auto [gain, pan] = source->placement();
+        EXPECT_NEAR(gain, c.gain, 1e-4f) << c.at.x << "," << c.at.z;
+        EXPECT_NEAR(pan, c.pan, 1e-4f) << c.at.x << "," << c.at.z;
+    }
+    // What the mixer hears: a sound 10 m to the right is a fifth as loud, mostly in the right ear.
+    object->transform().setPosition({10, 0, 0});
+    source->PlayOneShot(tone(0.5f, 0.5f));
+    e.runFrames(1);
+    std::vector<float> out(2);
+    audio->ownMixer().mix(out.data(), 1);
+    EXPECT_NEAR(out[1], 0.1f, 1e-4f);
+    EXPECT_NEAR(out[0], 0.02f, 1e-4f);
+    source->setSpatialBlend(0.0f);
+    EXPECT_EQ(source->placement(), (std::pair<float, float>{1.0f, 0.0f}));
+}

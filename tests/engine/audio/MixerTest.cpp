@@ -50,12 +50,13 @@ TEST_F(ListenerVolume, OneShotsOverlapAndSum) {
     EXPECT_EQ(m.voiceCount(id), 1);  // only the looping clip is left
     EXPECT_TRUE(m.isPlaying(id));
     // Stopping the clip leaves a one-shot playing; playing a clip replaces the clip only.
-    m.playOneShot(id, constant(0.2f, 100), 1.0f);
+    m.playOneShot(id, constant(0.2f, 1000), 1.0f);
     m.stop(id);
     EXPECT_FALSE(m.isPlaying(id));
     EXPECT_EQ(m.voiceCount(id), 1);
-    m.play(id, constant(0.05f, 100), false);
-    m.play(id, constant(0.05f, 100), false);
+    m.play(id, constant(0.05f, 1000), false);
+    m.play(id, constant(0.05f, 1000), false);
+    mix(m, Mixer::kFadeFrames);      // the replaced clip fades out rather than clicking
     EXPECT_FLOAT_EQ(mix(m, 1)[0], 0.25f);
 }
 
@@ -68,6 +69,7 @@ TEST_F(ListenerVolume, VolumesMultiply) {
     const Case cases[] = {{1, 1, 1, 0.4f}, {0.5f, 1, 1, 0.2f}, {1, 0.35f, 1, 0.14f}, {0.5f, 0.5f, 0.5f, 0.05f}, {1, 1, 0, 0.0f}};
     for (const Case& c : cases) {
         m.stopAll(id);
+        mix(m, Mixer::kFadeFrames + 1);
         m.setSource(id, c.source, 1.0f);
         AudioListener::setVolume(c.listener);
         m.playOneShot(id, constant(0.4f, 10), c.scale);
@@ -104,6 +106,16 @@ TEST_F(ListenerVolume, PitchChangesSpeedAndLoopsWrap) {
     EXPECT_FLOAT_EQ(out[2 * 10], 0.0f);
     EXPECT_FLOAT_EQ(out[2 * 22], 0.2f);
     EXPECT_TRUE(m.isPlaying(id));
+    // A stopped clip ramps down to silence over a few milliseconds.
+    m.stopAll(id);
+    mix(m, Mixer::kFadeFrames + 1);
+    m.play(id, constant(0.4f, 10000), false);
+    m.stop(id);
+    const std::vector<float> tail = mix(m, Mixer::kFadeFrames + 10);
+    EXPECT_NEAR(tail[0], 0.4f, 0.01f);
+    EXPECT_NEAR(tail[2 * (Mixer::kFadeFrames / 2)], 0.2f, 0.01f);
+    EXPECT_EQ(tail[2 * (Mixer::kFadeFrames + 5)], 0.0f);
+    for (size_t i = 2; i < 2 * Mixer::kFadeFrames; i += 2) EXPECT_LE(tail[i], tail[i - 2]);
     // Removing the source silences it.
     m.removeSource(id);
     EXPECT_EQ(mix(m, 1)[0], 0.0f);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/SphereCollider.h"
@@ -83,6 +84,41 @@ TEST(Contacts, DeactivatingOrDestroyingInsideZoneSendsExit) {
         EXPECT_EQ(count(j, "zone.exit:p"), 1) << (destroy ? "destroy" : "deactivate");
         EXPECT_EQ(j.back(), "zone.exit:p");
     }
+}
+
+// Deactivates whatever enters its zone, from inside the contact delivery.
+class Swallow final : public engine::Component {
+protected:
+    void onTriggerEnter(engine::Collider& other) override { other.gameObject().setActive(false); }
+};
+
+TEST(Contacts, DeactivatedFromAnEnterHandlerHearsExitAndNoStay) {
+    Journal j;
+    PhysicsScene s;
+    GameObject* zone = s.box("zone", {0, 0, 0}, {4, 4, 4}, true);
+    zone->addComponent<Swallow>();
+    zone->addComponent<ContactLog>(j, "zone");
+    GameObject* a = s.body("a", {0, 0, 0}, {1, 1, 1}, true);
+    GameObject* b = s.body("b", {1, 0, 0}, {1, 1, 1}, true);
+    s.engine.runFrames(3);
+    EXPECT_EQ(j, (Journal{"zone.enter:a", "zone.enter:b", "zone.exit:a", "zone.exit:b"}));
+    EXPECT_FALSE(a->activeSelf());
+    EXPECT_FALSE(b->activeSelf());
+}
+
+TEST(Contacts, ObjectsDestroyedTogetherHearNoExit) {
+    Journal j;
+    PhysicsScene s;
+    GameObject* zone = s.box("zone", {0, 0, 0}, {4, 4, 4}, true);
+    zone->addComponent<ContactLog>(j, "zone");
+    GameObject* p = s.body("p", {0, 0, 0}, {1, 1, 1}, true);
+    p->addComponent<ContactLog>(j, "p");
+    s.engine.runFrames(2);
+    j.clear();
+    GameObject::destroy(zone);
+    GameObject::destroy(p);
+    s.engine.runFrames(1);
+    EXPECT_TRUE(j.empty());
 }
 
 TEST(Contacts, ChildColliderOfBodyReportsToItsObjectAndTheBodyObject) {

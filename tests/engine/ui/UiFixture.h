@@ -44,8 +44,8 @@ public:
 };
 
 /// An engine with input, the UI system and one canvas at the reference resolution.
-struct UiFixture : ::testing::Test {
-    UiFixture() {
+struct UiWorld {
+    UiWorld() {
         engine::Input::reset();
         engine::ui::Gui::clear();
         e.addSubsystem(std::make_unique<engine::InputFrame>());
@@ -53,7 +53,7 @@ struct UiFixture : ::testing::Test {
         canvasObject = engine::GameObject::create("Canvas");
         canvas = &canvasObject->addComponent<engine::ui::Canvas>();
     }
-    ~UiFixture() override { engine::Input::reset(); }
+    ~UiWorld() { engine::Input::reset(); }
 
     /// A widget pinned at the canvas's lower-left by its own lower-left corner.
     engine::GameObject* widget(const std::string& name, engine::Vec2 pos, engine::Vec2 size,
@@ -87,5 +87,7 @@ struct UiFixture : ::testing::Test {
     engine::GameObject* canvasObject = nullptr;
     engine::ui::Canvas* canvas = nullptr;
 };
+
+struct UiFixture : ::testing::Test, UiWorld {};
 
 }  // namespace uitest

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <bit>
 #include <cstdio>
+#include <vector>
 
 #include "engine/core/Time.h"
 #include "engine/vehicle/VehiclePreferences.h"
@@ -152,4 +154,22 @@ TEST(VehicleController, ResetPutsAnUpsideDownBusBackOnItsWheels) {
     r.engine.runSeconds(2.0f);
     EXPECT_GT(r.bus->transform().up().y, 0.99f);
     EXPECT_GT(r.bus->transform().forward().x, 0.99f);  // heading kept
+}
+
+TEST(VehicleController, SameDriveGivesBitIdenticalPoseAfterThousandSteps) {
+    auto run = [] {
+        BusRig r;
+        r.box("kerb", {4, 0.2f, 40}, {1, 0.4f, 30});
+        for (int i = 0; i < 1000; ++i) {
+            r.controller->setInputs(std::sin(static_cast<float>(i) * 0.01f), i < 600 ? 1.0f : -1.0f, 0.0f, 0.0f);
+            r.engine.runFrames(1);
+        }
+        const Vec3 p = r.bus->transform().position();
+        const engine::Quat q = r.bus->transform().rotation();
+        return std::vector<float>{p.x, p.y, p.z, q.x, q.y, q.z, q.w, r.controller->engineRPM()};
+    };
+    const std::vector<float> a = run();
+    const std::vector<float> b = run();
+    for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(std::bit_cast<std::uint32_t>(a[i]), std::bit_cast<std::uint32_t>(b[i])) << i;
+    EXPECT_GT(std::fabs(a[0]) + std::fabs(a[2]), 10.0f);  // it did drive somewhere
 }

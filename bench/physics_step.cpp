@@ -1,0 +1,116 @@
+// One physics step of a level's worth of bodies: one bus driving on its ray-cast wheels, 30
+// kinematic traffic cars and 60 kinematic walking passengers moved by code every step (each
+// passenger near a few trigger zones), and 500 static colliders (kerbs, buildings, zones), on a
+// triangle-mesh ground. Reports microseconds per step.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/vehicle/VehicleController.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec3;
+
+struct Level {
+    engine::Engine engine;
+    engine::PhysicsWorld& physics = engine.addSubsystem(std::make_unique<engine::PhysicsWorld>());
+    std::vector<GameObject*> cars;
+    std::vector<GameObject*> walkers;
+    engine::VehicleController* bus = nullptr;
+    int tick = 0;
+
+    Level() {
+        GameObject::create("ground")->addComponent<engine::MeshCollider>().setMesh(
+            {{-600, 0, -600}, {600, 0, -600}, {600, 0, 600}, {-600, 0, 600}}, {0, 2, 1, 0, 3, 2});
+        // 500 statics on a grid of blocks either side of the roads; every 25th is a trigger zone.
+        for (int i = 0; i < 500; ++i) {
+            GameObject* o = GameObject::create("static" + std::to_string(i));
+            const float x = static_cast<float>(i % 25) * 40.0f - 480.0f + 14.0f;
+            const float z = static_cast<float>(i / 25) * 40.0f - 380.0f + 14.0f;
+            o->transform().setPosition({x, 2.0f, z});
+            auto& c = o->addComponent<engine::BoxCollider>();
+            c.setSize({8, 4, 8});
+            c.setTrigger(i % 25 == 0);
+        }
+        GameObject* b = GameObject::create("bus");
+        b->transform().setPosition({0, 0.9f, -300});
+        GameObject* shell = GameObject::create("shell", b);
+        shell->transform().setLocalPosition({0, 1.4f, 0});
+        shell->addComponent<engine::BoxCollider>().setSize({2.5f, 2.6f, 11.5f});
+        b->addComponent<engine::Rigidbody>();
+        bus = &b->addComponent<engine::VehicleController>();
+        for (int i = 0; i < 30; ++i) {
+            GameObject* car = GameObject::create("car" + std::to_string(i));
+            car->transform().setPosition({-10.0f + 20.0f * static_cast<float>(i % 2), 0.8f, -400.0f + 27.0f * static_cast<float>(i)});
+            car->addComponent<engine::BoxCollider>().setSize({1.8f, 1.5f, 4.2f});
+            GameObject* zone = GameObject::create("zone", car);
+            zone->transform().setLocalPosition({0, 0, 4});
+            auto& z = zone->addComponent<engine::BoxCollider>();
+            z.setSize({2, 1.5f, 4});
+            z.setTrigger(true);
+            car->addComponent<engine::Rigidbody>().setIsKinematic(true);
+            cars.push_back(car);
+        }
+        for (int i = 0; i < 60; ++i) {
+            GameObject* p = GameObject::create("passenger" + std::to_string(i));
+            const float x = static_cast<float>(i % 25) * 40.0f - 480.0f + 20.0f;
+            p->transform().setPosition({x, 0.9f, -380.0f + 14.0f + static_cast<float>(i / 25) * 40.0f});
+            auto& c = p->addComponent<engine::CapsuleCollider>();
+            c.setRadius(0.3f);
+            c.setHeight(1.8f);
+            p->addComponent<engine::Rigidbody>().setIsKinematic(true);
+            walkers.push_back(p);
+        }
+        bus->setThrottle(0.7f);
+        bus->setSteering(0.1f);
+        engine.runFrames(50);  // settled, bus rolling
+    }
+
+    // What agents do between steps: every car and passenger takes its step along its path, up
+    // and down the same stretch so that every iteration sees the same kind of scene.
+    void moveAgents() {
+        ++tick;
+        const float t = static_cast<float>(tick);
+        for (size_t i = 0; i < cars.size(); ++i) {
+            const float dz = 0.2f * std::cos(t * 0.005f + static_cast<float>(i));  // up to 10 m/s
+            cars[i]->transform().translate({0, 0, dz}, engine::Space::World);
+        }
+        const float sway = std::sin(t * 0.02f) * 0.028f;  // up to 1.4 m/s
+        for (GameObject* p : walkers) p->transform().translate({sway, 0, 0}, engine::Space::World);
+    }
+};
+
+void BM_PhysicsStep(benchmark::State& state) {
+    Level level;
+    for (auto _ : state) {
+        level.moveAgents();
+        level.physics.fixedStep(engine::Time::kFixedDeltaTime);
+    }
+    state.counters["bodies"] = 1 + 30 + 60;
+    state.counters["statics"] = 500;
+}
+BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
+
+// The same, as a whole engine frame of one fixed step (the vehicle's own fixed update included).
+void BM_FrameWithPhysics(benchmark::State& state) {
+    Level level;
+    for (auto _ : state) {
+        level.moveAgents();
+        level.engine.frame(engine::Time::kFixedDeltaTime);
+    }
+}
+BENCHMARK(BM_FrameWithPhysics)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
