@@ -1,5 +1,7 @@
 #include "engine/vehicle/VehiclePreferences.h"
 
+#include "engine/prefs/Prefs.h"
+
 namespace engine {
 namespace {
 VehiclePreferences::IntReader& ints() {
@@ -17,8 +19,16 @@ void VehiclePreferences::setReaders(IntReader i, FloatReader f) {
     floats() = std::move(f);
 }
 
-int VehiclePreferences::getInt(const std::string& key) { return ints() ? ints()(key) : 0; }
+// Without an installed reader the package reads the game's preference store, as the shipped
+// game needs; a closed store reads 0.
+int VehiclePreferences::getInt(const std::string& key) {
+    if (ints()) return ints()(key);
+    return Prefs::isOpen() ? Prefs::getInt(key) : 0;
+}
 
-float VehiclePreferences::getFloat(const std::string& key) { return floats() ? floats()(key) : 0.0f; }
+float VehiclePreferences::getFloat(const std::string& key) {
+    if (floats()) return floats()(key);
+    return Prefs::isOpen() ? Prefs::getFloat(key) : 0.0f;
+}
 
 }  // namespace engine

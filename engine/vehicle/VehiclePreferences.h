@@ -7,9 +7,9 @@ namespace engine {
 
 /// Where the vehicle package reads the game's preferences: "transmission" (1 automatic, else the
 /// semi-automatic gear mode), "sounds" (1 silences every vehicle sound) and "tiltsens" (a factor
-/// of gyro steering). The game installs readers over its preference store at start-up; the
-/// package reads at the moment of use and caches nothing. Without readers every key reads as a
-/// missing key does: 0 and 0.0f.
+/// of gyro steering). Without installed readers the package reads the preference store (Prefs);
+/// tests may install readers of their own. It reads at the moment of use and caches nothing; a
+/// missing key, or a store that is not open, reads 0 and 0.0f.
 class VehiclePreferences {
 public:
     using IntReader = std::function<int(const std::string& key)>;
