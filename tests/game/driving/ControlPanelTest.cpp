@@ -33,12 +33,13 @@ public:
     std::string sceneName(int i) const override { return "scene" + std::to_string(i); }
     std::function<void()> prepare(int i) override {
         loads_.push_back(i);
-        if (loads_.size() == 1) return [] {};
+        if (prepared_++ == 0) return [] {};
         return {};
     }
 
 private:
     std::vector<int>& loads_;
+    int prepared_ = 0;
 };
 
 /// The engine in the level scene (build index 5), reading input edges frame by frame.
