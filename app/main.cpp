@@ -3,17 +3,19 @@
 #include <string>
 #include <vector>
 
+#include "app/GameRuntime.h"
 #include "app/Options.h"
+#include "app/RunLoop.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/platform/InputFrame.h"
+#include "engine/render/Screenshot.h"
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene_io/ContentCheck.h"
 #include "engine/scene_io/SceneDump.h"
 #include "engine/scene_io/SceneLoader.h"
-#include "engine/sdk/LocalServices.h"
+#include "game/saved/SaveFailedNotice.h"
 
 namespace {
 
@@ -35,21 +37,25 @@ int dumpScene(const std::string& contentDir, int index) {
     return 0;
 }
 
-int play(const app::Options& o, const std::string& contentDir) {
-    if (!o.headless) engine::Log::write("no window in this build yet: running headless");
+int play(const app::Options& o, const std::string& contentDir, const std::string& dataDir) {
     engine::Engine engine;
-    engine.addSubsystem(std::make_unique<engine::InputFrame>());
-    // The local advert network, analytics file and rating prompt stand in for the outside services.
-    [[maybe_unused]] const engine::sdk::LocalServices services = engine::sdk::LocalServices::install(
-        engine, contentDir, engine::DataFolder::resolve(o.dataDir), o.headless);
-    if (!engine::SceneLoader::install(engine, contentDir) || !engine.loadSceneNow(o.scene)) {
+    app::RuntimeDef def;
+    def.windowed = !o.headless;
+    def.contentDir = contentDir;
+    def.dataDir = dataDir;
+    if (!app::assembleRuntime(engine, def)) return 2;
+    engine::GameObject* notices = engine::GameObject::create("Notices");
+    notices->addComponent<SaveFailedNotice>();
+    notices->dontDestroyOnLoad();
+    if (!engine.loadSceneNow(o.scene)) {
         std::fprintf(stderr, "citybus: cannot start at build index %d (see the log above)\n", o.scene);
+        app::disassembleRuntime();
         return 2;
     }
-    if (o.frames) engine.runFrames(*o.frames);
-    else if (o.seconds) engine.runSeconds(*o.seconds);
-    else engine.runSeconds(10.0f);
-    return engine.quitRequested().value_or(0);
+    int status = app::runLoop(engine, o);
+    if (o.screenshot && !engine::saveScreenshot(*o.screenshot)) status = 2;
+    app::disassembleRuntime();
+    return status;
 }
 
 int run(const app::Options& o) {
@@ -61,12 +67,13 @@ int run(const app::Options& o) {
     if (o.seed) engine::Random::seed(*o.seed);
     // stdout carries the listing alone; faults found on opening still reach stderr.
     if (o.printPrefs) engine::Log::setStdout(false);
-    engine::Prefs::open(engine::DataFolder::resolve(o.dataDir));
+    const std::string dataDir = engine::DataFolder::resolve(o.dataDir);
+    engine::Prefs::open(dataDir);
     if (o.printPrefs) {
         engine::Prefs::dump(std::cout);
         return 0;
     }
-    return play(o, contentDir);
+    return play(o, contentDir, dataDir);
 }
 
 }  // namespace

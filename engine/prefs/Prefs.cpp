@@ -14,9 +14,11 @@ std::unique_ptr<PreferenceStore>& current() {
 
 }  // namespace
 
-void Prefs::open(const std::string& folder) {
+void Prefs::open(const std::string& folder) { open(PreferenceStoreDef{.folder = folder}); }
+
+void Prefs::open(const PreferenceStoreDef& def) {
     close();
-    current() = std::make_unique<PreferenceStore>(PreferenceStoreDef{.folder = folder});
+    current() = std::make_unique<PreferenceStore>(def);
 }
 
 void Prefs::openInMemory() {

@@ -20,6 +20,8 @@ public:
     /// Opens the store in `folder` (created with permissions 0700 when missing), closing any
     /// store that was open. Never fails: faults are logged and values then live in memory.
     static void open(const std::string& folder);
+    /// Opens a store made from `def` (tests use its limits), closing any store that was open.
+    static void open(const PreferenceStoreDef& def);
     /// Opens an empty store kept in memory only (unit tests); closes any store that was open.
     static void openInMemory();
     /// Closes the open store (its writes are already on disk). Safe to call when none is open.

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/sdk/WebLinks.h"
+#include "engine/ui/Text.h"
 #include "game/menus/MenuPress.h"
 #include "game/menus/SoundManager.h"
 #include "game/saved/PrefKeys.h"
@@ -14,6 +15,7 @@ void LevelSelectionScript::describe(engine::Fields<LevelSelectionScript>& f) {
         .field("lockDialog", &LevelSelectionScript::lockDialog)
         .field("loading", &LevelSelectionScript::loading)
         .field("videoWarningText", &LevelSelectionScript::videoWarningText)
+        .field("chosenText", &LevelSelectionScript::chosenText)
         .call("SetLock", &LevelSelectionScript::SetLock)
         .call("LevelSelect", &LevelSelectionScript::LevelSelect)
         .call("LockClicked", &LevelSelectionScript::LockClicked)
@@ -29,7 +31,12 @@ void LevelSelectionScript::describe(engine::Fields<LevelSelectionScript>& f) {
 void LevelSelectionScript::onStart() {
     SetLock();
     if (!PrefKeys::levelno.exists()) PrefKeys::levelno.set(1);
+    showChoice();
     AdsManager::instance()->ShowInterstitial();
+}
+
+void LevelSelectionScript::showChoice() {
+    if (chosenText) chosenText->setText("LEVEL " + std::to_string(PrefKeys::levelno.get()) + " chosen: press START");
 }
 
 void LevelSelectionScript::SetLock() {
@@ -46,6 +53,7 @@ void LevelSelectionScript::SetLock() {
 void LevelSelectionScript::LevelSelect(int levelnum) {
     MenuPress::click(sound);
     PrefKeys::levelno.set(levelnum);
+    showChoice();
 }
 
 void LevelSelectionScript::LockClicked() {

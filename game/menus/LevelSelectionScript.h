@@ -7,6 +7,9 @@
 #include "engine/core/Sequence.h"
 
 class SoundManager;
+namespace engine::ui {
+class Text;
+}
 
 /// The career's level map: one button per level, lock overlays over the levels not yet
 /// unlocked, the chosen level stored under "levelno", and the next scene after a loading overlay.
@@ -35,9 +38,12 @@ public:
     engine::GameObject* lockDialog = nullptr;
     engine::GameObject* loading = nullptr;
     engine::GameObject* videoWarningText = nullptr;
+    /// Optional: names the chosen level, so the player sees what start will play.
+    engine::ui::Text* chosenText = nullptr;
 
 private:
     void onStart() override;
+    void showChoice();
     engine::Sequence waitForVideo();
     void DisableText();
 };

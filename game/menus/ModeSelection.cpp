@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/sdk/WebLinks.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/menus/MenuPress.h"
 #include "game/menus/SoundManager.h"
 #include "game/services/AdsManager.h"
@@ -13,6 +14,7 @@ void ModeSelection::describe(engine::Fields<ModeSelection>& f) {
     f.field("sound", &ModeSelection::sound)
         .field("loading", &ModeSelection::loading)
         .field("loadingbar", &ModeSelection::loadingbar)
+        .field("chosenText", &ModeSelection::chosenText)
         .call("FreeMOde", &ModeSelection::FreeMOde)
         .call("CareerMode", &ModeSelection::CareerMode)
         .call("Play", &ModeSelection::Play)
@@ -20,14 +22,22 @@ void ModeSelection::describe(engine::Fields<ModeSelection>& f) {
         .call("OpenOtherUrl", &ModeSelection::OpenOtherUrl);
 }
 
+void ModeSelection::onStart() { showChoice(); }
+
+void ModeSelection::showChoice() {
+    if (chosenText) chosenText->setText(FreeMoode ? "FREE RIDE chosen: press PLAY" : "CAREER chosen: press PLAY");
+}
+
 void ModeSelection::FreeMOde() {
     MenuPress::click(sound);
     FreeMoode = true;
+    showChoice();
 }
 
 void ModeSelection::CareerMode() {
     MenuPress::click(sound);
     FreeMoode = false;
+    showChoice();
 }
 
 void ModeSelection::Play() {

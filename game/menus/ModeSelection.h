@@ -9,7 +9,8 @@
 class SoundManager;
 namespace engine::ui {
 class Image;
-}
+class Text;
+}  // namespace engine::ui
 
 /// The mode choice: career or free ride, then the next menu behind a loading bar. The level
 /// scene reads the class-wide FreeMoode flag.
@@ -32,8 +33,12 @@ public:
     SoundManager* sound = nullptr;
     engine::GameObject* loading = nullptr;
     engine::ui::Image* loadingbar = nullptr;
+    /// Optional: names the chosen mode, so the player sees what play will start.
+    engine::ui::Text* chosenText = nullptr;
 
 private:
+    void onStart() override;
+    void showChoice();
     /// One 0.02 s step of the bar; each step starts the next until the bar is full.
     engine::Sequence loadlevel(int index);
 };

@@ -11,32 +11,17 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "tests/support/RunGame.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
+using test::Outcome;
+using test::readFile;
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Runs the game (built beside this test program: bin/citybus next to tests/) with `args`.
-Outcome citybus(const std::string& args, const test::TempFolder& scratch) {
-    const fs::path exe = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "citybus";
-    const std::string cmd =
-        "'" + exe.string() + "' " + args + " >'" + (scratch / "out") + "' 2>'" + (scratch / "err") + "'";
-    const int raw = std::system(cmd.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readAll(scratch / "out"), readAll(scratch / "err")};
-}
+Outcome citybus(const std::string& args, const test::TempFolder& scratch) { return test::runGame(args, scratch); }
 
 TEST(SaveData, PrintPrefsOnAFreshFolderPrintsNothingThenShowsWhatWasSet) {
     test::TempFolder scratch;
@@ -70,7 +55,7 @@ TEST(SaveData, GameRunsOnAStoreOfRandomBytesAndKeepsThemBeside) {
     for (const auto& e : fs::directory_iterator(data))
         if (e.path().filename().string().rfind("prefs.sqlite.damaged-", 0) == 0) aside = e.path().string();
     ASSERT_FALSE(aside.empty()) << "the damaged file is kept";
-    EXPECT_EQ(readAll(aside), junk);
+    EXPECT_EQ(readFile(aside), junk);
     EXPECT_NE(game.err.find(aside), std::string::npos) << "the message names it: " << game.err;
 
     engine::Log::setStdout(false);

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/ComponentType.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -25,6 +26,9 @@ struct FuelGauge : gametest::GameFixture {
     TimeerScript& timer = make("timer")->addComponent<TimeerScript>();
 
     explicit FuelGauge() {
+        // The panel's closing state lasts 0.8 s: the countdown restarts that long after a refill.
+        const engine::FieldInfo* states = panelAnimator.type().findField("states");
+        EXPECT_TRUE(states->set(panelAnimator, engine::Value(engine::Value::List{std::string("closing 0.8")})));
         game.LevelFailDialog = makeInactive("faildialog");
         timer.gamecond = &game;
         timer.levelsMin = {5.0f, 0.1f};
@@ -135,8 +139,9 @@ TEST_F(FuelGauge, RefillAddsOneUnitAFrameThenReleasesTheBusAndCountsAgain) {
     engine.runFrames(9);
     EXPECT_EQ(bar.value(), 300.0f);
     EXPECT_TRUE(body.isKinematic());
-    engine.runFrames(3);
-    EXPECT_TRUE(panelAnimator.getBool("close") || !panelAnimator.hasParameter("close"));
+    engine.runSeconds(0.7f);
+    EXPECT_TRUE(body.isKinematic());   // the panel is still closing
+    engine.runSeconds(0.15f);
     EXPECT_FALSE(body.isKinematic());
     EXPECT_TRUE(timer.counting());
     engine.runSeconds(2.5f);
@@ -152,6 +157,20 @@ TEST_F(FuelGauge, FreeRideHoldsTwentyNineMinutesBeforeAndAfterARefill) {
     timer.ResetTime();
     EXPECT_EQ(timer.min, 29.0f);
     EXPECT_EQ(timer.sec, 1740.0f);
+}
+
+TEST_F(FuelGauge, RefillOfAFullGaugeGoesStraightToTheRestartWhichWaitsOutAPause) {
+    chooseControls();
+    timer.ResetTime();
+    engine.runFrames(2);
+    EXPECT_EQ(bar.value(), 300.0f);
+    EXPECT_TRUE(timer.isInvoking("StartFuelAgain"));
+    engine::Time::setTimeScale(0.0f);
+    engine.runSeconds(2.0f);
+    EXPECT_FALSE(timer.counting());
+    engine::Time::setTimeScale(1.0f);
+    engine.runSeconds(0.85f);
+    EXPECT_TRUE(timer.counting());
 }
 
 TEST_F(FuelGauge, PauseFreezesTheCountdown) {

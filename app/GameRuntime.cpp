@@ -1,0 +1,58 @@
+#include "app/GameRuntime.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/InputFrame.h"
+#include "engine/platform/UrlOpener.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene_io/SceneLoader.h"
+#include "engine/sdk/LocalServices.h"
+#include "engine/sdk/WebLinks.h"
+#include "engine/ui/UiSystem.h"
+
+namespace app {
+
+bool assembleRuntime(engine::Engine& engine, const RuntimeDef& def) {
+    engine::Window* window = nullptr;
+    if (def.windowed) {
+        engine::WindowDef wd;
+        wd.hidden = def.hiddenWindow;
+        if (auto w = engine::Window::create(wd)) window = &engine.addSubsystem(std::move(w));
+        else engine::Log::write("no window could be opened: running headless");
+    }
+    const bool headless = window == nullptr;
+    engine.addSubsystem(std::make_unique<engine::InputFrame>());
+    engine.addSubsystem(std::make_unique<engine::ui::UiSystem>());
+    engine::AudioSystemDef audio;
+    audio.openDevice = !headless;
+    engine.addSubsystem(std::make_unique<engine::AudioSystem>(audio));
+    engine.addSubsystem(std::make_unique<engine::PhysicsWorld>());
+
+    // The game's links go to the system's opener, which only launches a browser in a window.
+    engine::setUrlLaunching(!headless);
+    engine::sdk::WebLinks::setOpener([](const std::string& url) { engine::openUrl(url); });
+    engine::sdk::LocalServices::install(engine, def.contentDir, def.dataDir, headless);
+
+    if (window) {
+        if (auto r = engine::Renderer::create(*window)) engine.addSubsystem(std::move(r));
+    }
+    if (!engine::SceneLoader::install(engine, def.contentDir)) {
+        std::fprintf(stderr, "citybus: cannot read the game's content in %s (see the log above)\n",
+                     def.contentDir.c_str());
+        return false;
+    }
+    return true;
+}
+
+void disassembleRuntime() {
+    engine::sdk::LocalServices::uninstall();
+    engine::sdk::WebLinks::setOpener(nullptr);
+}
+
+}  // namespace app

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/TempFolder.h"
+
+namespace test {
+
+/// What a run of the game printed and how it ended.
+struct Outcome {
+    int status = -1;   // exit status, -1 when it died by a signal
+    std::string out, err;
+};
+
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+/// Runs the game built beside this test program (bin/citybus next to tests/) with `args`, a
+/// shell-quoted argument string; its output is kept in `scratch`.
+inline Outcome runGame(const std::string& args, const TempFolder& scratch) {
+    namespace fs = std::filesystem;
+    const fs::path exe = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "citybus";
+    const std::string cmd =
+        "'" + exe.string() + "' " + args + " >'" + (scratch / "out") + "' 2>'" + (scratch / "err") + "'";
+    const int raw = std::system(cmd.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(scratch / "out"), readFile(scratch / "err")};
+}
+
+}  // namespace test
