@@ -42,7 +42,8 @@ struct Reader {
         if (out.loadDelayMax < out.loadDelayMin) return fail(path + "/loadDelayMax", "is below loadDelayMin");
         if (f.contains("failureCodes")) {
             const json& codes = f.at("failureCodes");
-            if (!codes.is_array() || codes.empty()) return fail(path + "/failureCodes", "expected a non-empty list");
+            if (!codes.is_array() || codes.empty())
+                return fail(path + "/failureCodes", "expected a non-empty list");
             out.failureCodes.clear();
             for (size_t i = 0; i < codes.size(); ++i) {
                 const std::string p = path + "/failureCodes/" + std::to_string(i);
@@ -72,23 +73,30 @@ std::optional<AdNetworkConfig> AdNetworkConfig::parse(const std::string& text, s
     AdNetworkConfig c;
     Reader r{error};
     if (j.contains("seed")) {
-        if (!j["seed"].is_number_unsigned()) return r.fail("/seed", "expected a whole number >= 0"), std::nullopt;
+        if (!j["seed"].is_number_unsigned())
+            return r.fail("/seed", "expected a whole number >= 0"), std::nullopt;
         c.seed = j["seed"].get<std::uint64_t>();
     }
     if (j.contains("acceptedSdkKey")) {
-        if (!j["acceptedSdkKey"].is_string()) return r.fail("/acceptedSdkKey", "expected a string"), std::nullopt;
+        if (!j["acceptedSdkKey"].is_string())
+            return r.fail("/acceptedSdkKey", "expected a string"), std::nullopt;
         c.acceptedSdkKey = j["acceptedSdkKey"].get<std::string>();
     }
     if (j.contains("consentDialogState")) {
         const json& s = j["consentDialogState"];
-        if (s == "Unknown") c.consentDialogState = ConsentDialogState::Unknown;
-        else if (s == "Applies") c.consentDialogState = ConsentDialogState::Applies;
-        else if (s == "DoesNotApply") c.consentDialogState = ConsentDialogState::DoesNotApply;
-        else return r.fail("/consentDialogState", "expected Unknown, Applies or DoesNotApply"), std::nullopt;
+        if (s == "Unknown")
+            c.consentDialogState = ConsentDialogState::Unknown;
+        else if (s == "Applies")
+            c.consentDialogState = ConsentDialogState::Applies;
+        else if (s == "DoesNotApply")
+            c.consentDialogState = ConsentDialogState::DoesNotApply;
+        else
+            return r.fail("/consentDialogState", "expected Unknown, Applies or DoesNotApply"), std::nullopt;
     }
-    bool ok = r.number(j, "initDelaySeconds", "", c.initDelaySeconds, 0.0f, 60.0f) &&
-              r.number(j, "interstitialCloseAfterSeconds", "", c.interstitialCloseAfterSeconds, 0.0f, 60.0f) &&
-              r.number(j, "rewardedVideoSeconds", "", c.rewardedVideoSeconds, 0.0f, 120.0f);
+    bool ok =
+        r.number(j, "initDelaySeconds", "", c.initDelaySeconds, 0.0f, 60.0f) &&
+        r.number(j, "interstitialCloseAfterSeconds", "", c.interstitialCloseAfterSeconds, 0.0f, 60.0f) &&
+        r.number(j, "rewardedVideoSeconds", "", c.rewardedVideoSeconds, 0.0f, 120.0f);
     if (!ok) return std::nullopt;
     if (j.contains("formats")) {
         const json& f = j["formats"];
@@ -100,17 +108,20 @@ std::optional<AdNetworkConfig> AdNetworkConfig::parse(const std::string& text, s
     }
     if (j.contains("reward")) {
         const json& rw = j["reward"];
-        if (!rw.is_object() || !rw.value("label", json("")).is_string() || !rw.value("amount", json(0)).is_number_integer())
+        if (!rw.is_object() || !rw.value("label", json("")).is_string() ||
+            !rw.value("amount", json(0)).is_number_integer())
             return r.fail("/reward", "expected {\"label\": text, \"amount\": whole number}"), std::nullopt;
         c.rewardLabel = rw.value("label", c.rewardLabel);
         c.rewardAmount = rw.value("amount", c.rewardAmount);
     }
     if (j.contains("creatives")) {
         const json& cr = j["creatives"];
-        if (!cr.is_array() || cr.empty()) return r.fail("/creatives", "expected a non-empty list of headlines"), std::nullopt;
+        if (!cr.is_array() || cr.empty())
+            return r.fail("/creatives", "expected a non-empty list of headlines"), std::nullopt;
         c.creatives.clear();
         for (size_t i = 0; i < cr.size(); ++i) {
-            if (!cr[i].is_string()) return r.fail("/creatives/" + std::to_string(i), "expected text"), std::nullopt;
+            if (!cr[i].is_string())
+                return r.fail("/creatives/" + std::to_string(i), "expected text"), std::nullopt;
             c.creatives.push_back(cr[i].get<std::string>());
         }
     }

@@ -1,5 +1,6 @@
 #include "engine/sdk/AdOverlay.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -17,7 +18,7 @@ namespace engine::sdk {
 namespace {
 
 constexpr int kBannerStrips = 4;
-constexpr int kOverlaySortOrder = 1000;   // above every scene canvas
+constexpr int kOverlaySortOrder = 1000;  // above every scene canvas
 constexpr Color kAdBlue{0.13f, 0.36f, 0.72f, 1.0f};
 constexpr Color kAdCream{0.98f, 0.96f, 0.90f, 1.0f};
 constexpr Color kInk{0.12f, 0.13f, 0.16f, 1.0f};
@@ -38,7 +39,8 @@ ui::RectTransform& rect(GameObject* o, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivo
     return *r;
 }
 
-GameObject* panel(const char* name, GameObject* parent, Color color, Image::Shape shape = Image::Shape::Rectangle) {
+GameObject* panel(const char* name, GameObject* parent, Color color,
+                  Image::Shape shape = Image::Shape::Rectangle) {
     GameObject* o = GameObject::create(name, parent);
     rect(o, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     auto& image = o->addComponent<Image>();
@@ -74,15 +76,24 @@ Text* textOf(GameObject* o) { return o ? o->getComponent<Text>() : nullptr; }
 
 Vec2 anchorOf(AdViewPosition p) {
     switch (p) {
-        case AdViewPosition::TopLeft: return {0, 1};
-        case AdViewPosition::TopCenter: return {0.5f, 1};
-        case AdViewPosition::TopRight: return {1, 1};
-        case AdViewPosition::Centered: return {0.5f, 0.5f};
-        case AdViewPosition::CenterLeft: return {0, 0.5f};
-        case AdViewPosition::CenterRight: return {1, 0.5f};
-        case AdViewPosition::BottomLeft: return {0, 0};
-        case AdViewPosition::BottomCenter: return {0.5f, 0};
-        case AdViewPosition::BottomRight: break;
+        case AdViewPosition::TopLeft:
+            return {0, 1};
+        case AdViewPosition::TopCenter:
+            return {0.5f, 1};
+        case AdViewPosition::TopRight:
+            return {1, 1};
+        case AdViewPosition::Centered:
+            return {0.5f, 0.5f};
+        case AdViewPosition::CenterLeft:
+            return {0, 0.5f};
+        case AdViewPosition::CenterRight:
+            return {1, 0.5f};
+        case AdViewPosition::BottomLeft:
+            return {0, 0};
+        case AdViewPosition::BottomCenter:
+            return {0.5f, 0};
+        case AdViewPosition::BottomRight:
+            break;
     }
     return {1, 0};
 }
@@ -102,12 +113,13 @@ void AdOverlay::describe(Fields<AdOverlay>& f) {
 
 ENGINE_REGISTER_COMPONENT(AdOverlay);
 
-AdOverlay& AdOverlay::create(std::shared_ptr<LocalAdNetwork> ads, std::shared_ptr<LocalReviewService> review) {
+AdOverlay& AdOverlay::create(std::shared_ptr<LocalAdNetwork> ads,
+                             std::shared_ptr<LocalReviewService> review) {
     GameObject* root = GameObject::create("AdOverlay");
     root->dontDestroyOnLoad();
     auto& canvas = root->addComponent<ui::Canvas>();
     canvas.setSortOrder(kOverlaySortOrder);
-    canvas.setScaleWithScreen(false);   // one unit, one pixel: adverts are sized by dpi
+    canvas.setScaleWithScreen(false);  // one unit, one pixel: adverts are sized by dpi
     auto& overlay = root->addComponent<AdOverlay>();
     overlay.ads_ = std::move(ads);
     overlay.reviewService_ = std::move(review);
@@ -130,7 +142,7 @@ void AdOverlay::build() {
     label("Badge", mrec_, "Ad", 14.0f, kInk, Text::Alignment::UpperLeft);
     label("Headline", mrec_, "", 22.0f, kInk);
 
-    fullScreen_ = panel("FullScreenAd", root, kShade);   // catches every press behind it
+    fullScreen_ = panel("FullScreenAd", root, kShade);  // catches every press behind it
     GameObject* card = panel("Creative", fullScreen_, kAdCream, Image::Shape::Rounded);
     rect(card, {0.1f, 0.15f}, {0.9f, 0.85f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     card->addComponent<ui::Button>().setOnClick(ui::OperationBinding{root, "AdOverlay.ClickAd", {}});
@@ -138,40 +150,47 @@ void AdOverlay::build() {
     headline_ = label("Headline", card, "", 44.0f, kAdBlue);
     countdown_ = label("Countdown", card, "", 24.0f, kInk, Text::Alignment::LowerCenter);
     closeButton_ = button("CloseButton", fullScreen_, "X", root, "CloseAd");
-    rect(closeButton_, {1, 1}, {1, 1}, {1, 1}, {-24, -24}, {180, 56});
+    rect(closeButton_, {1, 1}, {1, 1}, {1, 1}, {-24, -24}, {260, 56});
     closeLabel_ = closeButton_->child(0);
 
     consent_ = panel("ConsentDialog", root, kShade);
     GameObject* consentCard = panel("Card", consent_, kAdCream, Image::Shape::Rounded);
     rect(consentCard, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {620, 300});
     label("Question", consentCard, "May we show adverts chosen for your interests?", 26.0f, kInk);
-    rect(button("Yes", consentCard, "Yes, allow", root, "ConsentYes"), {0.25f, 0}, {0.25f, 0}, {0.5f, 0}, {0, 24}, {240, 56});
-    rect(button("No", consentCard, "No, thanks", root, "ConsentNo"), {0.75f, 0}, {0.75f, 0}, {0.5f, 0}, {0, 24}, {240, 56});
+    rect(button("Yes", consentCard, "Yes, allow", root, "ConsentYes"), {0.25f, 0}, {0.25f, 0}, {0.5f, 0},
+         {0, 24}, {240, 56});
+    rect(button("No", consentCard, "No, thanks", root, "ConsentNo"), {0.75f, 0}, {0.75f, 0}, {0.5f, 0},
+         {0, 24}, {240, 56});
 
     debugger_ = panel("MediationDebugger", root, kShade);
     debuggerText_ = label("State", debugger_, "", 22.0f, Color::white(), Text::Alignment::UpperLeft);
     rect(debuggerText_, {0.05f, 0.2f}, {0.95f, 0.95f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    rect(button("Close", debugger_, "Close", root, "CloseDebugger"), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 24}, {200, 56});
+    rect(button("Close", debugger_, "Close", root, "CloseDebugger"), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 24},
+         {200, 56});
 
     review_ = panel("RatingPrompt", root, Color{0, 0, 0, 0.6f});
     GameObject* reviewCard = panel("Card", review_, kAdCream, Image::Shape::Rounded);
     rect(reviewCard, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {560, 280});
-    GameObject* ask = label("Question", reviewCard, "Enjoying the ride? Rate the game!", 28.0f, kInk, Text::Alignment::UpperCenter);
+    GameObject* ask = label("Question", reviewCard, "Enjoying the ride? Rate the game!", 28.0f, kInk,
+                            Text::Alignment::UpperCenter);
     rect(ask, {0, 1}, {1, 1}, {0.5f, 1}, {0, -24}, {0, 50});
     for (int star = 1; star <= 5; ++star) {
-        GameObject* b = button("Star", reviewCard, std::string(static_cast<size_t>(star), '*'), root, "Rate", std::to_string(star));
-        rect(b, {0.1f + 0.16f * static_cast<float>(star - 1), 0.5f}, {0.1f + 0.16f * static_cast<float>(star - 1), 0.5f},
-             {0, 0.5f}, {0, 0}, {80, 56});
+        GameObject* b = button("Star", reviewCard, std::string(static_cast<size_t>(star), '*'), root, "Rate",
+                               std::to_string(star));
+        rect(b, {0.1f + 0.16f * static_cast<float>(star - 1), 0.5f},
+             {0.1f + 0.16f * static_cast<float>(star - 1), 0.5f}, {0, 0.5f}, {0, 0}, {80, 56});
     }
-    rect(button("NotNow", reviewCard, "Not now", root, "NotNow"), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 20}, {200, 50});
+    rect(button("NotNow", reviewCard, "Not now", root, "NotNow"), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 20},
+         {200, 50});
 }
 
 void AdOverlay::onLateUpdate() { sync(); }
 
 void AdOverlay::place(GameObject* view, AdViewPosition position, Vec2 sizeDip) const {
-    const float scale = Input::screenDpi() / 160.0f;   // density-independent units to pixels
+    const float scale = Input::screenDpi() / 160.0f;  // density-independent units to pixels
     const Vec2 anchor = anchorOf(position);
-    rect(view, anchor, anchor, anchor, {0, 0}, {std::round(sizeDip.x * scale), std::round(sizeDip.y * scale)});
+    rect(view, anchor, anchor, anchor, {0, 0},
+         {std::round(sizeDip.x * scale), std::round(sizeDip.y * scale)});
 }
 
 void AdOverlay::sync() {
@@ -188,7 +207,10 @@ void AdOverlay::syncViews() {
         bannerIds_[i] = shown ? s.banners[i].adUnitId : std::string();
         if (!shown) continue;
         place(banners_[i], s.banners[i].position, {320, 50});
-        if (Text* t = textOf(banners_[i]->child(0))) t->setText(s.banners[i].headline);
+        if (Text* t = textOf(banners_[i]->child(0))) {
+            t->setText(s.banners[i].headline);
+            t->setFontSize(std::max(9.0f, std::round(Input::screenDpi() / 160.0f * 50.0f * 0.36f)));
+        }
     }
     mrec_->setActive(s.mrec.has_value());
     mrecId_ = s.mrec ? s.mrec->adUnitId : std::string();
@@ -201,7 +223,8 @@ void AdOverlay::syncViews() {
     if (s.mediationDebugger) {
         if (Text* t = textOf(debuggerText_))
             t->setText(std::string("Mediation debugger\nNetwork: Local\nInitialised: ") +
-                       (ads_->isInitialized() ? "yes" : "no") + "\nUser consent: " + (ads_->hasUserConsent() ? "yes" : "no") +
+                       (ads_->isInitialized() ? "yes" : "no") +
+                       "\nUser consent: " + (ads_->hasUserConsent() ? "yes" : "no") +
                        "\nBanners on screen: " + std::to_string(s.banners.size()));
     }
 }
@@ -212,12 +235,15 @@ void AdOverlay::syncFullScreen() {
     if (!f) return;
     textOf(headline_)->setText(f->headline);
     using Kind = AdScreen::FullScreenKind;
-    textOf(kindLabel_)->setText(f->kind == Kind::AppOpen ? "Welcome back! A word from our sponsor" : "Advertisement");
+    textOf(kindLabel_)
+        ->setText(f->kind == Kind::AppOpen ? "Welcome back! A word from our sponsor" : "Advertisement");
     std::string countdown;
     std::string close = "X";
     if (f->kind == Kind::Rewarded) {
-        countdown = f->rewardEarned ? "Reward earned!"
-                                    : "Reward in " + std::to_string(static_cast<int>(std::ceil(f->secondsToReward))) + " s";
+        countdown =
+            f->rewardEarned
+                ? "Reward earned!"
+                : "Reward in " + std::to_string(static_cast<int>(std::ceil(f->secondsToReward))) + " s";
         close = f->rewardEarned ? "X" : "Skip (no reward)";
     } else if (f->kind == Kind::AppOpen) {
         close = "Continue";

@@ -61,7 +61,7 @@ private:
     std::shared_ptr<LocalAdNetwork> ads_;
     std::shared_ptr<LocalReviewService> reviewService_;
     std::vector<GameObject*> banners_;
-    std::vector<std::string> bannerIds_;   // the ad unit each strip shows now
+    std::vector<std::string> bannerIds_;  // the ad unit each strip shows now
     std::string mrecId_;
     GameObject* mrec_ = nullptr;
     GameObject* fullScreen_ = nullptr;

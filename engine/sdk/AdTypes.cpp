@@ -5,13 +5,20 @@
 namespace engine::sdk {
 
 namespace {
-constexpr std::array<std::string_view, 9> kPositionNames = {
-    "TopLeft", "TopCenter", "TopRight", "Centered", "CenterLeft", "CenterRight",
-    "BottomLeft", "BottomCenter", "BottomRight"};
-constexpr std::array<std::string_view, 11> kErrorNames = {
-    "Unspecified", "NoFill", "AdLoadFailed", "AdDisplayFailed", "NetworkError", "NetworkTimeout",
-    "NoNetwork", "FullscreenAdAlreadyShowing", "FullscreenAdNotReady", "InvalidConfiguration",
-    "SdkNotInitialized"};
+constexpr std::array<std::string_view, 9> kPositionNames = {"TopLeft",    "TopCenter",    "TopRight",
+                                                            "Centered",   "CenterLeft",   "CenterRight",
+                                                            "BottomLeft", "BottomCenter", "BottomRight"};
+constexpr std::array<std::string_view, 11> kErrorNames = {"Unspecified",
+                                                          "NoFill",
+                                                          "AdLoadFailed",
+                                                          "AdDisplayFailed",
+                                                          "NetworkError",
+                                                          "NetworkTimeout",
+                                                          "NoNetwork",
+                                                          "FullscreenAdAlreadyShowing",
+                                                          "FullscreenAdNotReady",
+                                                          "InvalidConfiguration",
+                                                          "SdkNotInitialized"};
 }  // namespace
 
 std::string_view positionName(AdViewPosition position) {

@@ -9,7 +9,15 @@ namespace engine::sdk {
 
 /// The nine screen anchors a banner or an MREC can be placed at.
 enum class AdViewPosition : std::uint8_t {
-    TopLeft, TopCenter, TopRight, Centered, CenterLeft, CenterRight, BottomLeft, BottomCenter, BottomRight
+    TopLeft,
+    TopCenter,
+    TopRight,
+    Centered,
+    CenterLeft,
+    CenterRight,
+    BottomLeft,
+    BottomCenter,
+    BottomRight
 };
 
 /// The anchor's name as content files write it ("BottomCenter").
@@ -29,16 +37,25 @@ struct SdkConfiguration {
 /// What every ad notification tells about the ad.
 struct AdInfo {
     std::string adUnitIdentifier;
-    std::string format;        // "BANNER", "MREC", "INTER", "REWARDED", "APPOPEN"
+    std::string format;  // "BANNER", "MREC", "INTER", "REWARDED", "APPOPEN"
     std::string networkName;
-    std::string placement;     // the placement passed to the show request; empty when none
-    double revenue = 0.0;      // in US dollars, for this impression
+    std::string placement;  // the placement passed to the show request; empty when none
+    double revenue = 0.0;   // in US dollars, for this impression
 };
 
 /// Why a load or a show failed.
 enum class ErrorCode : std::uint8_t {
-    Unspecified, NoFill, AdLoadFailed, AdDisplayFailed, NetworkError, NetworkTimeout, NoNetwork,
-    FullscreenAdAlreadyShowing, FullscreenAdNotReady, InvalidConfiguration, SdkNotInitialized
+    Unspecified,
+    NoFill,
+    AdLoadFailed,
+    AdDisplayFailed,
+    NetworkError,
+    NetworkTimeout,
+    NoNetwork,
+    FullscreenAdAlreadyShowing,
+    FullscreenAdNotReady,
+    InvalidConfiguration,
+    SdkNotInitialized
 };
 
 /// The code's name as the game logs it ("NoFill").

@@ -11,7 +11,13 @@
 namespace engine::sdk {
 
 /// The outcome of the analytics service's dependency check.
-enum class DependencyStatus : std::uint8_t { Available, UnavailableDisabled, UnavailableInvalid, UnavailableMissing, UnavailableOther };
+enum class DependencyStatus : std::uint8_t {
+    Available,
+    UnavailableDisabled,
+    UnavailableInvalid,
+    UnavailableMissing,
+    UnavailableOther
+};
 /// The status's name as the game logs it ("UnavailableMissing").
 [[nodiscard]] std::string_view dependencyStatusName(DependencyStatus status);
 

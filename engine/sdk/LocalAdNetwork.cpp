@@ -49,11 +49,16 @@ void LocalAdNetwork::update(float realSeconds) {
 
 const AdFormatConfig& LocalAdNetwork::formatConfig(Format f) const {
     switch (f) {
-        case Format::Banner: return config_.banner;
-        case Format::MRec: return config_.mrec;
-        case Format::Interstitial: return config_.interstitial;
-        case Format::Rewarded: return config_.rewarded;
-        case Format::AppOpen: break;
+        case Format::Banner:
+            return config_.banner;
+        case Format::MRec:
+            return config_.mrec;
+        case Format::Interstitial:
+            return config_.interstitial;
+        case Format::Rewarded:
+            return config_.rewarded;
+        case Format::AppOpen:
+            break;
     }
     return config_.appOpen;
 }
@@ -95,22 +100,32 @@ std::string LocalAdNetwork::nextHeadline() {
 
 Signal<std::string, AdInfo>& LocalAdNetwork::loadedSignal(Format f) {
     switch (f) {
-        case Format::Banner: return BannerLoaded;
-        case Format::MRec: return MRecLoaded;
-        case Format::Interstitial: return InterstitialLoaded;
-        case Format::Rewarded: return RewardedLoaded;
-        case Format::AppOpen: break;
+        case Format::Banner:
+            return BannerLoaded;
+        case Format::MRec:
+            return MRecLoaded;
+        case Format::Interstitial:
+            return InterstitialLoaded;
+        case Format::Rewarded:
+            return RewardedLoaded;
+        case Format::AppOpen:
+            break;
     }
     return AppOpenLoaded;
 }
 
 Signal<std::string, ErrorInfo>& LocalAdNetwork::loadFailedSignal(Format f) {
     switch (f) {
-        case Format::Banner: return BannerLoadFailed;
-        case Format::MRec: return MRecLoadFailed;
-        case Format::Interstitial: return InterstitialLoadFailed;
-        case Format::Rewarded: return RewardedLoadFailed;
-        case Format::AppOpen: break;
+        case Format::Banner:
+            return BannerLoadFailed;
+        case Format::MRec:
+            return MRecLoadFailed;
+        case Format::Interstitial:
+            return InterstitialLoadFailed;
+        case Format::Rewarded:
+            return RewardedLoadFailed;
+        case Format::AppOpen:
+            break;
     }
     return AppOpenLoadFailed;
 }
@@ -127,7 +142,8 @@ void LocalAdNetwork::initializeSdk() {
     initialising_ = true;
     after(config_.initDelaySeconds, [this] {
         initialising_ = false;
-        const bool accepted = config_.acceptedSdkKey.empty() ? !sdkKey_.empty() : sdkKey_ == config_.acceptedSdkKey;
+        const bool accepted =
+            config_.acceptedSdkKey.empty() ? !sdkKey_.empty() : sdkKey_ == config_.acceptedSdkKey;
         if (!accepted) {
             Log::error("ad network: the SDK key was not accepted; adverts stay off");
             return;
@@ -156,13 +172,14 @@ void LocalAdNetwork::loadView(std::map<std::string, ViewAd>& views, const std::s
     const std::uint64_t generation = it->second.generation;
     after(drawLoadDelay(f), [this, &views, adUnitId, f, generation] {
         auto v = views.find(adUnitId);
-        if (v == views.end() || v->second.generation != generation) return;   // destroyed meanwhile
+        if (v == views.end() || v->second.generation != generation) return;  // destroyed meanwhile
         if (auto error = drawLoadOutcome(f)) {
             v->second.state = LoadState::Idle;
             post([this, adUnitId, f, e = *error] { loadFailedSignal(f).raise(adUnitId, e); });
             after(formatConfig(f).retryAfterFailureSeconds, [this, &views, adUnitId, f, generation] {
                 auto again = views.find(adUnitId);
-                if (again != views.end() && again->second.generation == generation) loadView(views, adUnitId, f);
+                if (again != views.end() && again->second.generation == generation)
+                    loadView(views, adUnitId, f);
             });
             return;
         }
@@ -225,9 +242,10 @@ void LocalAdNetwork::clickBanner(const std::string& adUnitId) {
 
 // ---- full-screen formats
 
-void LocalAdNetwork::loadFullScreen(std::map<std::string, FullScreenAd>& ads, const std::string& adUnitId, Format f) {
+void LocalAdNetwork::loadFullScreen(std::map<std::string, FullScreenAd>& ads, const std::string& adUnitId,
+                                    Format f) {
     FullScreenAd& ad = ads[adUnitId];
-    if (ad.state != LoadState::Idle) return;   // already loading or ready
+    if (ad.state != LoadState::Idle) return;  // already loading or ready
     ad.state = LoadState::Loading;
     const std::uint64_t generation = ad.generation = ++generation_;
     after(drawLoadDelay(f), [this, &ads, adUnitId, f, generation] {
@@ -244,24 +262,28 @@ void LocalAdNetwork::loadFullScreen(std::map<std::string, FullScreenAd>& ads, co
     });
 }
 
-void LocalAdNetwork::showFullScreen(std::map<std::string, FullScreenAd>& ads, const std::string& adUnitId, Format f,
-                                    const std::string& placement) {
+void LocalAdNetwork::showFullScreen(std::map<std::string, FullScreenAd>& ads, const std::string& adUnitId,
+                                    Format f, const std::string& placement) {
     auto failed = [&](ErrorCode code, const char* message) {
         const AdInfo i = info(adUnitId, f, placement);
         const ErrorInfo e{code, message};
-        if (f == Format::Interstitial) post([this, adUnitId, e, i] { InterstitialDisplayFailed.raise(adUnitId, e, i); });
-        else if (f == Format::Rewarded) post([this, adUnitId, e, i] { RewardedDisplayFailed.raise(adUnitId, e, i); });
-        else post([this, adUnitId, e, i] { AppOpenDisplayFailed.raise(adUnitId, e, i); });
+        if (f == Format::Interstitial)
+            post([this, adUnitId, e, i] { InterstitialDisplayFailed.raise(adUnitId, e, i); });
+        else if (f == Format::Rewarded)
+            post([this, adUnitId, e, i] { RewardedDisplayFailed.raise(adUnitId, e, i); });
+        else
+            post([this, adUnitId, e, i] { AppOpenDisplayFailed.raise(adUnitId, e, i); });
     };
-    if (showing_) return failed(ErrorCode::FullscreenAdAlreadyShowing, "another full-screen advert is showing");
+    if (showing_)
+        return failed(ErrorCode::FullscreenAdAlreadyShowing, "another full-screen advert is showing");
     auto it = ads.find(adUnitId);
     if (it == ads.end() || it->second.state != LoadState::Ready)
         return failed(ErrorCode::FullscreenAdNotReady, "the advert is not loaded");
 
-    it->second.state = LoadState::Idle;   // an advert shows once
+    it->second.state = LoadState::Idle;  // an advert shows once
     AdScreen::FullScreen s;
     s.kind = f == Format::Interstitial ? AdScreen::FullScreenKind::Interstitial
-           : f == Format::Rewarded     ? AdScreen::FullScreenKind::Rewarded
+             : f == Format::Rewarded   ? AdScreen::FullScreenKind::Rewarded
                                        : AdScreen::FullScreenKind::AppOpen;
     s.adUnitId = adUnitId;
     s.placement = placement;
@@ -271,11 +293,13 @@ void LocalAdNetwork::showFullScreen(std::map<std::string, FullScreenAd>& ads, co
     showing_ = s;
     closeableFor_ = 0.0f;
     const AdInfo i = info(adUnitId, f, placement);
-    if (f == Format::Interstitial) post([this, adUnitId, i] { InterstitialDisplayed.raise(adUnitId, i); });
+    if (f == Format::Interstitial)
+        post([this, adUnitId, i] { InterstitialDisplayed.raise(adUnitId, i); });
     else if (f == Format::Rewarded) {
         post([this, adUnitId, i] { RewardedDisplayed.raise(adUnitId, i); });
         post([this, adUnitId, i] { RewardedRevenuePaid.raise(adUnitId, i); });
-    } else post([this, adUnitId, i] { AppOpenDisplayed.raise(adUnitId, i); });
+    } else
+        post([this, adUnitId, i] { AppOpenDisplayed.raise(adUnitId, i); });
 }
 
 void LocalAdNetwork::advanceFullScreen(float dt) {
@@ -342,30 +366,39 @@ void LocalAdNetwork::clickFullScreenAd() {
     }
 }
 
-void LocalAdNetwork::loadInterstitial(const std::string& adUnitId) { loadFullScreen(interstitials_, adUnitId, Format::Interstitial); }
+void LocalAdNetwork::loadInterstitial(const std::string& adUnitId) {
+    loadFullScreen(interstitials_, adUnitId, Format::Interstitial);
+}
 bool LocalAdNetwork::isInterstitialReady(const std::string& adUnitId) const {
     auto it = interstitials_.find(adUnitId);
     return it != interstitials_.end() && it->second.state == LoadState::Ready;
 }
-void LocalAdNetwork::showInterstitial(const std::string& adUnitId, const std::string& placement, const std::string&) {
+void LocalAdNetwork::showInterstitial(const std::string& adUnitId, const std::string& placement,
+                                      const std::string&) {
     showFullScreen(interstitials_, adUnitId, Format::Interstitial, placement);
 }
 
-void LocalAdNetwork::loadRewardedAd(const std::string& adUnitId) { loadFullScreen(rewarded_, adUnitId, Format::Rewarded); }
+void LocalAdNetwork::loadRewardedAd(const std::string& adUnitId) {
+    loadFullScreen(rewarded_, adUnitId, Format::Rewarded);
+}
 bool LocalAdNetwork::isRewardedAdReady(const std::string& adUnitId) const {
     auto it = rewarded_.find(adUnitId);
     return it != rewarded_.end() && it->second.state == LoadState::Ready;
 }
-void LocalAdNetwork::showRewardedAd(const std::string& adUnitId, const std::string& placement, const std::string&) {
+void LocalAdNetwork::showRewardedAd(const std::string& adUnitId, const std::string& placement,
+                                    const std::string&) {
     showFullScreen(rewarded_, adUnitId, Format::Rewarded, placement);
 }
 
-void LocalAdNetwork::loadAppOpenAd(const std::string& adUnitId) { loadFullScreen(appOpen_, adUnitId, Format::AppOpen); }
+void LocalAdNetwork::loadAppOpenAd(const std::string& adUnitId) {
+    loadFullScreen(appOpen_, adUnitId, Format::AppOpen);
+}
 bool LocalAdNetwork::isAppOpenAdReady(const std::string& adUnitId) const {
     auto it = appOpen_.find(adUnitId);
     return it != appOpen_.end() && it->second.state == LoadState::Ready;
 }
-void LocalAdNetwork::showAppOpenAd(const std::string& adUnitId, const std::string& placement, const std::string&) {
+void LocalAdNetwork::showAppOpenAd(const std::string& adUnitId, const std::string& placement,
+                                   const std::string&) {
     showFullScreen(appOpen_, adUnitId, Format::AppOpen, placement);
 }
 

@@ -27,15 +27,15 @@ struct AdScreen {
         std::string placement;
         std::string headline;
         float secondsShown = 0.0f;
-        bool closeable = false;           ///< the close button is up
-        float secondsToReward = 0.0f;     ///< rewarded only: countdown to the reward, 0 once earned
+        bool closeable = false;        ///< the close button is up
+        float secondsToReward = 0.0f;  ///< rewarded only: countdown to the reward, 0 once earned
         bool rewardEarned = false;
     };
-    std::vector<View> banners;            ///< loaded and shown, in creation order
-    std::optional<View> mrec;             ///< loaded and shown
-    std::optional<FullScreen> fullScreen; ///< an interstitial, rewarded video or app-open ad
-    bool consentDialog = false;           ///< the consent question is up
-    bool mediationDebugger = false;       ///< the diagnostic panel is up
+    std::vector<View> banners;             ///< loaded and shown, in creation order
+    std::optional<View> mrec;              ///< loaded and shown
+    std::optional<FullScreen> fullScreen;  ///< an interstitial, rewarded video or app-open ad
+    bool consentDialog = false;            ///< the consent question is up
+    bool mediationDebugger = false;        ///< the diagnostic panel is up
 };
 
 /// The shipped game's advert network: it runs in-process, fills and fails by its settings
@@ -73,7 +73,8 @@ public:
     void showConsentDialog() override;
 
     void createBanner(const std::string& adUnitId, AdViewPosition position) override;
-    void setBannerExtraParameter(const std::string& adUnitId, const std::string& key, const std::string& value) override;
+    void setBannerExtraParameter(const std::string& adUnitId, const std::string& key,
+                                 const std::string& value) override;
     void setBannerBackgroundColor(const std::string& adUnitId, Color color) override;
     void showBanner(const std::string& adUnitId) override;
     void hideBanner(const std::string& adUnitId) override;
@@ -86,13 +87,16 @@ public:
 
     void loadInterstitial(const std::string& adUnitId) override;
     [[nodiscard]] bool isInterstitialReady(const std::string& adUnitId) const override;
-    void showInterstitial(const std::string& adUnitId, const std::string& placement, const std::string& customData) override;
+    void showInterstitial(const std::string& adUnitId, const std::string& placement,
+                          const std::string& customData) override;
     void loadRewardedAd(const std::string& adUnitId) override;
     [[nodiscard]] bool isRewardedAdReady(const std::string& adUnitId) const override;
-    void showRewardedAd(const std::string& adUnitId, const std::string& placement, const std::string& customData) override;
+    void showRewardedAd(const std::string& adUnitId, const std::string& placement,
+                        const std::string& customData) override;
     void loadAppOpenAd(const std::string& adUnitId) override;
     [[nodiscard]] bool isAppOpenAdReady(const std::string& adUnitId) const override;
-    void showAppOpenAd(const std::string& adUnitId, const std::string& placement, const std::string& customData) override;
+    void showAppOpenAd(const std::string& adUnitId, const std::string& placement,
+                       const std::string& customData) override;
 
     [[nodiscard]] const AdNetworkConfig& config() const { return config_; }
     /// Notifications waiting for update().
@@ -108,7 +112,7 @@ private:
         std::string headline;
         std::map<std::string, std::string> extras;
         Color background = Color::clear();
-        std::uint64_t generation = 0;   // a destroyed and re-made view ignores old timers
+        std::uint64_t generation = 0;  // a destroyed and re-made view ignores old timers
     };
     struct FullScreenAd {
         LoadState state = LoadState::Idle;

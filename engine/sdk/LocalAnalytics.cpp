@@ -69,14 +69,14 @@ void LocalAnalytics::logEvent(const std::string& name, const std::string& parame
 
 void LocalAnalytics::logEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) {
     nlohmann::json params = nlohmann::json::object();
-    for (const auto& p : parameters)
-        std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
-    const nlohmann::json line = {{"time", timestamp(WallClock::now())}, {"name", name}, {"parameters", params}};
+    for (const auto& p : parameters) std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
+    const nlohmann::json line = {
+        {"time", timestamp(WallClock::now())}, {"name", name}, {"parameters", params}};
 
     std::lock_guard lock(mutex_);
     if (!collection_) return;
     std::ofstream out(file(), std::ios::app);
-    if (!out) return;   // a full or read-only disk loses the event, never the game
+    if (!out) return;  // a full or read-only disk loses the event, never the game
     out << line.dump() << '\n';
 }
 

@@ -48,11 +48,12 @@ void LocalReviewService::update() {
 
 bool LocalReviewService::promptAllowed() const {
     std::ifstream in(file());
-    if (!in) return true;   // never shown
+    if (!in) return true;  // never shown
     std::stringstream text;
     text << in.rdbuf();
     const nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("lastShown") || !j["lastShown"].is_number_integer()) {
+    if (j.is_discarded() || !j.is_object() || !j.contains("lastShown") ||
+        !j["lastShown"].is_number_integer()) {
         Log::write("review record " + file().string() + " is damaged; treating the prompt as never shown");
         return true;
     }
@@ -75,7 +76,7 @@ void LocalReviewService::recordShown(WallClock::TimePoint when) const {
 }
 
 void LocalReviewService::launch() {
-    if (prompt_ || !promptAllowed()) return;   // the store's own pacing: nothing to see
+    if (prompt_ || !promptAllowed()) return;  // the store's own pacing: nothing to see
     prompt_ = true;
     recordShown(WallClock::now());
 }

@@ -36,8 +36,8 @@ int daysBetweenPrompts(const std::string& path) {
 
 }  // namespace
 
-LocalServices LocalServices::install(Engine& engine, const std::string& contentDir, const std::filesystem::path& dataDir,
-                                     bool headless) {
+LocalServices LocalServices::install(Engine& engine, const std::string& contentDir,
+                                     const std::filesystem::path& dataDir, bool headless) {
     LocalServices s;
     s.ads = std::make_shared<LocalAdNetwork>(AdNetworkConfig::load(contentDir + "/ads.json"));
     if (headless) s.ads->setAutoClose(kHeadlessAutoCloseSeconds);

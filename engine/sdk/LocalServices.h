@@ -25,8 +25,8 @@ struct LocalServices {
     std::shared_ptr<LocalReviewService> review;
 
     /// Call after the input and UI subsystems were added and before the first scene loads.
-    static LocalServices install(Engine& engine, const std::string& contentDir, const std::filesystem::path& dataDir,
-                                 bool headless);
+    static LocalServices install(Engine& engine, const std::string& contentDir,
+                                 const std::filesystem::path& dataDir, bool headless);
     /// Puts the inert stand-ins back (the engine's end).
     static void uninstall();
 };

@@ -1,9 +1,6 @@
 #include "engine/sdk/Reachability.h"
 
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <system_error>
+#include "engine/platform/Reachability.h"
 
 namespace engine::sdk {
 
@@ -13,40 +10,30 @@ Reachability::Provider& provider() {
     return p;
 }
 
-bool interfaceUp(const std::filesystem::path& dir) {
-    std::ifstream in(dir / "operstate");
-    std::string state;
-    in >> state;
-    return state == "up";
+NetworkReachability fromPlatform(engine::Reachability::Status status) {
+    switch (status) {
+        case engine::Reachability::Status::Offline:
+            return NetworkReachability::NotReachable;
+        case engine::Reachability::Status::Wifi:
+            return NetworkReachability::ReachableViaLocalAreaNetwork;
+        case engine::Reachability::Status::Carrier:
+            return NetworkReachability::ReachableViaCarrierDataNetwork;
+        case engine::Reachability::Status::Other:
+            break;
+    }
+    return NetworkReachability::Other;
 }
 }  // namespace
 
 NetworkReachability Reachability::current() {
     if (provider()) return provider()();
-    return scanInterfaces();
+    return fromPlatform(engine::Reachability::status());
 }
 
 void Reachability::setProvider(Provider p) { provider() = std::move(p); }
 
 void Reachability::force(NetworkReachability value) {
     provider() = [value] { return value; };
-}
-
-NetworkReachability Reachability::scanInterfaces() {
-    std::error_code ec;
-    bool lan = false;
-    bool carrier = false;
-    for (const auto& entry : std::filesystem::directory_iterator("/sys/class/net", ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name == "lo" || !interfaceUp(entry.path())) continue;
-        if (name.rfind("wwan", 0) == 0 || name.rfind("ppp", 0) == 0 || name.rfind("rmnet", 0) == 0)
-            carrier = true;
-        else
-            lan = true;
-    }
-    if (lan) return NetworkReachability::ReachableViaLocalAreaNetwork;
-    if (carrier) return NetworkReachability::ReachableViaCarrierDataNetwork;
-    return NetworkReachability::NotReachable;
 }
 
 }  // namespace engine::sdk

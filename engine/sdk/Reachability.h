@@ -5,7 +5,7 @@
 
 namespace engine::sdk {
 
-/// How the device reaches the network.
+/// How the device reaches the network, in the terms the advert services use.
 enum class NetworkReachability : std::uint8_t {
     NotReachable,
     ReachableViaCarrierDataNetwork,
@@ -13,22 +13,19 @@ enum class NetworkReachability : std::uint8_t {
     Other,
 };
 
-/// The device's network reachability. By default it looks at the system's network interfaces;
-/// the platform layer, a command-line flag or a test can install a provider of its own.
+/// The device's network reachability for the services: the platform's answer
+/// (engine::Reachability, which a setting or flag can force), unless a test installed a
+/// provider of its own.
 class Reachability {
 public:
     using Provider = std::function<NetworkReachability()>;
 
-    /// Asks the installed provider (or the interface scan). Main thread.
+    /// Asks the installed provider, else the platform. Main thread.
     [[nodiscard]] static NetworkReachability current();
-    /// Replaces the provider; an empty one restores the interface scan.
+    /// Replaces the provider; an empty one asks the platform again.
     static void setProvider(Provider provider);
-    /// Always answers `value` (tests, the "--offline" style flags).
+    /// Always answers `value` (tests).
     static void force(NetworkReachability value);
-
-    /// The interface scan: an interface other than loopback that is up counts as a local area
-    /// network, one named like a modem ("wwan", "ppp") as carrier data.
-    [[nodiscard]] static NetworkReachability scanInterfaces();
 };
 
 }  // namespace engine::sdk

@@ -8,7 +8,7 @@ namespace {
 std::string joined(std::initializer_list<std::string_view> parts) {
     std::string out;
     for (std::string_view p : parts) {
-        if (p.empty()) continue;   // absent placement or custom data
+        if (p.empty()) continue;  // absent placement or custom data
         if (!out.empty()) out += ' ';
         out += p;
     }
@@ -73,7 +73,9 @@ void ScriptedAdMediation::destroyMRec(const std::string& adUnitId) {
     record(joined({"destroyMRec", adUnitId}));
 }
 
-void ScriptedAdMediation::loadInterstitial(const std::string& adUnitId) { record(joined({"loadInterstitial", adUnitId})); }
+void ScriptedAdMediation::loadInterstitial(const std::string& adUnitId) {
+    record(joined({"loadInterstitial", adUnitId}));
+}
 bool ScriptedAdMediation::isInterstitialReady(const std::string& adUnitId) const {
     return readyInterstitials.contains(adUnitId);
 }
@@ -81,14 +83,22 @@ void ScriptedAdMediation::showInterstitial(const std::string& adUnitId, const st
                                            const std::string& customData) {
     record(joined({"showInterstitial", adUnitId, placement, customData}));
 }
-void ScriptedAdMediation::loadRewardedAd(const std::string& adUnitId) { record(joined({"loadRewardedAd", adUnitId})); }
-bool ScriptedAdMediation::isRewardedAdReady(const std::string& adUnitId) const { return readyRewarded.contains(adUnitId); }
+void ScriptedAdMediation::loadRewardedAd(const std::string& adUnitId) {
+    record(joined({"loadRewardedAd", adUnitId}));
+}
+bool ScriptedAdMediation::isRewardedAdReady(const std::string& adUnitId) const {
+    return readyRewarded.contains(adUnitId);
+}
 void ScriptedAdMediation::showRewardedAd(const std::string& adUnitId, const std::string& placement,
                                          const std::string& customData) {
     record(joined({"showRewardedAd", adUnitId, placement, customData}));
 }
-void ScriptedAdMediation::loadAppOpenAd(const std::string& adUnitId) { record(joined({"loadAppOpenAd", adUnitId})); }
-bool ScriptedAdMediation::isAppOpenAdReady(const std::string& adUnitId) const { return readyAppOpen.contains(adUnitId); }
+void ScriptedAdMediation::loadAppOpenAd(const std::string& adUnitId) {
+    record(joined({"loadAppOpenAd", adUnitId}));
+}
+bool ScriptedAdMediation::isAppOpenAdReady(const std::string& adUnitId) const {
+    return readyAppOpen.contains(adUnitId);
+}
 void ScriptedAdMediation::showAppOpenAd(const std::string& adUnitId, const std::string& placement,
                                         const std::string& customData) {
     record(joined({"showAppOpenAd", adUnitId, placement, customData}));

@@ -65,7 +65,7 @@ public:
     [[nodiscard]] std::vector<std::string> callsStartingWith(const std::string& prefix) const;
 
     // Scripted state, read and written by the test.
-    std::vector<std::string> calls;   // "loadInterstitial inter-1", "showRewardedAd rw giftbox" ...
+    std::vector<std::string> calls;  // "loadInterstitial inter-1", "showRewardedAd rw giftbox" ...
     std::string sdkKey;
     bool initialized = false;
     bool userConsent = false;

@@ -22,7 +22,9 @@ void ScriptedAnalytics::setAnalyticsCollectionEnabled(bool enabled) {
     collection_ = enabled;
 }
 
-void ScriptedAnalytics::logEvent(const std::string& name) { logEvent(name, std::vector<AnalyticsParameter>{}); }
+void ScriptedAnalytics::logEvent(const std::string& name) {
+    logEvent(name, std::vector<AnalyticsParameter>{});
+}
 
 void ScriptedAnalytics::logEvent(const std::string& name, const std::string& parameter, double value) {
     logEvent(name, std::vector<AnalyticsParameter>{{parameter, value}});

@@ -23,7 +23,9 @@ public:
     explicit ManualClock(WallClock::TimePoint start = WallClock::TimePoint(std::chrono::hours(24 * 365 * 50)))
         : now_(start) {}
     /// Installs this clock as WallClock's source (the object must outlive its use).
-    void install() { WallClock::set([this] { return now_; }); }
+    void install() {
+        WallClock::set([this] { return now_; });
+    }
     void advance(std::chrono::system_clock::duration d) { now_ += d; }
     [[nodiscard]] WallClock::TimePoint now() const { return now_; }
 

@@ -5,16 +5,16 @@
 
 namespace engine::sdk {
 
-/// Opening a web address in the system's browser or store. The platform layer installs the
-/// opener; until it does (and in headless runs) the address is only written to the log.
+/// Opening a web address in the system's browser or store, for the game's rate-us, more-apps
+/// and privacy buttons: the platform's opener (engine::openUrl: http and https only, logged
+/// only while launching is off), unless a test installed an opener of its own.
 class WebLinks {
 public:
     using Opener = std::function<void(const std::string& url)>;
 
-    /// Opens `url`. Only http and https addresses are passed on; anything else is refused with
-    /// one log line.
+    /// Opens `url`; anything but an http or https address is refused with one log line.
     static void open(const std::string& url);
-    /// Replaces the opener; an empty one restores logging only.
+    /// Replaces the opener; an empty one restores the platform's.
     static void setOpener(Opener opener);
 };
 

@@ -20,8 +20,6 @@ engine::Signal<std::string> AdsManager::RewardedVideoComplete;
 engine::Signal<std::string> AdsManager::AdImpression_FireBaseEvent;
 
 namespace {
-constexpr engine::Color kIndicatorGreen{0.0f, 1.0f, 0.0f, 1.0f};
-constexpr engine::Color kIndicatorRed{1.0f, 0.0f, 0.0f, 1.0f};
 
 std::vector<std::string> positionNames() {
     std::vector<std::string> names;
@@ -105,7 +103,7 @@ void AdsManager::onDestroy() {
 }
 
 void AdsManager::onStart() {
-    if (Instance != this) return;   // a second copy, destroyed at the end of this frame
+    if (Instance != this) return;  // a second copy, destroyed at the end of this frame
     if (CheckInternetStatus()) {
         Logs("internet available load ads now");
         StartInitializationProcessOfAds();
@@ -212,11 +210,10 @@ void AdsManager::RecheckInternetConnection(engine::GameObject* connected) {
 
 void AdsManager::showIndicator(engine::GameObject* connected, bool isConnected) {
     if (!connected) return;
-    const engine::Color colour = isConnected ? kIndicatorGreen : kIndicatorRed;
-    service_ui::setImageColor(connected, colour);
+    service_ui::setImageColor(connected, isConnected ? kConnectedPlate : kNotConnectedPlate);
     if (engine::GameObject* mark = connected->child(0)) mark->setActive(!isConnected);
     if (engine::GameObject* label = connected->child(1)) {
-        service_ui::setTextColor(label, colour);
+        service_ui::setTextColor(label, isConnected ? kConnectedText : kNotConnectedText);
         service_ui::setText(label, isConnected ? "CONNECTED" : "NOT CONNECTED!");
     }
 }
@@ -287,7 +284,8 @@ AdViewPosition AdsManager::bannerPosition(size_t index) const {
         engine::Log::write("AdsManager: unknown banner position \"" + applovin_BannerPosition[index] +
                            "\"; using BottomCenter");
     } else {
-        engine::Log::write("AdsManager: no position for banner " + std::to_string(index) + "; using BottomCenter");
+        engine::Log::write("AdsManager: no position for banner " + std::to_string(index) +
+                           "; using BottomCenter");
     }
     return AdViewPosition::BottomCenter;
 }
@@ -356,7 +354,7 @@ void AdsManager::Hide_mRecBanner() {
 
 engine::Sequence AdsManager::Request_Interstitial() {
     Logs("Request Applovin Interstitial At Adsmanager");
-    const std::vector<std::string> ids = applovin_Interstitial_Id;   // read once, at the start
+    const std::vector<std::string> ids = applovin_Interstitial_Id;  // read once, at the start
     for (const std::string& id : ids) {
         co_await engine::waitRealSeconds(1.0f);
         Logs("loading Applovin Interstitial id : " + id);
@@ -429,8 +427,10 @@ void AdsManager::ShowRewardedVideo(const std::string& placement) {
 }
 
 void AdsManager::LoadAppOpenAd() {
-    appOpenHiddenSubscriptions_.push_back(sdk().AppOpenHidden.connect(
-        [this](const std::string& id, const engine::sdk::AdInfo& info) { OnAppOpenDismissedEvent(id, info); }));
+    appOpenHiddenSubscriptions_.push_back(
+        sdk().AppOpenHidden.connect([this](const std::string& id, const engine::sdk::AdInfo& info) {
+            OnAppOpenDismissedEvent(id, info);
+        }));
     sdk().loadAppOpenAd(applovin_AppopenAd_Id);
 }
 

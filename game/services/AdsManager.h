@@ -75,6 +75,12 @@ public:
     void ShowAppOpenAd();
     void OnAppOpenDismissedEvent(const std::string& adUnitId, const engine::sdk::AdInfo& adInfo);
 
+    /// The connection indicator's looks: a pale plate with strong text, green or red.
+    static constexpr engine::Color kConnectedPlate{0.80f, 0.95f, 0.80f, 1.0f};
+    static constexpr engine::Color kConnectedText{0.0f, 0.55f, 0.0f, 1.0f};
+    static constexpr engine::Color kNotConnectedPlate{1.0f, 0.85f, 0.85f, 1.0f};
+    static constexpr engine::Color kNotConnectedText{0.85f, 0.0f, 0.0f, 1.0f};
+
     // Designer fields, in declaration order.
     bool isTestingAds = false;
     bool debugLogEnable = false;
@@ -93,7 +99,7 @@ public:
     std::string applovin_mRecBanner_Id;
     std::vector<std::string> applovin_Interstitial_Id;
     std::string applovin_RewardedVideo_Id;
-    std::vector<std::string> applovin_BannerPosition;   // position names, index for index with the ids
+    std::vector<std::string> applovin_BannerPosition;  // position names, index for index with the ids
     engine::sdk::AdViewPosition applovin_mRecBanner_Position = engine::sdk::AdViewPosition::CenterLeft;
     std::string rateUsLink;
     std::string moreAppsLink;
@@ -122,6 +128,6 @@ private:
     [[nodiscard]] engine::sdk::AdViewPosition bannerPosition(size_t index) const;
     [[nodiscard]] static engine::sdk::AdMediation& sdk();
 
-    std::vector<engine::Connection> sdkInitializedSubscriptions_;   // one per InitAds call
-    std::vector<engine::Connection> appOpenHiddenSubscriptions_;    // one per LoadAppOpenAd call
+    std::vector<engine::Connection> sdkInitializedSubscriptions_;  // one per InitAds call
+    std::vector<engine::Connection> appOpenHiddenSubscriptions_;   // one per LoadAppOpenAd call
 };

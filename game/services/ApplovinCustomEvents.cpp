@@ -26,7 +26,8 @@ void ApplovinCustomEvents::onEnable() {
     add(sdk.MRecLoaded.connect([this](S id, AdInfo i) { On_mRecBanner_AdLoadedEvent(id, i); }));
     add(sdk.MRecLoadFailed.connect([this](S id, ErrorInfo e) { On_mRecBanner_AdLoadedFailedEvent(id, e); }));
     add(sdk.InterstitialLoaded.connect([this](S id, AdInfo i) { OnInterstitialLoadedEvent(id, i); }));
-    add(sdk.InterstitialLoadFailed.connect([this](S id, ErrorInfo e) { OnInterstitialLoadFailedEvent(id, e); }));
+    add(sdk.InterstitialLoadFailed.connect(
+        [this](S id, ErrorInfo e) { OnInterstitialLoadFailedEvent(id, e); }));
     add(sdk.InterstitialDisplayed.connect([this](S id, AdInfo i) { OnInterstitialDisplayedEvent(id, i); }));
     add(sdk.InterstitialClicked.connect([this](S id, AdInfo i) { OnInterstitialClickedEvent(id, i); }));
     add(sdk.InterstitialHidden.connect([this](S id, AdInfo i) { OnInterstitialHiddenEvent(id, i); }));
@@ -74,10 +75,12 @@ void ApplovinCustomEvents::OnInterstitialLoadedEvent(const std::string&, const A
     interstitialRetryAttempt = 0;
 }
 
-void ApplovinCustomEvents::OnInterstitialLoadFailedEvent(const std::string& adUnitId, const ErrorInfo& errorInfo) {
+void ApplovinCustomEvents::OnInterstitialLoadFailedEvent(const std::string& adUnitId,
+                                                         const ErrorInfo& errorInfo) {
     ++interstitialRetryAttempt;
     const float delay = backOffSeconds(interstitialRetryAttempt);
-    Logs("Interstitial failed to load with error code: " + std::string(engine::sdk::errorCodeName(errorInfo.code)));
+    Logs("Interstitial failed to load with error code: " +
+         std::string(engine::sdk::errorCodeName(errorInfo.code)));
     startSequence(requestInterstital(adUnitId, delay));
 }
 
@@ -127,8 +130,8 @@ void ApplovinCustomEvents::OnRewardedAdFailedToDisplayEvent(const std::string& a
     AdsManager::instance()->RequestRewardedVideo();
 }
 
-void ApplovinCustomEvents::OnRewardedAdReceivedRewardEvent(const std::string& adUnitId, const engine::sdk::Reward&,
-                                                           const AdInfo& adInfo) {
+void ApplovinCustomEvents::OnRewardedAdReceivedRewardEvent(const std::string& adUnitId,
+                                                           const engine::sdk::Reward&, const AdInfo& adInfo) {
     Logs("Applovin Rewarded Ad reward recieved : " + adUnitId + " with placement : " + adInfo.placement);
     if (AdsManager::RewardedVideoComplete.handlerCount() == 0) return;
     Logs("Applovin Rewarded Video Ad complete event called");

@@ -18,13 +18,15 @@ public:
     void On_Banner_AdLoadedEvent(const std::string& adUnitId, const engine::sdk::AdInfo& adInfo);
     void On_Banner_AdLoadedFailedEvent(const std::string& adUnitId, const engine::sdk::ErrorInfo& errorInfo);
     void On_mRecBanner_AdLoadedEvent(const std::string& adUnitId, const engine::sdk::AdInfo& adInfo);
-    void On_mRecBanner_AdLoadedFailedEvent(const std::string& adUnitId, const engine::sdk::ErrorInfo& errorInfo);
+    void On_mRecBanner_AdLoadedFailedEvent(const std::string& adUnitId,
+                                           const engine::sdk::ErrorInfo& errorInfo);
     void OnInterstitialLoadedEvent(const std::string& adUnitId, const engine::sdk::AdInfo& adInfo);
     void OnInterstitialLoadFailedEvent(const std::string& adUnitId, const engine::sdk::ErrorInfo& errorInfo);
     void OnInterstitialDisplayedEvent(const std::string& adUnitId, const engine::sdk::AdInfo& adInfo);
     void OnInterstitialClickedEvent(const std::string& adUnitId, const engine::sdk::AdInfo& adInfo);
     void OnInterstitialHiddenEvent(const std::string& adUnitId, const engine::sdk::AdInfo& adInfo);
-    void OnInterstitialAdFailedToDisplayEvent(const std::string& adUnitId, const engine::sdk::ErrorInfo& errorInfo,
+    void OnInterstitialAdFailedToDisplayEvent(const std::string& adUnitId,
+                                              const engine::sdk::ErrorInfo& errorInfo,
                                               const engine::sdk::AdInfo& adInfo);
     void OnRewardedAdLoadedEvent(const std::string& adUnitId, const engine::sdk::AdInfo& adInfo);
     void OnRewardedAdLoadFailedEvent(const std::string& adUnitId, const engine::sdk::ErrorInfo& errorInfo);
@@ -32,7 +34,8 @@ public:
     void OnRewardedAdClickedEvent(const std::string& adUnitId, const engine::sdk::AdInfo& adInfo);
     void OnRewardedAdRevenuePaidEvent(const std::string& adUnitId, const engine::sdk::AdInfo& adInfo);
     void OnRewardedAdHiddenEvent(const std::string& adUnitId, const engine::sdk::AdInfo& adInfo);
-    void OnRewardedAdFailedToDisplayEvent(const std::string& adUnitId, const engine::sdk::ErrorInfo& errorInfo,
+    void OnRewardedAdFailedToDisplayEvent(const std::string& adUnitId,
+                                          const engine::sdk::ErrorInfo& errorInfo,
                                           const engine::sdk::AdInfo& adInfo);
     void OnRewardedAdReceivedRewardEvent(const std::string& adUnitId, const engine::sdk::Reward& reward,
                                          const engine::sdk::AdInfo& adInfo);
@@ -42,8 +45,8 @@ public:
     /// Reloads the rewarded video; called by name after a game-time delay.
     void requestRewardedVideo();
 
-    int interstitialRetryAttempt = 0;   // interstitial load failures since the last success, all units
-    int rewardedRetryAttempt = 0;       // rewarded load failures since the last success
+    int interstitialRetryAttempt = 0;  // interstitial load failures since the last success, all units
+    int rewardedRetryAttempt = 0;      // rewarded load failures since the last success
 
 private:
     void onEnable() override;
@@ -51,5 +54,5 @@ private:
     static void Logs(const std::string& line);
     [[nodiscard]] static float backOffSeconds(int attempt);
 
-    std::vector<engine::Connection> subscriptions_;   // the eighteen handlers, in subscription order
+    std::vector<engine::Connection> subscriptions_;  // the eighteen handlers, in subscription order
 };

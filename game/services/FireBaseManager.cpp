@@ -66,7 +66,8 @@ void FireBaseManager::DebugLog(const std::string& s) { engine::Log::write(s); }
 void FireBaseManager::logLevelEvent(const char* consoleLine, std::string_view event, int levelnum) {
     if (!firebaseInitialized()) return;
     DebugLog(consoleLine);
-    Analytics::current().logEvent(std::string(event), {{std::string(names::kParameterLevel), std::int64_t{levelnum}}});
+    Analytics::current().logEvent(std::string(event),
+                                  {{std::string(names::kParameterLevel), std::int64_t{levelnum}}});
 }
 
 void FireBaseManager::AnalyticsLevelStart(int levelnum) {

@@ -59,7 +59,8 @@ void InAppReviewManager::InAppReview() {
 
 void InAppReviewManager::finished(const engine::sdk::ReviewClient* client) {
     // Released after the handler returns: the client may still be on the call stack.
-    auto it = std::find_if(clients_.begin(), clients_.end(), [client](const auto& c) { return c.get() == client; });
+    auto it =
+        std::find_if(clients_.begin(), clients_.end(), [client](const auto& c) { return c.get() == client; });
     if (it == clients_.end()) return;
     std::unique_ptr<engine::sdk::ReviewClient> done = std::move(*it);
     clients_.erase(it);

@@ -18,7 +18,8 @@ void TestAds::describe(engine::Fields<TestAds>& f) {
 ENGINE_REGISTER_COMPONENT(TestAds);
 
 void TestAds::onEnable() {
-    reward_ = AdsManager::RewardedVideoComplete.connect([this](const std::string& p) { rewardedVideoGrant(p); });
+    reward_ =
+        AdsManager::RewardedVideoComplete.connect([this](const std::string& p) { rewardedVideoGrant(p); });
 }
 
 void TestAds::onDisable() { reward_.disconnect(); }

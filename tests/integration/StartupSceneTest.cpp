@@ -12,9 +12,9 @@
 #include "engine/scene_io/SceneLoader.h"
 #include "engine/sdk/AdMediation.h"
 #include "engine/sdk/LocalAdNetwork.h"
-#include "engine/sdk/Reachability.h"
 #include "engine/sdk/LocalAnalytics.h"
 #include "engine/sdk/LocalServices.h"
+#include "engine/sdk/Reachability.h"
 #include "engine/ui/UiSystem.h"
 #include "game/services/AdsManager.h"
 #include "game/services/FireBaseManager.h"
@@ -44,8 +44,8 @@ protected:
         engine::Log::endCapture();
     }
     std::string contentDir;
-    std::filesystem::path dataDir =
-        std::filesystem::temp_directory_path() / ("citybus-startup-" + std::to_string(std::random_device{}()));
+    std::filesystem::path dataDir = std::filesystem::temp_directory_path() /
+                                    ("citybus-startup-" + std::to_string(std::random_device{}()));
     engine::sdk::LocalServices services;
     std::shared_ptr<engine::sdk::LocalAdNetwork> network;
     std::unique_ptr<engine::Engine> eng;
@@ -53,7 +53,8 @@ protected:
 
 TEST_F(StartupScene, ServiceContentIsClean) {
     for (const std::string& fault : engine::ContentCheck::run(contentDir))
-        if (fault.find("Adsmanager") != std::string::npos || fault.find("InAppReviewManager") != std::string::npos ||
+        if (fault.find("Adsmanager") != std::string::npos ||
+            fault.find("InAppReviewManager") != std::string::npos ||
             fault.find("Startup") != std::string::npos)
             ADD_FAILURE() << fault;
 }
@@ -91,7 +92,8 @@ TEST_F(StartupScene, RewardedVideoWatchedToTheEndPaysWhoeverAsked) {
     for (int tries = 0; tries < 60 && !ads->CheckRewardedVideoIsAvailable(); ++tries) eng->runSeconds(1.0f);
     ASSERT_TRUE(ads->CheckRewardedVideoIsAvailable());
     std::vector<std::string> paid;
-    engine::Connection garage = AdsManager::RewardedVideoComplete.connect([&](const std::string& p) { paid.push_back(p); });
+    engine::Connection garage =
+        AdsManager::RewardedVideoComplete.connect([&](const std::string& p) { paid.push_back(p); });
     ads->ShowRewardedVideo();
     eng->runSeconds(network->config().rewardedVideoSeconds + 0.5f);
     EXPECT_EQ(paid.size(), 1u) << "the video ran to its end";

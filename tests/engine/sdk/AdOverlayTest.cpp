@@ -63,7 +63,8 @@ protected:
         eng->runFrames(2);
     }
 
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("citybus-overlay-" + std::to_string(std::random_device{}()));
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("citybus-overlay-" + std::to_string(std::random_device{}()));
     std::shared_ptr<LocalAdNetwork> ads = std::make_shared<LocalAdNetwork>(quickNetwork());
     std::shared_ptr<LocalReviewService> review = std::make_shared<LocalReviewService>(dir, 30);
     std::unique_ptr<engine::Engine> eng;

@@ -38,20 +38,25 @@ protected:
     }
     void journal() {
         keep(net.SdkInitialized.connect([this](SdkConfiguration) { seen.push_back("initialised"); }));
-        keep(net.InterstitialLoaded.connect([this](std::string id, AdInfo) { seen.push_back("inter loaded " + id); }));
+        keep(net.InterstitialLoaded.connect(
+            [this](std::string id, AdInfo) { seen.push_back("inter loaded " + id); }));
         keep(net.InterstitialLoadFailed.connect([this](std::string id, ErrorInfo e) {
             seen.push_back("inter failed " + id + " " + std::string(errorCodeName(e.code)));
         }));
-        keep(net.InterstitialDisplayed.connect([this](std::string id, AdInfo) { seen.push_back("inter shown " + id); }));
-        keep(net.InterstitialHidden.connect([this](std::string id, AdInfo) { seen.push_back("inter hidden " + id); }));
+        keep(net.InterstitialDisplayed.connect(
+            [this](std::string id, AdInfo) { seen.push_back("inter shown " + id); }));
+        keep(net.InterstitialHidden.connect(
+            [this](std::string id, AdInfo) { seen.push_back("inter hidden " + id); }));
         keep(net.InterstitialDisplayFailed.connect([this](std::string id, ErrorInfo e, AdInfo) {
             seen.push_back("inter display failed " + id + " " + std::string(errorCodeName(e.code)));
         }));
-        keep(net.RewardedReceivedReward.connect(
-            [this](std::string, Reward r, AdInfo i) { seen.push_back("reward " + r.label + " " + i.placement); }));
+        keep(net.RewardedReceivedReward.connect([this](std::string, Reward r, AdInfo i) {
+            seen.push_back("reward " + r.label + " " + i.placement);
+        }));
         keep(net.RewardedHidden.connect([this](std::string, AdInfo) { seen.push_back("rewarded hidden"); }));
         keep(net.AppOpenHidden.connect([this](std::string, AdInfo) { seen.push_back("appopen hidden"); }));
-        keep(net.BannerLoaded.connect([this](std::string id, AdInfo) { seen.push_back("banner loaded " + id); }));
+        keep(net.BannerLoaded.connect(
+            [this](std::string id, AdInfo) { seen.push_back("banner loaded " + id); }));
     }
     void keep(engine::Connection c) { connections.push_back(std::move(c)); }
     void run(float seconds) {
@@ -196,7 +201,7 @@ TEST_F(LocalAdNetworkTest, AutoCloseEndsFullScreenAdvertsForRunsWithNobodyAtTheS
     net.loadRewardedAd("r");
     run(1.02f);
     net.showAppOpenAd("a", "", "");
-    run(4.1f);   // close button at 3 s, closed 1 s later
+    run(4.1f);  // close button at 3 s, closed 1 s later
     EXPECT_FALSE(net.screen().fullScreen);
     net.showRewardedAd("r", "", "");
     run(11.1f);
@@ -217,7 +222,7 @@ TEST_F(LocalAdNetworkTest, ShownBannersAppearOnceLoadedAndFailedOnesReloadThemse
     n.update(1.0f);
     n.createBanner("b0", AdViewPosition::TopCenter);
     n.showBanner("b0");
-    for (int i = 0; i < 360; ++i) n.update(0.02f);   // 7.2 s: a failure at 1 s, a reload at 6 s failing at 7 s
+    for (int i = 0; i < 360; ++i) n.update(0.02f);  // 7.2 s: a failure at 1 s, a reload at 6 s failing at 7 s
     EXPECT_EQ(failures, 2);
     EXPECT_TRUE(n.screen().banners.empty());
 
@@ -235,7 +240,8 @@ TEST_F(LocalAdNetworkTest, ShownBannersAppearOnceLoadedAndFailedOnesReloadThemse
 TEST(AdNetworkConfig, ParsesSettingsAndNamesTheFaultyPath) {
     std::string error;
     auto c = AdNetworkConfig::parse(R"({"seed": 9, "formats": {"rewarded": {"fillRate": 0.25,
-        "failureCodes": ["NoFill", "NetworkTimeout"]}}, "rewardedVideoSeconds": 12})", error);
+        "failureCodes": ["NoFill", "NetworkTimeout"]}}, "rewardedVideoSeconds": 12})",
+                                    error);
     ASSERT_TRUE(c) << error;
     EXPECT_EQ(c->seed, 9u);
     EXPECT_FLOAT_EQ(c->rewarded.fillRate, 0.25f);
@@ -246,12 +252,13 @@ TEST(AdNetworkConfig, ParsesSettingsAndNamesTheFaultyPath) {
         const char* json;
         const char* path;
     };
-    for (const Bad& b : {Bad{"{", "not valid JSON"},
-                         Bad{R"({"formats": {"banner": {"fillRate": 2}}})", "/formats/banner/fillRate"},
-                         Bad{R"({"formats": {"mrec": {"failureCodes": ["Nope"]}}})", "/formats/mrec/failureCodes/0"},
-                         Bad{R"({"formats": {"appOpen": {"loadDelayMin": 3, "loadDelayMax": 1}}})",
-                             "/formats/appOpen/loadDelayMax"},
-                         Bad{R"({"consentDialogState": "Maybe"})", "/consentDialogState"}}) {
+    for (const Bad& b :
+         {Bad{"{", "not valid JSON"},
+          Bad{R"({"formats": {"banner": {"fillRate": 2}}})", "/formats/banner/fillRate"},
+          Bad{R"({"formats": {"mrec": {"failureCodes": ["Nope"]}}})", "/formats/mrec/failureCodes/0"},
+          Bad{R"({"formats": {"appOpen": {"loadDelayMin": 3, "loadDelayMax": 1}}})",
+              "/formats/appOpen/loadDelayMax"},
+          Bad{R"({"consentDialogState": "Maybe"})", "/consentDialogState"}}) {
         EXPECT_FALSE(AdNetworkConfig::parse(b.json, error)) << b.json;
         EXPECT_NE(error.find(b.path), std::string::npos) << error;
     }

@@ -80,7 +80,7 @@ TEST(LocalAnalytics, AnUnwritableDataFolderFailsTheCheck) {
     TempDir dir;
     const fs::path blocker = dir.path() / "file";
     std::ofstream(blocker) << "x";
-    LocalAnalytics analytics(blocker / "data");   // a folder below a plain file cannot exist
+    LocalAnalytics analytics(blocker / "data");  // a folder below a plain file cannot exist
     DependencyStatus status = DependencyStatus::Available;
     analytics.checkAndFixDependencies([&](DependencyStatus s) { status = s; });
     analytics.waitForCheck();

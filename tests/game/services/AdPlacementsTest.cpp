@@ -30,7 +30,8 @@ INSTANTIATE_TEST_SUITE_P(Dpi, BackgroundSize,
 
 TEST_F(ServicesTest, WithoutBackgroundsNothingIsSizedShownOrHidden) {
     startScene0({.isShowBanner_mRec_BG = false});
-    EXPECT_EQ(service_ui::size(ads().bannerBack), engine::ui::RectTransform().sizeDelta()) << "left as designed";
+    EXPECT_EQ(service_ui::size(ads().bannerBack), engine::ui::RectTransform().sizeDelta())
+        << "left as designed";
     ads().ShowBanner();
     ads().Show_mRecBanner();
     EXPECT_FALSE(ads().bannerBack->activeSelf());
@@ -81,7 +82,7 @@ TEST_F(ServicesTest, MRecShowsAndHidesWithItsBackground) {
 TEST_F(ServicesTest, SplashShowsForOneSecondOfRealTimeBeforeTheInterstitial) {
     startScene0({.interstitialIds = {"inter-0", "inter-1"}});
     sdk->readyInterstitials.insert("inter-1");
-    engine::Time::setTimeScale(0.0f);   // as on an end-of-level dialog
+    engine::Time::setTimeScale(0.0f);  // as on an end-of-level dialog
     ads().ShowInterstitial(1);
     EXPECT_TRUE(ads().LoadingAd_Splash->activeSelf());
     EXPECT_TRUE(logged("Applovin Interstitial is ready"));
@@ -137,7 +138,7 @@ TEST_F(ServicesTest, RewardedVideoShowsOnlyWhenReadyWithItsPlacement) {
 
 TEST_F(ServicesTest, AppOpenDismissalBringsBannerZeroBackAndLoadsTheNext) {
     startScene0();
-    sdk->completeInitialization();   // subscribes the dismissal handler and loads
+    sdk->completeInitialization();  // subscribes the dismissal handler and loads
     sdk->readyAppOpen.insert("appopen-0");
     ads().ShowBanner();
     ads().ShowAppOpenAd();

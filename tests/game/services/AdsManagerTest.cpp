@@ -58,7 +58,7 @@ TEST_F(ServicesTest, SceneHandOverAfterTheDelayScheduledOnceHoweverOftenInitiali
     startScene0({.checkInternetConnection = true});
     EXPECT_EQ(sdk->count("initializeSdk"), 1);
     runSeconds(5.0f);
-    ads().StartInitializationProcessOfAds();   // as a focus return or a retry would
+    ads().StartInitializationProcessOfAds();  // as a focus return or a retry would
     ads().RecheckInternetConnection(nullptr);
     EXPECT_EQ(sdk->count("initializeSdk"), 3);
     EXPECT_EQ(sdk->SdkInitialized.handlerCount(), 3u) << "one subscription per run";
@@ -87,7 +87,8 @@ TEST_F(ServicesTest, WithoutTheConnectionCheckNoReachabilityIsAskedAndTheDialogN
     Reachability::force(NetworkReachability::NotReachable);
     startScene0({.checkInternetConnection = false});
     EXPECT_TRUE(logged("internet available load ads now"));
-    for (const char* line : {"Not reachable", "Reachable via wifi", "Reachable via carrier", "Default internet status true"})
+    for (const char* line :
+         {"Not reachable", "Reachable via wifi", "Reachable via carrier", "Default internet status true"})
         EXPECT_FALSE(logged(line)) << line;
     EXPECT_FALSE(ads().internetStatusDialoge->activeSelf());
     runSeconds(14.1f);
@@ -101,10 +102,11 @@ TEST_F(ServicesTest, ReachabilityAnswersAreLogged) {
         bool online;
         const char* line;
     };
-    for (const Case& c : {Case{NetworkReachability::NotReachable, false, "Not reachable"},
-                          Case{NetworkReachability::ReachableViaCarrierDataNetwork, true, "Reachable via carrier"},
-                          Case{NetworkReachability::ReachableViaLocalAreaNetwork, true, "Reachable via wifi"},
-                          Case{NetworkReachability::Other, true, "Default internet status true"}}) {
+    for (const Case& c :
+         {Case{NetworkReachability::NotReachable, false, "Not reachable"},
+          Case{NetworkReachability::ReachableViaCarrierDataNetwork, true, "Reachable via carrier"},
+          Case{NetworkReachability::ReachableViaLocalAreaNetwork, true, "Reachable via wifi"},
+          Case{NetworkReachability::Other, true, "Default internet status true"}}) {
         Reachability::force(c.answer);
         engine::Log::beginCapture();
         EXPECT_EQ(ads().CheckInternetStatus(), c.online) << c.line;
@@ -121,7 +123,7 @@ TEST_F(ServicesTest, OfflineStartWaitsBehindTheDialogUntilTheRetryButtonSeesTheN
     EXPECT_TRUE(m.internetStatusDialoge->activeSelf());
     EXPECT_FALSE(sdk->called("initializeSdk"));
 
-    m.RecheckInternetConnection(indicator);   // still offline: nothing changes
+    m.RecheckInternetConnection(indicator);  // still offline: nothing changes
     runSeconds(30.0f);
     EXPECT_EQ(eng().currentSceneIndex(), 0);
     EXPECT_TRUE(m.internetStatusDialoge->activeSelf());
@@ -131,18 +133,20 @@ TEST_F(ServicesTest, OfflineStartWaitsBehindTheDialogUntilTheRetryButtonSeesTheN
     Reachability::force(NetworkReachability::ReachableViaLocalAreaNetwork);
     m.RecheckInternetConnection(indicator);
     EXPECT_EQ(sdk->count("initializeSdk"), 1);
-    EXPECT_EQ(service_ui::imageColor(indicator), (engine::Color{0, 1, 0, 1}));
+    EXPECT_EQ(service_ui::imageColor(indicator), AdsManager::kConnectedPlate);
     EXPECT_FALSE(indicator->child(0)->activeSelf());
     EXPECT_EQ(service_ui::text(indicator->child(1)), "CONNECTED");
-    EXPECT_EQ(service_ui::textColor(indicator->child(1)), (engine::Color{0, 1, 0, 1}));
+    EXPECT_EQ(service_ui::textColor(indicator->child(1)), AdsManager::kConnectedText);
 
     runSeconds(0.9f);
     EXPECT_TRUE(m.internetStatusDialoge->activeSelf());
     runSeconds(0.2f);
     EXPECT_FALSE(m.internetStatusDialoge->activeSelf());
     EXPECT_TRUE(logged("sdk not initialized"));
-    EXPECT_EQ(sdk->count("initializeSdk"), 2) << "hiding the dialog asks again while the network is not ready";
-    EXPECT_EQ(service_ui::imageColor(indicator), (engine::Color{1, 0, 0, 1}));
+    EXPECT_EQ(sdk->count("initializeSdk"), 2)
+        << "hiding the dialog asks again while the network is not ready";
+    EXPECT_EQ(service_ui::imageColor(indicator), AdsManager::kNotConnectedPlate);
+    EXPECT_EQ(service_ui::textColor(indicator->child(1)), AdsManager::kNotConnectedText);
     EXPECT_TRUE(indicator->child(0)->activeSelf());
     EXPECT_EQ(service_ui::text(indicator->child(1)), "NOT CONNECTED!");
 
@@ -162,9 +166,8 @@ TEST_F(ServicesTest, LoadNextSceneOutsideTheStartupSceneDoesNothing) {
 }
 
 TEST_F(ServicesTest, InstanceInALaterSceneComesFromTheTemplateAndItsHandOverDoesNothing) {
-    engine::Resources::registerTemplate("Adsmanager", [](engine::GameObject*) {
-        return services_test::buildManagerObject({});
-    });
+    engine::Resources::registerTemplate(
+        "Adsmanager", [](engine::GameObject*) { return services_test::buildManagerObject({}); });
     eng().setSceneSource(std::make_shared<services_test::StartupScenes>(ManagerSetup{}));
     ASSERT_TRUE(eng().loadSceneNow(2));
     AdsManager* made = AdsManager::instance();
@@ -205,13 +208,12 @@ TEST_P(Consent, DialogOnlyWhereConsentRulesApplyAndTheUserHasNotAgreed) {
     EXPECT_EQ(sdk->called("setHasUserConsent true"), !c.dialogShown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    States, Consent,
-    ::testing::Values(ConsentCase{ConsentDialogState::Applies, false, false, true},
-                      ConsentCase{ConsentDialogState::Applies, false, true, false},
-                      ConsentCase{ConsentDialogState::DoesNotApply, false, false, false},
-                      ConsentCase{ConsentDialogState::Unknown, false, false, false},
-                      ConsentCase{ConsentDialogState::DoesNotApply, true, false, true}));
+INSTANTIATE_TEST_SUITE_P(States, Consent,
+                         ::testing::Values(ConsentCase{ConsentDialogState::Applies, false, false, true},
+                                           ConsentCase{ConsentDialogState::Applies, false, true, false},
+                                           ConsentCase{ConsentDialogState::DoesNotApply, false, false, false},
+                                           ConsentCase{ConsentDialogState::Unknown, false, false, false},
+                                           ConsentCase{ConsentDialogState::DoesNotApply, true, false, true}));
 
 TEST_F(ServicesTest, MediationDebuggerOpensOnlyWhenTestingAds) {
     startScene0({.isTestingAds = true});
@@ -243,8 +245,9 @@ TEST_P(FocusReturn, AppOpenAdAfterAnAbsenceWhoseSecondsComponentIsAbove30) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Absences, FocusReturn,
-                         ::testing::Values(AbsenceCase{95, true}, AbsenceCase{65, false}, AbsenceCase{30, false},
-                                           AbsenceCase{31, true}, AbsenceCase{59, true}, AbsenceCase{3630, false}));
+                         ::testing::Values(AbsenceCase{95, true}, AbsenceCase{65, false},
+                                           AbsenceCase{30, false}, AbsenceCase{31, true},
+                                           AbsenceCase{59, true}, AbsenceCase{3630, false}));
 
 TEST_F(ServicesTest, FocusReturnRechecksConnectivityAfterOneAndFourSecondsOfGameTime) {
     startScene0({.checkInternetConnection = true});
@@ -288,9 +291,12 @@ TEST_F(ServicesTest, LinksOpenTheirAddresses) {
     ads().RateUs();
     ads().MoreApps();
     ads().PrivacyPolicy();
+    ads().rateUsLink = "file:///etc/passwd";
+    ads().RateUs();
     engine::sdk::WebLinks::setOpener(nullptr);
     EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/rate", "https://example.org/more",
-                                                "https://example.org/privacy"}));
+                                                "https://example.org/privacy"}))
+        << "only web addresses are handed on";
 }
 
 TEST_F(ServicesTest, DestroyAllAdsDestroysBannersThenTheMRecAndHidesTheBackgrounds) {
@@ -299,7 +305,8 @@ TEST_F(ServicesTest, DestroyAllAdsDestroysBannersThenTheMRecAndHidesTheBackgroun
     ads().Show_mRecBanner();
     sdk->calls.clear();
     ads().DestroyAllAds();
-    EXPECT_EQ(sdk->calls, (std::vector<std::string>{"destroyBanner b0", "destroyBanner b1", "destroyMRec mrec-0"}));
+    EXPECT_EQ(sdk->calls,
+              (std::vector<std::string>{"destroyBanner b0", "destroyBanner b1", "destroyMRec mrec-0"}));
     EXPECT_FALSE(ads().bannerBack->activeSelf());
     EXPECT_FALSE(ads().mRecBack->activeSelf());
     EXPECT_TRUE(logged("Destroy All Ads"));

@@ -25,7 +25,7 @@ protected:
         engine::Log::beginCapture();
         engine::sdk::Analytics::install(analytics);
         manager = &engine::GameObject::create("Firebase")->addComponent<FireBaseManager>();
-        eng->runFrames(1);   // its start asks for the dependency check
+        eng->runFrames(1);  // its start asks for the dependency check
     }
     void TearDown() override {
         eng.reset();
@@ -43,7 +43,7 @@ TEST_F(FireBaseTest, SilentUntilTheDependencyCheckSucceeds) {
     EXPECT_TRUE(analytics->events().empty());
     EXPECT_FALSE(engine::Log::hasLine("Logging a level up event."));
 
-    ASSERT_TRUE(analytics->completeCheck(DependencyStatus::Available));   // on a worker thread
+    ASSERT_TRUE(analytics->completeCheck(DependencyStatus::Available));  // on a worker thread
     EXPECT_TRUE(manager->firebaseInitialized());
     EXPECT_EQ(analytics->logLevel(), engine::sdk::AnalyticsLogLevel::Debug);
     EXPECT_TRUE(analytics->collectionEnabled());
@@ -135,7 +135,7 @@ TEST_F(ReviewTest, EachRequestUsesItsOwnClientAndLaunchesOnlyOnSuccess) {
 
 TEST_F(ReviewTest, RequestPendingWhenTheManagerGoesNeverCallsBack) {
     InAppReviewManager::instance()->InAppReview();
-    eng.reset();   // the manager and its client go
+    eng.reset();  // the manager and its client go
     EXPECT_FALSE(store->completeNext(0));
     EXPECT_EQ(store->launches(), 0);
 }

@@ -28,7 +28,7 @@ protected:
 };
 
 TEST_F(EventsTest, InterstitialLoadFailuresBackOffUpTo64SecondsInRealTime) {
-    engine::Time::setTimeScale(0.0f);   // a paused game retries on time
+    engine::Time::setTimeScale(0.0f);  // a paused game retries on time
     for (float expected : {2.0f, 4.0f, 8.0f, 16.0f, 32.0f, 64.0f, 64.0f}) {
         failInterstitial("inter-0");
         EXPECT_NEAR(secondsUntil("loadInterstitial inter-0", 70.0f), expected, 0.03f);
@@ -55,7 +55,7 @@ TEST_F(EventsTest, TwoInterstitialUnitsShareOneCounter) {
 TEST_F(EventsTest, RewardedLoadFailureRetriesInGameTime) {
     sdk->RewardedLoadFailed.raise("rewarded-0", ErrorInfo{ErrorCode::NoFill, "no fill"});
     EXPECT_TRUE(logged("Applovin Rewarded Ad loade failed : rewarded-0"));
-    engine::Time::setTimeScale(0.0f);   // paused: the retry waits for play to resume
+    engine::Time::setTimeScale(0.0f);  // paused: the retry waits for play to resume
     runSeconds(10.0f);
     EXPECT_FALSE(sdk->called("loadRewardedAd rewarded-0"));
     engine::Time::setTimeScale(1.0f);
@@ -84,7 +84,8 @@ TEST_F(EventsTest, ClosedOrUndisplayableAdsReloadAtOnceWithoutTouchingTheCounter
 TEST_F(EventsTest, RewardReachesWhoeverIsSubscribed) {
     std::vector<std::string> paid;
     {
-        auto garage = AdsManager::RewardedVideoComplete.connect([&](const std::string& p) { paid.push_back(p); });
+        auto garage =
+            AdsManager::RewardedVideoComplete.connect([&](const std::string& p) { paid.push_back(p); });
         sdk->RewardedReceivedReward.raise("rewarded-0", {"coins", 500}, {.placement = "fuel"});
         EXPECT_EQ(paid, (std::vector<std::string>{"fuel"}));
         EXPECT_TRUE(logged("Applovin Rewarded Video Ad complete event called"));
@@ -93,20 +94,30 @@ TEST_F(EventsTest, RewardReachesWhoeverIsSubscribed) {
     sdk->RewardedReceivedReward.raise("rewarded-0", {"coins", 500}, {.placement = "fuel"});
     EXPECT_EQ(paid.size(), 1u) << "no subscriber: the reward is lost";
     EXPECT_EQ(engine::Log::captured(),
-              (std::vector<std::string>{"Applovin Rewarded Ad reward recieved : rewarded-0 with placement : fuel"}));
+              (std::vector<std::string>{
+                  "Applovin Rewarded Ad reward recieved : rewarded-0 with placement : fuel"}));
 }
 
 TEST_F(EventsTest, DisableAndEnableLeaveExactlyOneSubscriptionPerHandler) {
     auto counts = [this] {
-        return std::vector<size_t>{sdk->BannerLoaded.handlerCount(),        sdk->BannerLoadFailed.handlerCount(),
-                                   sdk->MRecLoaded.handlerCount(),          sdk->MRecLoadFailed.handlerCount(),
-                                   sdk->InterstitialLoaded.handlerCount(),  sdk->InterstitialLoadFailed.handlerCount(),
-                                   sdk->InterstitialDisplayed.handlerCount(), sdk->InterstitialClicked.handlerCount(),
-                                   sdk->InterstitialHidden.handlerCount(),  sdk->InterstitialDisplayFailed.handlerCount(),
-                                   sdk->RewardedLoaded.handlerCount(),      sdk->RewardedLoadFailed.handlerCount(),
-                                   sdk->RewardedDisplayed.handlerCount(),   sdk->RewardedClicked.handlerCount(),
-                                   sdk->RewardedRevenuePaid.handlerCount(), sdk->RewardedHidden.handlerCount(),
-                                   sdk->RewardedDisplayFailed.handlerCount(), sdk->RewardedReceivedReward.handlerCount()};
+        return std::vector<size_t>{sdk->BannerLoaded.handlerCount(),
+                                   sdk->BannerLoadFailed.handlerCount(),
+                                   sdk->MRecLoaded.handlerCount(),
+                                   sdk->MRecLoadFailed.handlerCount(),
+                                   sdk->InterstitialLoaded.handlerCount(),
+                                   sdk->InterstitialLoadFailed.handlerCount(),
+                                   sdk->InterstitialDisplayed.handlerCount(),
+                                   sdk->InterstitialClicked.handlerCount(),
+                                   sdk->InterstitialHidden.handlerCount(),
+                                   sdk->InterstitialDisplayFailed.handlerCount(),
+                                   sdk->RewardedLoaded.handlerCount(),
+                                   sdk->RewardedLoadFailed.handlerCount(),
+                                   sdk->RewardedDisplayed.handlerCount(),
+                                   sdk->RewardedClicked.handlerCount(),
+                                   sdk->RewardedRevenuePaid.handlerCount(),
+                                   sdk->RewardedHidden.handlerCount(),
+                                   sdk->RewardedDisplayFailed.handlerCount(),
+                                   sdk->RewardedReceivedReward.handlerCount()};
     };
     EXPECT_EQ(counts(), std::vector<size_t>(18, 1u));
     events().setEnabled(false);
@@ -130,12 +141,13 @@ TEST_F(EventsTest, EveryNotificationIsLogged) {
     sdk->RewardedDisplayed.raise("rewarded-0", {});
     sdk->RewardedClicked.raise("rewarded-0", {});
     sdk->RewardedRevenuePaid.raise("rewarded-0", {});
-    for (const char* line : {"Applovin Banner Loaded : banner-0", "Applovin Banner Loaded Failed : nothing to show",
-                             "Applovin Banner Loaded : mrec-0", "Applovin Interstitial Loaded ",
-                             "Applovin Interstitial Display ", "Applovin Interstitial clicked ",
-                             "Applovin Rewarded Ad loaded succesfully : rewarded-0",
-                             "Applovin Rewarded Ad is displayed : rewarded-0", "Applovin Rewarded Ad clicked : rewarded-0",
-                             "Applovin Rewarded Ad paid : rewarded-0"})
+    for (const char* line :
+         {"Applovin Banner Loaded : banner-0", "Applovin Banner Loaded Failed : nothing to show",
+          "Applovin Banner Loaded : mrec-0", "Applovin Interstitial Loaded ",
+          "Applovin Interstitial Display ", "Applovin Interstitial clicked ",
+          "Applovin Rewarded Ad loaded succesfully : rewarded-0",
+          "Applovin Rewarded Ad is displayed : rewarded-0", "Applovin Rewarded Ad clicked : rewarded-0",
+          "Applovin Rewarded Ad paid : rewarded-0"})
         EXPECT_TRUE(logged(line)) << line;
 }
 

@@ -20,9 +20,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/services/ServiceUi.h"
 #include "game/services/AdsManager.h"
 #include "game/services/ApplovinCustomEvents.h"
+#include "game/services/ServiceUi.h"
 
 namespace services_test {
 
@@ -37,7 +37,7 @@ struct ManagerSetup {
     std::vector<std::string> bannerIds{"banner-0"};
     std::vector<std::string> bannerPositions{"BottomCenter"};
     std::vector<std::string> interstitialIds{"inter-0"};
-    bool withEvents = true;   // ApplovinCustomEvents on the same object
+    bool withEvents = true;  // ApplovinCustomEvents on the same object
 };
 
 /// The manager's persistent object: the dialog with its indicator, the splash, the two
@@ -48,11 +48,11 @@ inline engine::GameObject* buildManagerObject(const ManagerSetup& s) {
     GameObject* root = GameObject::create("Adsmanager");
     GameObject* dialog = GameObject::create("NoInternetDialog", root);
     GameObject* indicator = GameObject::create("Indicator", dialog);
-    indicator->addComponent<engine::ui::Image>().setColor({1, 0, 0, 1});
+    indicator->addComponent<engine::ui::Image>().setColor(AdsManager::kNotConnectedPlate);
     GameObject::create("NotConnectedMark", indicator);
     auto& label = GameObject::create("Label", indicator)->addComponent<engine::ui::Text>();
     label.setText("NOT CONNECTED!");
-    label.setColor({1, 0, 0, 1});
+    label.setColor(AdsManager::kNotConnectedText);
     dialog->setActive(false);
     GameObject* splash = GameObject::create("LoadingAdSplash", root);
     splash->setActive(false);
@@ -95,8 +95,10 @@ public:
     std::string sceneName(int i) const override { return "scene" + std::to_string(i); }
     std::function<void()> prepare(int i) override {
         return [this, i] {
-            if (i == 0) buildManagerObject(setup_);
-            else engine::GameObject::create("screen" + std::to_string(i));
+            if (i == 0)
+                buildManagerObject(setup_);
+            else
+                engine::GameObject::create("screen" + std::to_string(i));
         };
     }
 
@@ -139,7 +141,8 @@ protected:
     static bool logged(const std::string& line) { return engine::Log::hasLine(line); }
     static int loggedCount(const std::string& line) { return engine::Log::countLine(line); }
 
-    std::shared_ptr<engine::sdk::ScriptedAdMediation> sdk = std::make_shared<engine::sdk::ScriptedAdMediation>();
+    std::shared_ptr<engine::sdk::ScriptedAdMediation> sdk =
+        std::make_shared<engine::sdk::ScriptedAdMediation>();
     engine::sdk::ManualClock clock;
     std::unique_ptr<engine::Engine> engine_ = std::make_unique<engine::Engine>();
 };
