@@ -8,8 +8,9 @@ namespace {
 std::shared_ptr<const MeshData> unitShape(MeshRenderer::Kind kind) {
     // Built once per process and shared by every renderer of that shape.
     static const auto unitBox = std::make_shared<const MeshData>(meshes::box());
-    static const auto unitCylinder = std::make_shared<const MeshData>(meshes::cylinder());
-    static const auto unitSphere = std::make_shared<const MeshData>(meshes::sphere());
+    // Segment counts for a low-poly look: round enough on a phone, cheap on a software renderer.
+    static const auto unitCylinder = std::make_shared<const MeshData>(meshes::cylinder(1, 1, 16));
+    static const auto unitSphere = std::make_shared<const MeshData>(meshes::sphere(1, 14));
     static const auto unitPlane = std::make_shared<const MeshData>(meshes::plane());
     switch (kind) {
         case MeshRenderer::Kind::Cylinder: return unitCylinder;
@@ -60,7 +61,7 @@ std::shared_ptr<const MeshData> MeshRenderer::meshData() const {
     const bool same = built_ && builtKind_ == mesh_ &&
                       (mesh_ == Kind::Capsule ? builtSize_ == size_ : (builtPoints_ == points_ && builtWidth_ == width_));
     if (same) return built_;
-    if (mesh_ == Kind::Capsule) built_ = std::make_shared<const MeshData>(meshes::capsule(size_.x, size_.y));
+    if (mesh_ == Kind::Capsule) built_ = std::make_shared<const MeshData>(meshes::capsule(size_.x, size_.y, 10));
     else built_ = std::make_shared<const MeshData>(meshes::roadStrip(points_, width_));
     builtKind_ = mesh_;
     builtSize_ = size_;

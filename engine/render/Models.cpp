@@ -75,6 +75,15 @@ GameObject* lampPair(GameObject* parent, std::string name, float sideX, float y,
 }
 
 
+// A flat band `width` × `height` centred at `c` in the plane spanned by `along` and up, facing `normal`.
+void windowBand(MeshData& m, Vec3 c, Vec3 along, Vec3 normal, float width, float height) {
+    const Vec3 u = along * (width * 0.5f), v{0, height * 0.5f, 0};
+    const auto a = m.addVertex(c - u - v, normal), b = m.addVertex(c + u - v, normal), d = m.addVertex(c + u + v, normal),
+               e = m.addVertex(c - u + v, normal);
+    m.addTriangle(a, b, d);
+    m.addTriangle(a, d, e);
+}
+
 void busDoor(GameObject* root, std::string name, float x, float z, float height, Color frame) {
     // The pivot is the door's front edge, so a yaw about it swings the door outwards.
     GameObject* pivot = node(root, std::move(name), {x, 0.45f + height * 0.5f, z + 0.6f});
@@ -180,15 +189,16 @@ GameObject* building(GameObject* parent, const BuildingLook& look) {
     box(root, "walls", {0, s.y * 0.5f, 0}, s, look.walls);
     // Every window of the block in one mesh: one draw call however tall the building is.
     auto glass = std::make_shared<MeshData>();
-    const float floorH = 3.0f, winH = 1.5f, depth = 0.04f;
+    const float floorH = 3.0f, winH = 1.5f, gap = 0.02f;   // gap: off the wall, so depth never fights
     const int floors = std::max(1, static_cast<int>(s.y / floorH));
     for (int f = 0; f < floors; ++f) {
         const float y = static_cast<float>(f) * floorH + floorH * 0.55f;
         if (y + winH * 0.5f > s.y - 0.3f) break;
-        glass->append(meshes::box({s.x * 0.86f, winH, depth}), {0, y, s.z * 0.5f + depth * 0.5f});
-        glass->append(meshes::box({s.x * 0.86f, winH, depth}), {0, y, -s.z * 0.5f - depth * 0.5f});
-        glass->append(meshes::box({depth, winH, s.z * 0.86f}), {s.x * 0.5f + depth * 0.5f, y, 0});
-        glass->append(meshes::box({depth, winH, s.z * 0.86f}), {-s.x * 0.5f - depth * 0.5f, y, 0});
+        // Only the outer face of a window band shows: a quad each, not a box.
+        windowBand(*glass, {0, y, s.z * 0.5f + gap}, {1, 0, 0}, {0, 0, 1}, s.x * 0.86f, winH);
+        windowBand(*glass, {0, y, -s.z * 0.5f - gap}, {-1, 0, 0}, {0, 0, -1}, s.x * 0.86f, winH);
+        windowBand(*glass, {s.x * 0.5f + gap, y, 0}, {0, 0, -1}, {1, 0, 0}, s.z * 0.86f, winH);
+        windowBand(*glass, {-s.x * 0.5f - gap, y, 0}, {0, 0, 1}, {-1, 0, 0}, s.z * 0.86f, winH);
     }
     glass->finish();
     GameObject* windows = node(root, "windows");

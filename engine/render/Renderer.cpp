@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include <glm/gtc/matrix_inverse.hpp>
@@ -33,6 +34,7 @@ namespace {
 using detail::toGlm;
 
 constexpr int kSweepEveryFrames = 120;
+constexpr float kLargeMesh = 60.0f;       // metres of bounding radius
 constexpr float kCasterMargin = 150.0f;   // metres behind the shadowed region that still cast
 
 struct DrawItem {
@@ -100,6 +102,7 @@ struct Renderer::Impl {
     std::vector<const DrawItem*> visible;
     Light* sun = nullptr;
     int frame = 0;
+    bool reportedGlError = false;
 
     ~Impl() {
         if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
@@ -201,6 +204,7 @@ struct Renderer::Impl {
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
         glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);     // the light's view is mirrored like a camera's (see drawCamera)
         glCullFace(GL_FRONT);   // back faces cast: lit faces never shadow themselves
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.0f, 2.0f);
@@ -292,7 +296,10 @@ struct Renderer::Impl {
         visible.clear();
         for (DrawItem& it : items) {
             if (!cam.drawsLayer(it.layer) || !frustum.sees(it.center, it.radius)) continue;
-            it.sortKey = glm::length(it.center - eye) - it.radius;
+            // Near to far by the nearest point of the bounds; very large meshes (the ground, long
+            // roads) lie behind everything else on screen, so they go last and shade only what is left.
+            const float nearest = glm::length(it.center - eye) - it.radius;
+            it.sortKey = it.radius > kLargeMesh ? kLargeMesh * 1000.0f + nearest : nearest;
             visible.push_back(&it);
         }
         // Opaque near to far (hidden pixels fail the depth test early), then see-through far to near.
@@ -375,6 +382,15 @@ void Renderer::draw() {
     if (offscreen) m.target.resolve(ww, wh);
     stats_.uiDrawCalls = m.ui.draw(ui::currentDrawList(), ww, wh);
     glBindVertexArray(0);
+    // A driver that refuses something says so once; the game keeps drawing what it can.
+    const GLenum error = glGetError();
+    stats_.glError = error != GL_NO_ERROR;
+    if (stats_.glError && !m.reportedGlError) {
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%04x", error);
+        Log::write(std::string("renderer: OpenGL error ") + code + " in a frame");
+        m.reportedGlError = true;
+    }
 }
 
 void Renderer::render() {

@@ -17,6 +17,7 @@ struct RenderStats {
     int uiDrawCalls = 0;
     long long triangles = 0;
     bool shadows = false;     ///< a shadow map was drawn this frame
+    bool glError = false;     ///< the driver reported an error during the frame
     int width = 0, height = 0;             ///< window pixels
     int sceneWidth = 0, sceneHeight = 0;   ///< pixels of the 3D pass (render scale)
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/render/detail/Shaders.h"
 
 namespace engine::detail {
@@ -84,6 +85,13 @@ int UiPass::draw(const ui::DrawList& list, int windowWidth, int windowHeight) {
     ++frame_;
     if (frame_ % 60 == 0) dropUnused();
     if (list.commands.empty() || list.vertices.empty() || list.indices.empty()) return 0;
+    // An index past the vertices would make the driver read outside the buffer.
+    const auto vertexCount = static_cast<std::uint32_t>(list.vertices.size());
+    if (std::any_of(list.indices.begin(), list.indices.end(), [vertexCount](std::uint32_t i) { return i >= vertexCount; })) {
+        if (!warnedBadList_) Log::write("renderer: a UI draw list indexes past its vertices; not drawn");
+        warnedBadList_ = true;
+        return 0;
+    }
     const float sw = static_cast<float>(list.screenWidth > 0 ? list.screenWidth : windowWidth);
     const float sh = static_cast<float>(list.screenHeight > 0 ? list.screenHeight : windowHeight);
     const float sx = static_cast<float>(windowWidth) / sw, sy = static_cast<float>(windowHeight) / sh;

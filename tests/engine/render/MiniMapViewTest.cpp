@@ -10,6 +10,9 @@ using namespace engine;
 
 namespace {
 
+// The UI smooths polygon edges with a fringe half a pixel either side of the true edge.
+constexpr float kFringe = 0.51f;
+
 bool isColour(const ui::Vertex& v, int r, int g, int b) { return v.r == r && v.g == g && v.b == b; }
 
 // A 200×200 panel at (1000, 440) showing 50 m around the origin, with a red road crossing the
@@ -51,10 +54,10 @@ TEST_F(MiniMapViewTest, DrawsRoadsAndIconsClippedToThePanel) {
     Vec2 iconSum{};
     int iconVertices = 0;
     for (const ui::Vertex& v : list.vertices) {
-        EXPECT_GE(v.x, 1000 - 0.01f);
-        EXPECT_LE(v.x, 1200 + 0.01f);
-        EXPECT_GE(v.y, 440 - 0.01f);
-        EXPECT_LE(v.y, 640 + 0.01f);
+        EXPECT_GE(v.x, 1000 - kFringe);
+        EXPECT_LE(v.x, 1200 + kFringe);
+        EXPECT_GE(v.y, 440 - kFringe);
+        EXPECT_LE(v.y, 640 + kFringe);
         if (isColour(v, 255, 0, 0)) {
             roadLeft = std::min(roadLeft, v.x);
             roadRight = std::max(roadRight, v.x);
@@ -66,10 +69,10 @@ TEST_F(MiniMapViewTest, DrawsRoadsAndIconsClippedToThePanel) {
             ++iconVertices;
         }
     }
-    EXPECT_NEAR(roadLeft, 1000, 0.01f) << "the road runs to the panel's edges";
-    EXPECT_NEAR(roadRight, 1200, 0.01f);
-    EXPECT_NEAR(roadLow, 530, 0.5f) << "10 m of a 50 m radius on a 100 px radius: 20 px wide";
-    EXPECT_NEAR(roadHigh, 550, 0.5f);
+    EXPECT_NEAR(roadLeft, 1000, kFringe) << "the road runs to the panel's edges";
+    EXPECT_NEAR(roadRight, 1200, kFringe);
+    EXPECT_NEAR(roadLow, 530, kFringe) << "10 m of a 50 m radius on a 100 px radius: 20 px wide";
+    EXPECT_NEAR(roadHigh, 550, kFringe);
     ASSERT_GT(iconVertices, 0);
     const Vec2 iconCentre = iconSum / static_cast<float>(iconVertices);
     EXPECT_NEAR(iconCentre.x, 1150, 1.0f) << "north-east: right and up";
@@ -91,7 +94,7 @@ TEST_F(MiniMapViewTest, TargetArrowPointsAlongItsHeadingAndADisabledMapDrawsNoth
     EXPECT_LT(tipX, 1100 + map->targetSize() * 0.45f) << "an arrow pointing east would reach 1100 + size / 2";
     bool verticalRoad = false;
     for (const ui::Vertex& v : list.vertices)
-        if (isColour(v, 255, 0, 0) && std::fabs(v.y - 640) < 0.01f && std::fabs(v.x - 1100) < 11) verticalRoad = true;
+        if (isColour(v, 255, 0, 0) && std::fabs(v.y - 640) < kFringe && std::fabs(v.x - 1100) < 11) verticalRoad = true;
     EXPECT_TRUE(verticalRoad);
 
     map->setEnabled(false);

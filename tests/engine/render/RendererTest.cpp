@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -14,7 +15,11 @@
 #include "engine/render/Quality.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/DrawList.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 
 using namespace engine;
 
@@ -75,7 +80,15 @@ protected:
         b.setSize({1, 2, 1});
         b.setColor({0.8f, 0.8f, 0.8f, 1});
     }
-    void TearDown() override { ui::DrawList empty; ui::publishDrawList(empty); }
+    void TearDown() override {
+        ui::DrawList empty;
+        ui::publishDrawList(empty);
+        if (renderer_) {
+            // Whatever the test set up is drawn once more; the driver must have accepted all of it.
+            (void)renderer_->capture();
+            EXPECT_FALSE(renderer_->stats().glError);
+        }
+    }
 
     [[nodiscard]] Vec2 pixelOf(Vec3 world) const {
         const Vec3 p = camera_->worldToScreenPoint(world, {kWidth, kHeight});
@@ -225,6 +238,50 @@ TEST_F(RenderFixture, UiDrawListDrawsOverTheScene) {
     const Color bare = img.pixel(78, 20);
     EXPECT_LT(bare.r + bare.g - 2 * bare.b, 0.9f) << "uncovered half shows the scene, not the tint";
     EXPECT_EQ(renderer_->stats().uiDrawCalls, 2);
+}
+
+TEST_F(RenderFixture, TextGlyphsShowAsStrokesNotBoxes) {
+    camera_->clearFlags = Camera::Clear::Color;
+    camera_->backgroundColor = Color::black();
+    camera_->cullingMask = 0;
+    GameObject* canvasObject = GameObject::create("Canvas");
+    canvasObject->addComponent<ui::Canvas>().setScaleWithScreen(false);   // one unit, one pixel
+    GameObject* label = GameObject::create("label", canvasObject);
+    auto& rt = label->addComponent<ui::RectTransform>();
+    rt.setAnchors({0, 0}, {0, 0});
+    rt.setPivot({0, 0});
+    rt.setAnchoredPosition({10, 10});
+    rt.setSizeDelta({140, 70});
+    auto& text = label->addComponent<ui::Text>();
+    text.setText("HW");
+    text.setFontSize(60);
+    text.setColor({1, 1, 0.2f, 1});
+    engine_.runFrames(1);
+    ui::UiSystem layout;
+    ui::DrawList list;
+    layout.build(list);
+    ui::publishDrawList(list);
+
+    const Image img = renderer_->capture();
+    int lit = 0, total = 0;
+    for (int y = 10; y < 80; ++y)
+        for (int x = 10; x < 150; ++x, ++total)
+            if (img.pixel(x, y).r > 0.6f && img.pixel(x, y).g > 0.6f) ++lit;
+    EXPECT_GT(lit, total / 25) << "the glyphs' strokes are drawn";
+    EXPECT_LT(lit, total / 2) << "and the space between them is not";
+}
+
+TEST_F(RenderFixture, UiListIndexingPastItsVerticesIsRefused) {
+    ui::DrawList bad;
+    bad.vertices.resize(3);
+    bad.indices = {0, 1, 7};
+    bad.commands.push_back({0, 0, 3, std::nullopt});
+    ui::publishDrawList(bad);
+    Log::beginCapture();
+    engine_.runFrames(2);
+    Log::endCapture();
+    EXPECT_EQ(renderer_->stats().uiDrawCalls, 0);
+    EXPECT_EQ(Log::countLine("renderer: a UI draw list indexes past its vertices; not drawn"), 1);
 }
 
 TEST_F(RenderFixture, ScreenshotWritesAPngOfTheWindow) {
