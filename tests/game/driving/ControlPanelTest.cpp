@@ -130,16 +130,16 @@ TEST_F(ControlPanel, BackKeyPausesAndResumesAndEveryPauseShowsAnInterstitial) {
 TEST_F(ControlPanel, SceneChangesReloadTheLevelOrGoToTheMenu) {
     struct Case {
         const char* name;
-        void (GameControl::*op)(GameObject*);
+        std::function<void(GameControl&, GameObject*)> op;
         int levelBefore, levelAfter, scene;
         float volumeAfter;
     };
     const Case cases[] = {
-        {"restart", &GameControl::RestartButtonClicked, 4, 4, 5, 0.0f},
-        {"next level", &GameControl::NextLevelButtonClicked, 5, 5, 5, 0.0f},
-        {"replay after level 10", &GameControl::LevelCompleteRestart, 1, 10, 5, 0.0f},
-        {"replay after level 6", &GameControl::LevelCompleteRestart, 7, 6, 5, 0.0f},
-        {"main menu", &GameControl::MainMenuClicked, 3, 3, 1, 1.0f},
+        {"restart", [](GameControl& p, GameObject* o) { p.RestartButtonClicked(o); }, 4, 4, 5, 0.0f},
+        {"next level", [](GameControl& p, GameObject* o) { p.NextLevelButtonClicked(o); }, 5, 5, 5, 0.0f},
+        {"replay after level 10", [](GameControl& p, GameObject* o) { p.LevelCompleteRestart(o); }, 1, 10, 5, 0.0f},
+        {"replay after level 6", [](GameControl& p, GameObject* o) { p.LevelCompleteRestart(o); }, 7, 6, 5, 0.0f},
+        {"main menu", [](GameControl& p, GameObject* o) { p.MainMenuClicked(o); }, 3, 3, 1, 1.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,7 +147,7 @@ TEST_F(ControlPanel, SceneChangesReloadTheLevelOrGoToTheMenu) {
         panel.PauseButtonClicked(nullptr);
         GameObject* button = make("button");
         loads.clear();
-        (panel.*c.op)(button);
+        c.op(panel, button);
         EXPECT_FLOAT_EQ(button->transform().localScale().x, 0.8f);
         EXPECT_EQ(engine::Time::timeScale(), 1.0f);
         EXPECT_EQ(engine::AudioListener::volume(), c.volumeAfter);   // a restart leaves it to the next scene
@@ -274,21 +274,21 @@ TEST_F(ControlPanel, RateUsAndLinksOpenTheirAddresses) {
 TEST_F(ControlPanel, GearSelectorFaces) {
     struct Case {
         const char* name;
-        void (GameControl::*op)(GameObject*);
+        std::function<void(GameControl&, GameObject*)> op;
         bool drive, reverse, driveActive, reverseActive;
     };
     // Active faces start hidden; the plain presses leave them so.
     const Case cases[] = {
-        {"drive", &GameControl::DriveGearPress, false, true, false, false},
-        {"reverse", &GameControl::ReverseGearPress, true, false, false, false},
-        {"drive active", &GameControl::DriveGearActivePress, true, false, false, true},
-        {"reverse active", &GameControl::ReverseActivePress, false, true, true, false},
+        {"drive", [](GameControl& p, GameObject* o) { p.DriveGearPress(o); }, false, true, false, false},
+        {"reverse", [](GameControl& p, GameObject* o) { p.ReverseGearPress(o); }, true, false, false, false},
+        {"drive active", [](GameControl& p, GameObject* o) { p.DriveGearActivePress(o); }, true, false, false, true},
+        {"reverse active", [](GameControl& p, GameObject* o) { p.ReverseActivePress(o); }, false, true, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (GameObject* o : {panel.gearDrive, panel.gearReverse, panel.gearDriveActive, panel.gearReverseActive})
             o->setActive(false);
-        (panel.*c.op)(nullptr);
+        c.op(panel, nullptr);
         EXPECT_EQ(panel.gearDrive->activeSelf(), c.drive);
         EXPECT_EQ(panel.gearReverse->activeSelf(), c.reverse);
         EXPECT_EQ(panel.gearDriveActive->activeSelf(), c.driveActive);
