@@ -12,7 +12,11 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene_io/SceneLoader.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/InputFrame.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/KeyNames.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicle/VehicleController.h"
@@ -46,6 +50,8 @@ struct ControlPanelLevel : ::testing::Test {
         {"templates/LevelHud.json", readFile(std::string(CITYBUS_SOURCE_DIR) + "/content/templates/LevelHud.json")},
     }};
     engine::Engine engine;
+    engine::ui::UiSystem& ui = engine.addSubsystem(std::make_unique<engine::ui::UiSystem>());
+    engine::InputFrame& inputFrame = engine.addSubsystem(std::make_unique<engine::InputFrame>());
     GameControl* panel = nullptr;
     GameObject* bus = nullptr;
     GameObject* vehicleControls = nullptr;
@@ -70,6 +76,7 @@ struct ControlPanelLevel : ::testing::Test {
         game = GameObject::find("LevelEnd")->getComponent<GameCompleteScript>();
     }
     ~ControlPanelLevel() override {
+        engine::Input::reset();
         engine::Log::endCapture();
         engine::Time::setTimeScale(1.0f);
     }
@@ -144,6 +151,67 @@ TEST_F(ControlPanelLevel, DrivenThroughThePanelFromTheObjectiveToACompletedLevel
     engine.runFrames(1);
     EXPECT_EQ(engine.sceneLoadCount(), loads + 1);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+// Each group of buttons as the player meets it (the driving HUD, each dialog over it, the map
+// view alone): every button shown takes a mouse click and each of its keys. The bindings are
+// cleared first so that nothing reloads the scene under the test; that they resolve is checked
+// above.
+TEST_F(ControlPanelLevel, EveryButtonTakesTheMouseAndItsKeys) {
+    ASSERT_NE(panel, nullptr);
+    engine.runFrames(1);
+    GameObject* main = hud("Main");
+    GameObject* dialogs = hud("Dialogs");
+    for (engine::ui::Button* b : GameObject::find("Hud")->getComponentsInChildren<engine::ui::Button>(true)) {
+        b->setOnPress({});
+        b->setOnRelease({});
+        b->setOnClick({});
+    }
+    // `group`: the path of the widgets on top.
+    auto check = [&](const std::string& group) {
+        SCOPED_TRACE(group);
+        engine.runFrames(1);
+        for (engine::ui::Button* b : GameObject::find("Hud")->getComponentsInChildren<engine::ui::Button>()) {
+            const std::string& path = b->gameObject().path();
+            if (path.rfind("Hud/Canvas/" + group + "/", 0) != 0) continue;   // underneath a dialog
+            int presses = 0;
+            engine::Connection c = b->pressed.connect([&] { ++presses; });
+            EXPECT_TRUE(ui.click(b->gameObject())) << path;
+            EXPECT_EQ(presses, 1) << path << " by the mouse";
+            const engine::Value keys = b->type().findField("keys")->get(*b);
+            for (const engine::Value& k : *keys.get<engine::Value::List>()) {
+                const auto key = engine::ui::keyFromName(*k.get<std::string>());
+                ASSERT_TRUE(key.has_value()) << path;
+                const int before = presses;
+                engine::Input::setKey(*key, true);
+                engine.runFrames(1);
+                engine::Input::setKey(*key, false);
+                engine.runFrames(1);
+                EXPECT_EQ(presses, before + 1) << path << " by " << *k.get<std::string>();
+            }
+        }
+    };
+    hud("Dialogs/Objective")->setActive(false);
+    hud("Main/SpeedUp")->setActive(true);
+    check("Main");
+    // The other faces of the gear selector.
+    hud("Main/VehicleControls/HandBrake")->setActive(false);
+    hud("Main/VehicleControls/GearBox")->setActive(true);
+    check("Main");
+    for (const char* face : {"DriveGear", "ReverseGear", "DriveGearActive", "ReverseGearActive"}) {
+        GameObject* o = hud(std::string("Main/VehicleControls/GearBox/") + face);
+        o->setActive(!o->activeSelf());
+    }
+    check("Main");
+    for (int i = 0; i < dialogs->childCount(); ++i) {
+        GameObject* dialog = dialogs->child(i);
+        dialog->setActive(true);
+        check("Dialogs/" + dialog->name());
+        dialog->setActive(false);
+    }
+    main->setActive(false);   // the map view
+    hud("MapOverlay/CancelBtn")->setActive(true);
+    check("MapOverlay");
 }
 
 }  // namespace
