@@ -40,10 +40,13 @@ void SteeringWheel::onStart() {
     down_ = events.down.connect([this](const engine::ui::PointerEventData& e) { pressed(e.position); });
     drag_ = events.drag.connect([this](const engine::ui::PointerEventData& e) { dragged(e.position); });
     up_ = events.up.connect([this](const engine::ui::PointerEventData& e) { releasedAt(e.position); });
-    if (rectT) {
-        const auto corners = rectT->screenCorners();
-        centerPoint = (corners[0] + corners[2]) * 0.5f;
-    }
+    measureCentre();
+}
+
+void SteeringWheel::measureCentre() {
+    if (!rectT) return;
+    const auto corners = rectT->screenCorners();
+    centerPoint = (corners[0] + corners[2]) * 0.5f;
 }
 
 float SteeringWheel::value() const {
@@ -59,6 +62,9 @@ float SteeringWheel::pointerAngle(engine::Vec2 p) const {
 }
 
 void SteeringWheel::pressed(engine::Vec2 position) {
+    // The window may have been resized since the start: the centre moves with the layout. The
+    // wheel's own turn does not move it (a rectangle turns about its pivot, here its centre).
+    measureCentre();
     wheelBeingHeld = true;
     wheelPrevAngle = pointerAngle(position);
 }

@@ -38,6 +38,7 @@ public:
 private:
     void onStart() override;
     void onUpdate() override;
+    void measureCentre();
 
     engine::Connection down_, drag_, up_;
 };

@@ -22,6 +22,7 @@
 #include "engine/vehicle/VehicleController.h"
 #include "game/driving/GameControl.h"
 #include "game/driving/SpeedoMeterWorking.h"
+#include "game/driving/SteeringWheel.h"
 #include "game/driving/TimeerScript.h"
 #include "game/menus/ModeSelection.h"
 #include "game/mission/BusWorking.h"
@@ -151,6 +152,47 @@ TEST_F(ControlPanelLevel, DrivenThroughThePanelFromTheObjectiveToACompletedLevel
     engine.runFrames(1);
     EXPECT_EQ(engine.sceneLoadCount(), loads + 1);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+// The tilt scheme steers through the vehicle package's gyro mode, so the settings' tilt
+// sensitivity changes how strongly the bus of the level turns for the same tilt.
+TEST_F(ControlPanelLevel, TiltSensitivitySteersTheBusOfTheLevel) {
+    ASSERT_NE(panel, nullptr);
+    engine.runFrames(1);
+    panel->objectiveok();
+    panel->TiltControl();
+    auto* drive = bus->getComponent<engine::VehicleController>();
+    engine::Input::setAccelerometer({0.3f, -1.0f, 0.0f});
+    for (const float tiltsens : {1.0f, 2.0f, 0.0f}) {
+        SCOPED_TRACE(tiltsens);
+        PrefKeys::tiltsens.set(tiltsens);
+        engine.runFrames(3);
+        EXPECT_NEAR(drive->steering(), 0.3f * tiltsens, 1e-5f);
+    }
+}
+
+// The on-screen wheel as a player turns it: press at its top, drag to its right, let go.
+TEST_F(ControlPanelLevel, TheWheelSteersTheBusAndSpringsBack) {
+    ASSERT_NE(panel, nullptr);
+    engine.runFrames(1);
+    panel->objectiveok();
+    panel->SteeringControl();
+    engine.runFrames(1);
+    auto* wheel = hud("Main/VehicleControls/SteeringWheel")->getComponent<SteeringWheel>();
+    auto* drive = bus->getComponent<engine::VehicleController>();
+    const engine::Vec2 c = wheel->centerPoint;
+    EXPECT_EQ(c, (engine::Vec2{160, 280}));   // the wheel's centre on the 1280x720 screen
+    using Phase = engine::PointerEvent::Phase;
+    engine::Input::addPointerEvent({Phase::Down, 0, {c.x, c.y + 90}});
+    engine.runFrames(1);
+    engine::Input::addPointerEvent({Phase::Drag, 0, {c.x + 90, c.y + 90}});
+    engine.runFrames(2);
+    EXPECT_NEAR(wheel->wheelAngle, 45.0f, 0.01f);
+    EXPECT_NEAR(drive->steering(), 0.9f, 1e-4f);
+    engine::Input::addPointerEvent({Phase::Up, 0, {c.x + 90, c.y + 90}});
+    engine.runSeconds(0.5f);
+    EXPECT_EQ(wheel->wheelAngle, 0.0f);
+    EXPECT_EQ(drive->steering(), 0.0f);
 }
 
 // Each group of buttons as the player meets it (the driving HUD, each dialog over it, the map
