@@ -103,6 +103,19 @@ const std::vector<Flag>& flags() {
              o.dumpScene = n;
              return true;
          }},
+        {"--render-scale", "S", "draw the 3D view at S of the window's pixels (0.25..1), for slow GPUs",
+         [](Options& o, const std::string& v) {
+             float f = 0;
+             if (!toFloat(v, f) || f < 0.25f || f > 1.0f) return false;
+             o.renderScale = f;
+             return true;
+         }},
+        {"--network", "STATE", "act as if the network were offline, wifi, carrier or other",
+         [](Options& o, const std::string& v) {
+             if (v != "offline" && v != "wifi" && v != "carrier" && v != "other") return false;
+             o.network = v;
+             return true;
+         }},
     };
     return list;
 }

@@ -9,6 +9,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/platform/Reachability.h"
+#include "engine/render/Quality.h"
 #include "engine/render/Screenshot.h"
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/Prefs.h"
@@ -38,6 +40,8 @@ int dumpScene(const std::string& contentDir, int index) {
 }
 
 int play(const app::Options& o, const std::string& contentDir, const std::string& dataDir) {
+    if (o.renderScale) engine::Quality::setRenderScale(*o.renderScale);
+    if (o.network) engine::Reachability::force(engine::Reachability::parse(*o.network));
     engine::Engine engine;
     app::RuntimeDef def;
     def.windowed = !o.headless;

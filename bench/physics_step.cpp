@@ -1,7 +1,8 @@
 // One physics step of a level's worth of bodies: one bus driving on its ray-cast wheels, 30
 // kinematic traffic cars and 60 kinematic walking passengers moved by code every step (each
 // passenger near a few trigger zones), and 500 static colliders (kerbs, buildings, zones), on a
-// triangle-mesh ground. Reports microseconds per step.
+// triangle-mesh ground. Reports microseconds per step, and the cost of one frame of the traffic
+// and passenger ray probes.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/VehicleController.h"
@@ -110,6 +112,23 @@ void BM_FrameWithPhysics(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FrameWithPhysics)->Unit(benchmark::kMicrosecond);
+
+// The probes of one frame: each traffic car's three 10 m sensor rays and each walker's 1 m ray.
+void BM_FrameOfRaycasts(benchmark::State& state) {
+    Level level;
+    int hits = 0;
+    for (auto _ : state) {
+        for (GameObject* c : level.cars) {
+            const Vec3 p = c->transform().position() + Vec3{0, 0.5f, 2.2f};
+            for (float dx : {-0.8f, 0.0f, 0.8f}) hits += engine::Physics::raycast(p + Vec3{dx, 0, 0}, {0, 0, 1}, 10.0f).has_value();
+        }
+        for (GameObject* w : level.walkers)
+            hits += engine::Physics::raycast(w->transform().position() + Vec3{0, 1.5f, 0}, {0, 0, 1}, 1.0f).has_value();
+    }
+    benchmark::DoNotOptimize(hits);
+    state.counters["rays"] = 30 * 3 + 60;
+}
+BENCHMARK(BM_FrameOfRaycasts)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -70,11 +70,16 @@ struct Osc {
 // A state-variable filter (Chamberlin), cutoff in Hz, resonance q >= 0.5.
 struct Svf {
     float low = 0, band = 0;
+    float cutoffSeen = -1, coefficient = 0;   // the coefficient is only worked out again when the cutoff moves
     float lowpass(float in, float cutoff, float q, int rate) { step(in, cutoff, q, rate); return low; }
     float bandpass(float in, float cutoff, float q, int rate) { step(in, cutoff, q, rate); return band; }
     float highpass(float in, float cutoff, float q, int rate) { return in - lowpass(in, cutoff, q, rate) - band / q; }
     void step(float in, float cutoff, float q, int rate) {
-        const float f = 2.0f * static_cast<float>(std::sin(kTau * 0.5 * std::min<double>(cutoff, rate / 6.0) / rate));
+        if (cutoff != cutoffSeen) {
+            cutoffSeen = cutoff;
+            coefficient = 2.0f * static_cast<float>(std::sin(kTau * 0.5 * std::min<double>(cutoff, rate / 6.0) / rate));
+        }
+        const float f = coefficient;
         low += f * band;
         const float high = in - low - band / q;
         band += f * high;
@@ -128,26 +133,22 @@ std::vector<float> indicator(int rate) {
     return s;
 }
 
-// A two-tone air horn: two brassy, slightly beating chords. One second, seamless as a loop
-// (every partial has a whole number of cycles in it).
+// A two-tone air horn: two brassy, slightly beating chords. Four seconds of sustain after a short
+// attack, so that it lasts while the button is held; releasing stops it (the mixer fades it).
 std::vector<float> horn(int rate) {
-    auto s = buffer(1.0, rate);
-    Osc a, b, c, d;
+    auto s = buffer(4.0, rate);
+    Osc a, b, c, d, wobble;
     Svf fa, fb;
     for (size_t i = 0; i < s.size(); ++i) {
-        float v = a.saw(311.0, rate) + 0.8f * b.saw(392.0, rate) + 0.3f * c.square(156.0, rate) + 0.25f * d.saw(313.0, rate);
+        const double t = static_cast<double>(i) / rate;
+        const double bend = 1.0 + 0.003 * wobble.sine(4.5, rate);   // air pressure is never quite steady
+        float v = a.saw(311.0 * bend, rate) + 0.8f * b.saw(392.0 * bend, rate) + 0.3f * c.square(156.0 * bend, rate) +
+                  0.25f * d.saw(313.0 * bend, rate);
         v = fa.lowpass(v, 2400.0f, 0.9f, rate);
         v = fb.lowpass(v, 4200.0f, 0.7f, rate);
-        s[i] = std::tanh(1.8f * v);
+        s[i] = std::tanh(1.8f * v) * ramp(t, 0.015);
     }
-    // Let the filters settle over one pass, then make the end meet the start.
     normalise(s, 0.5f);
-    const size_t blend = static_cast<size_t>(0.01 * rate);
-    for (size_t i = 0; i < blend; ++i) {
-        const float w = static_cast<float>(i) / static_cast<float>(blend);
-        s[i] = s[i] * w + s[s.size() - blend + i] * (1.0f - w);
-    }
-    s.resize(s.size() - blend);
     return s;
 }
 
@@ -349,11 +350,14 @@ std::shared_ptr<const AudioClip> ClipSynth::make(std::string_view name, int rate
     else if (name == "door") s = door(rate);
     else if (name == "scream") s = scream(rate);
     else if (name == "engine") s = engineLoop(rate);
-    else if (name == "radio1") s = tune(kTunes[0], rate);
-    else if (name == "radio2") s = tune(kTunes[1], rate);
-    else if (name == "radio3") s = tune(kTunes[2], rate);
-    else if (name == "menu") s = tune(kTunes[3], rate);
-    else return nullptr;
+    else if (name == "radio1" || name == "radio2" || name == "radio3" || name == "menu") {
+        // Tunes are made at half rate: a car radio's band, and half the work at load. The mixer
+        // resamples them.
+        const size_t which = name == "menu" ? 3 : static_cast<size_t>(name.back() - '1');
+        return std::make_shared<const AudioClip>(std::string(name), rate / 2, 1, tune(kTunes[which], rate / 2));
+    } else {
+        return nullptr;
+    }
     return std::make_shared<const AudioClip>(std::string(name), rate, 1, std::move(s));
 }
 

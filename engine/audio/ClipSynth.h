@@ -10,7 +10,8 @@ namespace engine {
 
 /// The game's own sounds, made by code at load (no recorded assets): each a clip at the given
 /// rate. Names: "click", "indicator", "horn", "door", "scream", "engine", "radio1", "radio2",
-/// "radio3", "menu". Loops ("horn", "engine" and the tunes) end exactly where they begin.
+/// "radio3", "menu". Loops ("engine" and the tunes) end where they begin; "horn" sustains for
+/// four seconds, as long as a horn is held.
 class ClipSynth {
 public:
     /// The built-in clip of that name, or null for a name it does not know.

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-/// A box, `size` metres edge to edge in its object's local axes, centred on `center`.
+/// A box, `size` metres edge to edge in its object's local axes, centred on `center`. Keep boxes
+/// below a few hundred metres: Bullet's box tests lose precision beyond that (wheel rays on a
+/// kilometre-long box jitter); build ground and roads from MeshCollider.
 class BoxCollider final : public Collider {
 public:
     static void describe(Fields<BoxCollider>& f);

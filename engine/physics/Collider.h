@@ -31,7 +31,9 @@ struct ColliderShape {
 /// or a parent (its attached body); without one it is static. A trigger has no contact response
 /// and reports enter / stay / exit instead of collisions. `layer` (0..31) and `mask` (bits of
 /// the layers it meets) decide which colliders see each other; both sides must agree.
-/// Changing a field at run time through its setter rebuilds the shape before the next step.
+/// Changing a field at run time through its setter rebuilds the shape before the next step; the
+/// object's scale is read when the shape is built. A body's solid colliders share the layer and
+/// mask of its first one.
 class Collider : public Component {
 public:
     /// The designer fields every collider shares: "isTrigger", "center", "layer", "mask".

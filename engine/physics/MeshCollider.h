@@ -9,7 +9,8 @@ namespace engine {
 /// A triangle mesh in its object's local space: ground, road strips, kerbs. Static (or kinematic)
 /// only: on a simulated body it acts as the convex hull of its points. `indices` holds three
 /// entries per triangle; a mesh with a bad index or no whole triangle logs one line and collides
-/// with nothing.
+/// with nothing. Triangles with an edge over 16 m are split into smaller ones on the same surface,
+/// so one big ground quad is as steady under a resting body as a finely built road.
 class MeshCollider final : public Collider {
 public:
     static void describe(Fields<MeshCollider>& f);

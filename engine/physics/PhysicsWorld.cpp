@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -18,6 +19,9 @@ namespace {
 // Contact points closer than this count as touching (metres; Bullet keeps points up to 2 cm
 // apart in its manifolds, which are not contacts yet).
 constexpr btScalar kTouchDistance = 0.001f;
+// A kinematic move longer than this in one step is a teleport (metres, radians).
+constexpr btScalar kTeleportDistance = 2.0f;
+constexpr btScalar kTeleportAngle = 0.5f;
 
 std::uint64_t chainVersion(const GameObject& o) {
     std::uint64_t h = 1469598103934665603ull;
@@ -57,7 +61,14 @@ struct PairFilter final : btOverlapFilterCallback {
         if (!(mask0 & bit1) || !(mask1 & bit0)) return false;
         const bool trigger = (w0->collider && w0->collider->trigger) || (w1->collider && w1->collider->trigger);
         if (trigger) return b0 || b1;
-        return isSimulated(w0->body) || isSimulated(w1->body);
+        if (!isSimulated(w0->body) && !isSimulated(w1->body)) return false;
+        // What rides on a body (placed under its object) never collides with that body.
+        return !(b0 && ridesOn(*w1, *b0)) && !(b1 && ridesOn(*w0, *b1));
+    }
+
+    static bool ridesOn(const ObjectOwner& w, const BodyRec& body) {
+        const GameObject& o = w.body ? w.body->component->gameObject() : w.collider->component->gameObject();
+        return body.component->gameObject().isAncestorOf(o);
     }
 };
 
@@ -181,17 +192,54 @@ struct PhysicsImpl {
             r.shape = std::move(hull);
             return;
         }
-        r.meshIndices = idx;
+        subdivide(r.meshVertices, r.meshIndices = idx);
         btIndexedMesh mesh;
-        mesh.m_numTriangles = static_cast<int>(idx.size() / 3);
+        mesh.m_numTriangles = static_cast<int>(r.meshIndices.size() / 3);
         mesh.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(r.meshIndices.data());
         mesh.m_triangleIndexStride = 3 * sizeof(int);
-        mesh.m_numVertices = static_cast<int>(v.size());
+        mesh.m_numVertices = static_cast<int>(r.meshVertices.size() / 3);
         mesh.m_vertexBase = reinterpret_cast<const unsigned char*>(r.meshVertices.data());
         mesh.m_vertexStride = 3 * sizeof(btScalar);
         r.meshData = std::make_unique<btTriangleIndexVertexArray>();
         r.meshData->addIndexedMesh(mesh, PHY_INTEGER);
         r.shape = std::make_unique<btBvhTriangleMeshShape>(r.meshData.get(), true);
+    }
+
+    // Bullet's box and capsule tests against a triangle lose precision when the triangle is far
+    // larger than the shape (a crate jitters and sinks on a 400 m ground triangle). Triangles
+    // with an edge above kMaxEdge metres are split at their longest edge until none is left.
+    static void subdivide(std::vector<btScalar>& verts, std::vector<int>& indices) {
+        constexpr btScalar kMaxEdge = 16.0f;
+        auto at = [&](int i) { return btVector3(verts[3 * i], verts[3 * i + 1], verts[3 * i + 2]); };
+        std::vector<int> out;
+        std::vector<int> work = indices;
+        std::unordered_map<std::uint64_t, int> midpoints;
+        while (!work.empty()) {
+            const int c = work.back(); work.pop_back();
+            const int b = work.back(); work.pop_back();
+            const int a = work.back(); work.pop_back();
+            const int tri[3] = {a, b, c};
+            int longest = -1;
+            btScalar best = kMaxEdge * kMaxEdge;
+            for (int e = 0; e < 3; ++e) {
+                const btScalar l = (at(tri[e]) - at(tri[(e + 1) % 3])).length2();
+                if (l > best) { best = l; longest = e; }
+            }
+            if (longest < 0) { out.insert(out.end(), {a, b, c}); continue; }
+            const int p = tri[longest], q = tri[(longest + 1) % 3], o = tri[(longest + 2) % 3];
+            const std::uint64_t key = (static_cast<std::uint64_t>(std::min(p, q)) << 32) | static_cast<std::uint32_t>(std::max(p, q));
+            auto it = midpoints.find(key);
+            int m;
+            if (it != midpoints.end()) m = it->second;
+            else {
+                const btVector3 mid = (at(p) + at(q)) * 0.5f;
+                m = static_cast<int>(verts.size() / 3);
+                verts.insert(verts.end(), {mid.x(), mid.y(), mid.z()});
+                midpoints.emplace(key, m);
+            }
+            work.insert(work.end(), {p, m, o, m, q, o});
+        }
+        indices = std::move(out);
     }
 
     void buildStandalone(ColliderRec& r) {
@@ -365,7 +413,13 @@ struct PhysicsImpl {
             const std::uint64_t v = chainVersion(o);
             if (v != b->chainVersion) {
                 const btTransform t(toBt(o.transform().rotation()), toBt(o.transform().position()));
+                const btTransform& was = b->body->getWorldTransform();
+                const bool jump = (t.getOrigin() - was.getOrigin()).length2() > kTeleportDistance * kTeleportDistance ||
+                                  t.getRotation().angleShortestPath(was.getRotation()) > kTeleportAngle;
                 b->body->setWorldTransform(t);
+                // A kinematic body moved by code pushes with the speed of that move; a long jump
+                // is a teleport and leaves it no speed.
+                if (b->body->isKinematicObject() && jump) b->body->setInterpolationWorldTransform(t);
                 if (!b->body->isKinematicObject()) {
                     b->body->setInterpolationWorldTransform(t);
                     b->body->activate(true);
@@ -568,7 +622,11 @@ PhysicsWorld& PhysicsWorld::instance() {
     return e.addSubsystem(std::make_unique<PhysicsWorld>());
 }
 
-void PhysicsWorld::fixedStep(float dt) { impl_->step(dt); }
+void PhysicsWorld::fixedStep(float dt) {
+    impl_->flush();
+    beforeStep_.raise(dt);
+    impl_->step(dt);
+}
 
 Vec3 PhysicsWorld::gravity() const { return detail::fromBt(impl_->world.getGravity()); }
 

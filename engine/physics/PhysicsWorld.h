@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/core/Signal.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace engine {
@@ -23,7 +24,9 @@ struct PhysicsImpl;
 /// between solid colliders, once per pair per step, ordered by the pair's colliders in the order
 /// they were enabled. Each side hears it on its collider's object and, when different, on the
 /// object of the body carrying that collider. A trigger pair needs a Rigidbody (kinematic or not)
-/// on at least one side; a collision needs a simulated body on one side. Disabling, deactivating
+/// on at least one side; a collision needs a simulated body on one side, and never happens
+/// between a body and what rides on it (objects placed under it with bodies of their own, judged
+/// when the pair first meets or the body is switched between kinematic and simulated). Disabling, deactivating
 /// or destroying a collider inside a trigger sends the exit at once (or, inside a delivery, right
 /// after the contacts already queued). Deterministic: the same scene and inputs give
 /// bit-identical poses. Main thread only.
@@ -38,6 +41,10 @@ public:
     [[nodiscard]] static PhysicsWorld& instance();
 
     void fixedStep(float dt) override;
+    /// Raised at the start of every step, after every component's fixed update and after what
+    /// was added or changed is built, with the step in seconds: controllers that drive bodies
+    /// (the vehicle) act here, on the inputs of this step.
+    [[nodiscard]] Signal<float>& beforeStep() { return beforeStep_; }
 
     [[nodiscard]] Vec3 gravity() const;
     void setGravity(Vec3 g);
@@ -61,6 +68,7 @@ public:
 
 private:
     std::unique_ptr<detail::PhysicsImpl> impl_;
+    Signal<float> beforeStep_;
 };
 
 }  // namespace engine

@@ -32,8 +32,9 @@ enum class RigidbodyConstraints : std::uint8_t {
 /// A physics body. Its solid colliders (on its object and below, up to another body) form one
 /// shape; its origin is its centre of mass. A simulated body is moved by the physics step, which
 /// writes its pose back to the transform after each step; code that sets the transform teleports
-/// it. A kinematic body is moved by code (transform, movePosition) and pushes simulated bodies,
-/// enters triggers and is never pushed back.
+/// it. A kinematic body is moved by code (transform, movePosition) and pushes simulated bodies
+/// with the speed of that move, enters triggers and is never pushed back; a move of more than
+/// 2 m or about 30 degrees in one step is a teleport and gives it no speed.
 class Rigidbody final : public Component {
 public:
     static void describe(Fields<Rigidbody>& f);

@@ -111,7 +111,7 @@ struct Renderer::Impl {
     bool init() {
         if (!scene.build("scene", detail::shaders::kSceneVertex, detail::shaders::kSceneFragment) ||
             !depth.build("shadow", detail::shaders::kDepthVertex, detail::shaders::kDepthFragment) ||
-            !sky.build("sky", detail::shaders::kSkyVertex, detail::shaders::kSkyFragment) || !ui.init())
+            !sky.build("sky", detail::shaders::kSkyVertex, detail::shaders::kSkyFragment) || !ui.init() || !target.init())
             return false;
         sceneLoc = {scene.location("uModel"), scene.location("uNormalMatrix"), scene.location("uColor"),
                     scene.location("uEmission")};

@@ -15,6 +15,30 @@ class ContentLibrary;
 /// (scenes/NAME.json), templates/**/NAME.json are the object templates by resource name. Every
 /// load validates the whole file first; a bad file logs every fault (file, JSON pointer, what)
 /// and loads nothing, so the game stays in its current scene.
+///
+/// The files:
+///   build.json      {"scenes": ["Startup", "MainMenu", ...]}            index 0, 1, ...
+///   scenes/X.json   {"objects": [object, ...]}                          the scene's roots
+///   templates/T.json  object                                            the template's root
+///   object          {"name": "Bus", "tag": "Player", "active": true,
+///                    "transform": {"position": [x, y, z], "rotation": [x, y, z] (Euler degrees),
+///                                  "scale": s or [x, y, z]},
+///                    "components": [{"type": "BusWorking", "enabled": true,
+///                                    "fields": {"parkingbar": "Level/Hud/Bar", ...}}],
+///                    "children": [object, ...]}                         every key optional
+///   instance        {"template": "Station", "name": ..., "tag": ..., "active": ...,
+///                    "transform": {...}  (the parts given replace the template's),
+///                    "components": [...], "children": [...]  (added to the template's root),
+///                    "overrides": [{"path": "Door/Panel" ("" is the root), "name", "tag",
+///                                   "active", "transform", "components", "children",
+///                                   "fields": {"Animator": {"speed": 2}}}]}
+/// Field values: numbers, strings, true/false, [x, y] and [x, y, z], colours [r, g, b(, a)] or
+/// "#rrggbb(aa)", rotations as Euler degrees, enums by name, lists, resource names, object paths
+/// ("Level/Stations/Station1"; null for none) and component references {"object": path,
+/// "type": "Text"}. A path written in a scene starts at a scene root; one written in a template
+/// starts at that template's root (by its name in the template) and names an object of the same
+/// instance, whatever the instance renames. A path must be unambiguous: two siblings of the same
+/// name on it are an error.
 class SceneLoader final : public SceneSource {
 public:
     /// Reads the build list and registers every template with Resources. Null (and the reasons

@@ -164,6 +164,7 @@ bool SceneReader::expand(ObjectSpec& node, const std::string& name, const JsonPa
     const std::string file = library_.templatePath(name);
     const Scope inner{nextScope_++, &file, &node, nullptr};
     templateStack_.push_back(name);
+    node.name = name;  // unless the template names its root itself
     readInto(node, doc->root(), JsonPath(), inner, depth);
     resolveScope(node, inner);
     templateStack_.pop_back();

@@ -24,6 +24,7 @@ namespace engine {
 /// Paths: a reference written in a scene file is a path from the scene root ("Level/Stations/
 /// Station1"); one written in a template file is a path from that template's root object, whose
 /// name is its first step ("Station/Door"), and always names an object of the same instance.
+/// A template's root is named after the template unless its file gives a name.
 class SceneReader {
 public:
     SceneReader(ContentLibrary& library, ErrorList& errors) : library_(library), errors_(errors) {}

@@ -236,7 +236,7 @@ void AdOverlay::syncFullScreen() {
     textOf(headline_)->setText(f->headline);
     using Kind = AdScreen::FullScreenKind;
     textOf(kindLabel_)
-        ->setText(f->kind == Kind::AppOpen ? "Welcome back! A word from our sponsor" : "Advertisement");
+        ->setText(f->kind == Kind::AppOpen ? "A word from our sponsor" : "Advertisement");
     std::string countdown;
     std::string close = "X";
     if (f->kind == Kind::Rewarded) {

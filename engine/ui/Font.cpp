@@ -110,11 +110,14 @@ float Font::lineHeight(float px) const {
 }
 
 float Font::kerning(int leftIndex, int rightIndex, int px) const {
-    return static_cast<float>(stbtt_GetGlyphKernAdvance(&impl_->info, leftIndex, rightIndex)) *
-           scaleFor(static_cast<float>(px));
+    const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(leftIndex)) << 32) |
+                              static_cast<std::uint32_t>(rightIndex);
+    auto it = kerning_.find(key);
+    if (it == kerning_.end()) it = kerning_.emplace(key, stbtt_GetGlyphKernAdvance(&impl_->info, leftIndex, rightIndex)).first;
+    return static_cast<float>(it->second) * scaleFor(static_cast<float>(px));
 }
 
-Font::Glyph Font::bake(std::uint32_t codepoint, int px) {
+std::optional<Font::Glyph> Font::bake(std::uint32_t codepoint, int px) {
     Glyph g;
     const float scale = scaleFor(static_cast<float>(px));
     g.index = stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(codepoint));
@@ -128,7 +131,7 @@ Font::Glyph Font::bake(std::uint32_t codepoint, int px) {
     std::vector<std::uint8_t> bitmap(static_cast<size_t>(w) * h);
     stbtt_MakeGlyphBitmap(&impl_->info, bitmap.data(), w, h, w, scale, scale, g.index);
     auto at = atlas().allocate(w, h);
-    if (!at) return g;   // the caller resets the atlas and asks again
+    if (!at) return std::nullopt;
     atlas().write(at->first, at->second, w, h, bitmap.data());
     // stb's box runs y downward from the baseline; ours runs up.
     g.min = {static_cast<float>(x0), static_cast<float>(-y1)};
@@ -147,15 +150,23 @@ const Font::Glyph& Font::glyph(std::uint32_t codepoint, int px) {
     }
     const std::uint64_t key = (static_cast<std::uint64_t>(px) << 32) | codepoint;
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
-    Glyph g = bake(codepoint, px);
-    if (g.max.x > g.min.x && g.uvMax.x == 0.0f) {
+    std::optional<Glyph> g = bake(codepoint, px);
+    if (!g) {
         // The atlas is full: start it again. Glyphs other fonts baked are re-baked on their next use.
         atlas().reset();
         glyphs_.clear();
         atlasGeneration_ = atlas().generation();
         g = bake(codepoint, px);
     }
-    return glyphs_.emplace(key, g).first->second;
+    if (!g) {
+        // Larger than the whole atlas (not at sizes up to 512): advance the pen, draw nothing.
+        g = Glyph{};
+        g->index = stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(codepoint));
+        int advance = 0, lsb = 0;
+        stbtt_GetGlyphHMetrics(&impl_->info, g->index, &advance, &lsb);
+        g->advance = static_cast<float>(advance) * scaleFor(static_cast<float>(px));
+    }
+    return glyphs_.emplace(key, *g).first->second;
 }
 
 float Font::measure(std::string_view utf8, int px) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -58,12 +59,14 @@ private:
     Font() = default;
     [[nodiscard]] static std::shared_ptr<Font> load(const std::string& name);
     [[nodiscard]] float scaleFor(float px) const;
-    [[nodiscard]] Glyph bake(std::uint32_t codepoint, int px);
+    /// Empty when the atlas has no room left.
+    [[nodiscard]] std::optional<Glyph> bake(std::uint32_t codepoint, int px);
 
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::string name_;
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
+    mutable std::unordered_map<std::uint64_t, int> kerning_;   // font units by glyph pair; stb's lookup is slow
     std::uint32_t atlasGeneration_ = 0;
 };
 

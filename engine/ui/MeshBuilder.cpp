@@ -7,7 +7,7 @@
 namespace engine::ui {
 
 namespace {
-std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(math::clamp01(v) * 255.0f)); }
+std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(math::clamp01(v) * 255.0f + 0.5f); }
 
 bool sameScissor(const std::optional<ScissorRect>& a, const std::optional<ScissorRect>& b) {
     if (a.has_value() != b.has_value()) return false;
@@ -50,8 +50,10 @@ void MeshBuilder::use(const std::shared_ptr<const Texture>& texture) {
     list_.commands.push_back(DrawCommand{texture->id, first, 0, scissor_});
 }
 
-std::uint32_t MeshBuilder::vertex(Vec2 p, Vec2 uv, Color c) {
-    list_.vertices.push_back(Vertex{p.x, p.y, uv.x, uv.y, toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)});
+MeshBuilder::Rgba8 MeshBuilder::bytes(Color c) { return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}; }
+
+std::uint32_t MeshBuilder::vertex(Vec2 p, Vec2 uv, Rgba8 c) {
+    list_.vertices.push_back(Vertex{p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a});
     return static_cast<std::uint32_t>(list_.vertices.size() - 1);
 }
 
@@ -110,17 +112,18 @@ void MeshBuilder::polygon(const Polygon& local, const Affine2& toScreen, Color c
     use(whiteTexture());
     const auto n = static_cast<std::uint32_t>(pts.size());
     const Vec2 uv{0.5f, 0.5f};
+    const Rgba8 solid = bytes(color);
+    Rgba8 clear = solid;
+    clear.a = 0;
     if (!antialias) {
-        const std::uint32_t base = vertex(pts[0], uv, color);
-        for (std::uint32_t i = 1; i < n; ++i) vertex(pts[i], uv, color);
+        const std::uint32_t base = vertex(pts[0], uv, solid);
+        for (std::uint32_t i = 1; i < n; ++i) vertex(pts[i], uv, solid);
         for (std::uint32_t i = 1; i + 1 < n; ++i) triangle(base, base + i, base + i + 1);
         return;
     }
     const std::vector<Vec2> normals = outwardNormals(pts);
-    Color clear = color;
-    clear.a = 0.0f;
     const std::uint32_t inner = static_cast<std::uint32_t>(list_.vertices.size());
-    for (std::uint32_t i = 0; i < n; ++i) vertex(pts[i] - normals[i] * (kFringe * 0.5f), uv, color);
+    for (std::uint32_t i = 0; i < n; ++i) vertex(pts[i] - normals[i] * (kFringe * 0.5f), uv, solid);
     const std::uint32_t outer = static_cast<std::uint32_t>(list_.vertices.size());
     for (std::uint32_t i = 0; i < n; ++i) vertex(pts[i] + normals[i] * (kFringe * 0.5f), uv, clear);
     for (std::uint32_t i = 1; i + 1 < n; ++i) triangle(inner, inner + i, inner + i + 1);
@@ -144,16 +147,17 @@ void MeshBuilder::band(const Polygon& outerLocal, const Polygon& innerLocal, con
     }
     use(whiteTexture());
     const std::vector<Vec2> on = outwardNormals(outerPts), in = outwardNormals(innerPts);
-    Color clear = color;
-    clear.a = 0.0f;
+    const Rgba8 solid = bytes(color);
+    Rgba8 clear = solid;
+    clear.a = 0;
     const Vec2 uv{0.5f, 0.5f};
     const auto n = static_cast<std::uint32_t>(outerPts.size());
     const float h = kFringe * 0.5f;
     // Four loops from the outside in: outer fringe, outer edge, inner edge, inner fringe.
     const std::uint32_t base = static_cast<std::uint32_t>(list_.vertices.size());
     for (std::uint32_t i = 0; i < n; ++i) vertex(outerPts[i] + on[i] * h, uv, clear);
-    for (std::uint32_t i = 0; i < n; ++i) vertex(outerPts[i] - on[i] * h, uv, color);
-    for (std::uint32_t i = 0; i < n; ++i) vertex(innerPts[i] + in[i] * h, uv, color);
+    for (std::uint32_t i = 0; i < n; ++i) vertex(outerPts[i] - on[i] * h, uv, solid);
+    for (std::uint32_t i = 0; i < n; ++i) vertex(innerPts[i] + in[i] * h, uv, solid);
     for (std::uint32_t i = 0; i < n; ++i) vertex(innerPts[i] - in[i] * h, uv, clear);
     for (std::uint32_t ring = 0; ring < 3; ++ring) {
         const std::uint32_t a = base + ring * n, b = base + (ring + 1) * n;
@@ -169,8 +173,9 @@ void MeshBuilder::quad(const Vec2 (&corners)[4], const Vec2 (&uvs)[4], Color col
                        const std::shared_ptr<const Texture>& texture) {
     if (color.a <= 0.0f || !texture) return;
     use(texture);
-    const std::uint32_t base = vertex(corners[0], uvs[0], color);
-    for (int i = 1; i < 4; ++i) vertex(corners[i], uvs[i], color);
+    const Rgba8 c = bytes(color);
+    const std::uint32_t base = vertex(corners[0], uvs[0], c);
+    for (int i = 1; i < 4; ++i) vertex(corners[i], uvs[i], c);
     // Corners go lower-left, upper-left, upper-right, lower-right: clockwise on screen, so the
     // triangles list them in reverse.
     const std::uint32_t tri[6] = {base, base + 3, base + 2, base, base + 2, base + 1};

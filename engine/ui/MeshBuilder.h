@@ -41,7 +41,12 @@ public:
 
 private:
     void use(const std::shared_ptr<const Texture>& texture);
-    std::uint32_t vertex(Vec2 p, Vec2 uv, Color c);   // returns its index
+    /// A colour as the vertex bytes, converted once per shape rather than per vertex.
+    struct Rgba8 {
+        std::uint8_t r, g, b, a;
+    };
+    [[nodiscard]] static Rgba8 bytes(Color c);
+    std::uint32_t vertex(Vec2 p, Vec2 uv, Rgba8 c);   // returns its index
     void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
 
     DrawList& list_;

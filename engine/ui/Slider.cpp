@@ -107,7 +107,8 @@ void Slider::pointerDown(const PointerEventData& e) { setFromScreen(e.position);
 void Slider::pointerDrag(const PointerEventData& e) { setFromScreen(e.position); }
 
 void Slider::populate(MeshBuilder& mesh, const RectLayout& layout, Color tint) const {
-    const Color t = multiply(color_, interactable_ ? tint : multiply(tint, {0.8f, 0.8f, 0.8f, 0.6f}));
+    // Not greyed when non-interactable: display-only sliders (the fuel gauge) keep their colours.
+    const Color t = multiply(color_, tint);
     const Vec2 mn = layout.min, mx = layout.max;
     const float thickness = (direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft) ? mx.y - mn.y : mx.x - mn.x;
     const float radius = thickness * 0.5f;

@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "engine/core/GameObject.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/Gui.h"
 #include "engine/ui/KeyNames.h"
 #include "engine/ui/MeshBuilder.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 
@@ -41,23 +43,53 @@ std::vector<Canvas*> UiSystem::canvasesInOrder() {
     return list;
 }
 
-void UiSystem::visit(GameObject& object, const RectLayout& layout,
-                     const std::function<void(GameObject&, const RectLayout&)>& fn) {
-    fn(object, layout);
+namespace {
+
+// The screen bounds of a layout's rectangle, cut down to `clip`.
+ScissorRect maskRect(const RectLayout& l, const std::optional<ScissorRect>& clip) {
+    const Vec2 c[4] = {l.toScreen.apply(l.min), l.toScreen.apply({l.min.x, l.max.y}), l.toScreen.apply(l.max),
+                       l.toScreen.apply({l.max.x, l.min.y})};
+    float x0 = c[0].x, y0 = c[0].y, x1 = c[0].x, y1 = c[0].y;
+    for (const Vec2& p : c) {
+        x0 = std::min(x0, p.x); y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x); y1 = std::max(y1, p.y);
+    }
+    int ix0 = static_cast<int>(std::floor(x0)), iy0 = static_cast<int>(std::floor(y0));
+    int ix1 = static_cast<int>(std::ceil(x1)), iy1 = static_cast<int>(std::ceil(y1));
+    if (clip) {
+        ix0 = std::max(ix0, clip->x);
+        iy0 = std::max(iy0, clip->y);
+        ix1 = std::min(ix1, clip->x + clip->width);
+        iy1 = std::min(iy1, clip->y + clip->height);
+    }
+    return {ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)};
+}
+
+bool inside(const std::optional<ScissorRect>& clip, Vec2 p) {
+    return !clip || (p.x >= static_cast<float>(clip->x) && p.y >= static_cast<float>(clip->y) &&
+                     p.x <= static_cast<float>(clip->x + clip->width) && p.y <= static_cast<float>(clip->y + clip->height));
+}
+
+}  // namespace
+
+void UiSystem::visit(GameObject& object, const RectLayout& layout, std::optional<ScissorRect> clip, const Visitor& fn) {
+    if (const RectMask* mask = object.getComponent<RectMask>(); mask && mask->enabled()) clip = maskRect(layout, clip);
+    fn(object, layout, clip);
     for (const auto& child : object.children()) {
         // A canvas below a canvas is a root of its own and drawn in its own turn.
         if (!child->activeInHierarchy() || child->getComponent<Canvas>()) continue;
-        visit(*child, layout.child(child->getComponent<RectTransform>(), *child), fn);
+        visit(*child, layout.child(child->getComponent<RectTransform>(), *child), clip, fn);
     }
 }
 
 UiSystem::Scene UiSystem::collect() const {
     Scene scene;
     for (Canvas* canvas : canvasesInOrder()) {
-        visit(canvas->gameObject(), canvas->rootLayout(), [&](GameObject& o, const RectLayout& l) {
+        visit(canvas->gameObject(), canvas->rootLayout(), std::nullopt,
+              [&](GameObject& o, const RectLayout& l, const std::optional<ScissorRect>& clip) {
             for (const auto& c : o.components()) {
                 if (!c->enabled()) continue;
-                if (auto* g = dynamic_cast<Graphic*>(c.get())) scene.graphics.push_back({g, l});
+                if (auto* g = dynamic_cast<Graphic*>(c.get())) scene.graphics.push_back({g, l, clip});
                 if (auto* b = dynamic_cast<Button*>(c.get()); b && b->hasShortcut()) scene.shortcutButtons.push_back(b);
                 if (auto* s = dynamic_cast<Slider*>(c.get())) scene.keySliders.push_back(s);
             }
@@ -68,7 +100,7 @@ UiSystem::Scene UiSystem::collect() const {
 
 GameObject* UiSystem::raycast(const Scene& scene, Vec2 p) {
     for (auto it = scene.graphics.rbegin(); it != scene.graphics.rend(); ++it)
-        if (it->graphic->raycastTarget() && it->layout.contains(p)) return &it->graphic->gameObject();
+        if (it->graphic->raycastTarget() && inside(it->clip, p) && it->layout.contains(p)) return &it->graphic->gameObject();
     return nullptr;
 }
 
@@ -270,13 +302,16 @@ void UiSystem::build(DrawList& out, bool drawLabels) const {
     out.screenHeight = static_cast<int>(screen.y);
     MeshBuilder mesh(out);
     for (Canvas* canvas : canvasesInOrder()) {
-        visit(canvas->gameObject(), canvas->rootLayout(), [&](GameObject& o, const RectLayout& l) {
+        visit(canvas->gameObject(), canvas->rootLayout(), std::nullopt,
+              [&](GameObject& o, const RectLayout& l, const std::optional<ScissorRect>& clip) {
+            mesh.setScissor(clip);
             const Button* button = o.getComponent<Button>();
             const Color tint = button ? button->tint() : Color::white();
             for (const auto& c : o.components())
                 if (auto* g = dynamic_cast<Graphic*>(c.get()); g && c->enabled()) g->populate(mesh, l, tint);
         });
     }
+    mesh.setScissor(std::nullopt);
     if (drawLabels) Gui::drawPending(mesh, screen);
 }
 

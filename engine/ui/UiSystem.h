@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -71,7 +72,9 @@ private:
     struct Hit {
         Graphic* graphic;
         RectLayout layout;
+        std::optional<ScissorRect> clip;
     };
+    using Visitor = std::function<void(GameObject&, const RectLayout&, const std::optional<ScissorRect>&)>;
     /// Every drawn graphic (bottom to top) and widget with shortcuts (bottom to top).
     struct Scene {
         std::vector<Hit> graphics;
@@ -81,7 +84,7 @@ private:
 
     [[nodiscard]] Scene collect() const;
     [[nodiscard]] static std::vector<Canvas*> canvasesInOrder();
-    static void visit(GameObject& object, const RectLayout& layout, const std::function<void(GameObject&, const RectLayout&)>& fn);
+    static void visit(GameObject& object, const RectLayout& layout, std::optional<ScissorRect> clip, const Visitor& fn);
     [[nodiscard]] static GameObject* raycast(const Scene& scene, Vec2 p);
     [[nodiscard]] static PointerTarget* handlerFor(GameObject* hit);
     [[nodiscard]] bool pressReaches(GameObject& widget, int pointerId);

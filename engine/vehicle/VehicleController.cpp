@@ -78,18 +78,9 @@ public:
         tuning.m_maxSuspensionForce = v_.mass * kGravity * 2.0f;
         vehicle_ = std::make_unique<btRaycastVehicle>(tuning, &body, &raycaster_);
         vehicle_->setCoordinateSystem(0, 1, 2);
-        const Transform& t = v_.transform();
-        const bool modelled = v_.wheels.size() >= 4 &&
-                              std::all_of(v_.wheels.begin(), v_.wheels.begin() + 4, [](GameObject* w) { return w != nullptr; });
+        const std::vector<Vec3>& tops = v_.wheelTops();
         for (int i = 0; i < 4; ++i) {
-            Vec3 top;
-            if (modelled) {
-                const Vec3 centre = t.inverseTransformPoint(v_.wheels[static_cast<size_t>(i)]->transform().position());
-                top = centre + Vec3::up() * v_.suspensionRestLength;
-            } else {
-                const float x = (i % 2 == 0 ? -0.5f : 0.5f) * v_.track;
-                top = {x, v_.wheelHeight, i < 2 ? v_.frontAxle : v_.rearAxle};
-            }
+            const Vec3 top = tops[static_cast<size_t>(i)];
             btWheelInfo& w = vehicle_->addWheel(toBt(top), btVector3(0, -1, 0), btVector3(-1, 0, 0), v_.suspensionRestLength,
                                                 v_.wheelRadius, tuning, i < 2);
             w.m_rollInfluence = v_.rollInfluence;
@@ -193,9 +184,11 @@ void VehicleController::onEnable() {
     body_->setMass(std::max(mass, 1.0f));
     rig_ = std::make_unique<detail::VehicleRig>(*this);
     detail::BodyObserver::attach(*body_, *rig_);
+    beforeStep_ = PhysicsWorld::instance().beforeStep().connect([this](float dt) { step(dt); });
 }
 
 void VehicleController::onDisable() {
+    beforeStep_.disconnect();
     if (body_ && rig_) detail::BodyObserver::detach(*body_, *rig_);
     rig_.reset();
     if (audio_) audio_->engineOff();
@@ -215,9 +208,10 @@ void VehicleController::setInputs(float steer, float throttle, float brake, floa
 
 void VehicleController::resetVehicle() { resetPending_ = true; }
 
+float VehicleController::speedKmh() const { return std::fabs(forwardSpeed_) * kMsToKmh; }
+
 float VehicleController::speed() const {
-    const float kmh = std::fabs(forwardSpeed_) * kMsToKmh;
-    return speedUnit_ == SpeedUnit::MilesPerHour ? kmh * kKmhToMph : kmh;
+    return speedUnit_ == SpeedUnit::MilesPerHour ? speedKmh() * kKmhToMph : speedKmh();
 }
 
 float VehicleController::wheelSkid(int i) const {
@@ -333,9 +327,24 @@ void VehicleController::applyToRig(const Drive& d, float dt) {
     if (s > 1e-3f) chassis->applyCentralImpulse(-vel * (0.5f * kAirDensity * dragArea * s * dt));
 }
 
-void VehicleController::onFixedUpdate() {
+const std::vector<Vec3>& VehicleController::wheelTops() {
+    if (!wheelTops_.empty()) return wheelTops_;
+    const bool modelled = wheels.size() >= 4 &&
+                          std::all_of(wheels.begin(), wheels.begin() + 4, [](GameObject* w) { return w != nullptr; });
+    for (int i = 0; i < 4; ++i) {
+        if (modelled) {
+            const Vec3 centre = transform().inverseTransformPoint(wheels[static_cast<size_t>(i)]->transform().position());
+            wheelTops_.push_back(centre + Vec3::up() * suspensionRestLength);
+        } else {
+            const float x = (i % 2 == 0 ? -0.5f : 0.5f) * track;
+            wheelTops_.push_back({x, wheelHeight, i < 2 ? frontAxle : rearAxle});
+        }
+    }
+    return wheelTops_;
+}
+
+void VehicleController::step(float dt) {
     if (!body_ || !rig_) return;
-    const float dt = Time::kFixedDeltaTime;
     if (resetPending_) {
         resetPending_ = false;
         const Vec3 f = transform().forward();
@@ -360,7 +369,7 @@ void VehicleController::onUpdate() {
         btRaycastVehicle* v = rig_->vehicle();
         for (int i = 0; i < 4 && static_cast<size_t>(i) < wheels.size(); ++i) {
             if (!wheels[static_cast<size_t>(i)]) continue;
-            v->updateWheelTransform(i, true);
+            // The pose of the last step (recomputing it here would clear the wheel's contact).
             const btTransform& t = v->getWheelInfo(i).m_worldTransform;
             wheels[static_cast<size_t>(i)]->transform().setPositionAndRotation(detail::fromBt(t.getOrigin()),
                                                                              detail::fromBt(t.getRotation()));

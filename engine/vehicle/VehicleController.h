@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/Math.h"
+#include "engine/core/Signal.h"
 #include "engine/vehicle/VehicleAudio.h"
 
 namespace engine {
@@ -63,6 +64,8 @@ public:
     [[nodiscard]] float forwardSpeed() const { return forwardSpeed_; }
     /// Speed (unsigned) in km/h, or in mph when speedUnit is miles.
     [[nodiscard]] float speed() const;
+    /// Speed (unsigned) in km/h whatever the unit.
+    [[nodiscard]] float speedKmh() const;
     [[nodiscard]] SpeedUnit speedUnit() const { return speedUnit_; }
     void setSpeedUnit(SpeedUnit u) { speedUnit_ = u; }
     /// Engine speed, revolutions per minute (idle .. maxEngineRPM).
@@ -122,7 +125,6 @@ protected:
     void onAwake() override;
     void onEnable() override;
     void onDisable() override;
-    void onFixedUpdate() override;
     void onUpdate() override;
     void onCollisionEnter(const Collision& collision) override;
 
@@ -138,6 +140,8 @@ private:
     [[nodiscard]] float ratio() const;
     void applyToRig(const Drive& d, float dt);
     void playSounds();
+    void step(float dt);
+    const std::vector<Vec3>& wheelTops();
 
     float steerInput_ = 0.0f;
     float throttleInput_ = 0.0f;
@@ -155,6 +159,8 @@ private:
     SpeedUnit speedUnit_ = SpeedUnit::KilometresPerHour;
     Rigidbody* body_ = nullptr;
     std::unique_ptr<detail::VehicleRig> rig_;
+    std::vector<Vec3> wheelTops_;   // the rig's spring tops, chassis space, taken once
+    Connection beforeStep_;
     std::unique_ptr<VehicleAudio> audio_;
 };
 

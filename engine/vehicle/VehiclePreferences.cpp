@@ -19,16 +19,8 @@ void VehiclePreferences::setReaders(IntReader i, FloatReader f) {
     floats() = std::move(f);
 }
 
-// Without an installed reader the package reads the game's preference store, as the shipped
-// game needs; a closed store reads 0.
-int VehiclePreferences::getInt(const std::string& key) {
-    if (ints()) return ints()(key);
-    return Prefs::isOpen() ? Prefs::getInt(key) : 0;
-}
+int VehiclePreferences::getInt(const std::string& key) { return ints() ? ints()(key) : Prefs::getInt(key); }
 
-float VehiclePreferences::getFloat(const std::string& key) {
-    if (floats()) return floats()(key);
-    return Prefs::isOpen() ? Prefs::getFloat(key) : 0.0f;
-}
+float VehiclePreferences::getFloat(const std::string& key) { return floats() ? floats()(key) : Prefs::getFloat(key); }
 
 }  // namespace engine

@@ -61,10 +61,10 @@ struct PhysicsScene {
         rb.setIsKinematic(kinematic);
         return o;
     }
-    /// Flat ground whose top is at y = 0: 400 m wide, from z = -500 to z = 5500 (a long straight).
+    /// Flat ground whose top is at y = 0: 100 m wide, from z = -300 to z = 2700 (a long straight).
     engine::GameObject* ground() {
         engine::GameObject* o = engine::GameObject::create("ground");
-        o->addComponent<engine::MeshCollider>().setMesh({{-200, 0, -500}, {200, 0, -500}, {200, 0, 5500}, {-200, 0, 5500}},
+        o->addComponent<engine::MeshCollider>().setMesh({{-50, 0, -300}, {50, 0, -300}, {50, 0, 2700}, {-50, 0, 2700}},
                                                         {0, 2, 1, 0, 3, 2});
         return o;
     }

@@ -1,6 +1,7 @@
 #include "engine/render/detail/RenderTargets.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/detail/Shaders.h"
 
 namespace engine::detail {
 
@@ -48,15 +49,24 @@ void ShadowTarget::bindForDrawing() const {
     glViewport(0, 0, size_, size_);
 }
 
-SceneTarget::~SceneTarget() { release(); }
+SceneTarget::~SceneTarget() {
+    release();
+    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+}
+
+bool SceneTarget::init() {
+    if (!upscale_.build("upscale", shaders::kUpscaleVertex, shaders::kUpscaleFragment)) return false;
+    glGenVertexArrays(1, &emptyVao_);
+    return true;
+}
 
 void SceneTarget::release() {
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
-    if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
-    if (color_) glDeleteRenderbuffers(1, &color_);
+    if (pictureFbo_ && pictureFbo_ != fbo_) glDeleteFramebuffers(1, &pictureFbo_);
+    if (colorBuffer_) glDeleteRenderbuffers(1, &colorBuffer_);
     if (depth_) glDeleteRenderbuffers(1, &depth_);
-    if (resolveColor_) glDeleteRenderbuffers(1, &resolveColor_);
-    fbo_ = color_ = depth_ = resolveFbo_ = resolveColor_ = 0;
+    if (picture_) glDeleteTextures(1, &picture_);
+    fbo_ = colorBuffer_ = depth_ = pictureFbo_ = picture_ = 0;
     width_ = height_ = 0;
     samples_ = -1;
 }
@@ -64,24 +74,33 @@ void SceneTarget::release() {
 bool SceneTarget::ensure(int width, int height, int samples) {
     if (fbo_ && width == width_ && height == height_ && samples == samples_) return true;
     release();
-    glGenRenderbuffers(1, &color_);
-    glBindRenderbuffer(GL_RENDERBUFFER, color_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glGenTextures(1, &picture_);
+    glBindTexture(GL_TEXTURE_2D, picture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glGenRenderbuffers(1, &depth_);
     glBindRenderbuffer(GL_RENDERBUFFER, depth_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
     glGenFramebuffers(1, &fbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+    if (samples > 0) {
+        glGenRenderbuffers(1, &colorBuffer_);
+        glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+    } else {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture_, 0);
+    }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
     bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    pictureFbo_ = fbo_;
     if (ok && samples > 0) {
-        glGenRenderbuffers(1, &resolveColor_);
-        glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-        glGenFramebuffers(1, &resolveFbo_);
-        glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+        glGenFramebuffers(1, &pictureFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, pictureFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture_, 0);
         ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -100,19 +119,26 @@ bool SceneTarget::ensure(int width, int height, int samples) {
 void SceneTarget::bindForDrawing() const { glBindFramebuffer(GL_FRAMEBUFFER, fbo_); }
 
 void SceneTarget::resolve(int windowWidth, int windowHeight) {
-    GLuint source = fbo_;
-    if (resolveFbo_) {
+    if (pictureFbo_ != fbo_) {
         // A multisampled picture resolves at its own size before it may be scaled.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, pictureFbo_);
         glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        source = resolveFbo_;
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    const GLenum filter = (width_ == windowWidth && height_ == windowHeight) ? GL_NEAREST : GL_LINEAR;
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, filter);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, windowWidth, windowHeight);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    upscale_.use();
+    upscale_.set("uPicture", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, picture_);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
 }
 
 }  // namespace engine::detail

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/render/detail/GlProgram.h"
+
 namespace engine::detail {
 
 /// The depth texture the sun renders into, compared in the scene shader (sampler2DShadow).
@@ -25,10 +27,13 @@ private:
 };
 
 /// An off-screen colour and depth buffer for a 3D pass drawn at a reduced size or with
-/// multisampling; resolve() copies it, scaled, into the window's framebuffer.
+/// multisampling; resolve() draws it, scaled, into the window's framebuffer. The scaling is a
+/// textured triangle rather than a framebuffer blit, which software renderers run on one thread.
 class SceneTarget {
 public:
     SceneTarget() = default;
+    /// Builds the upscaling program; false when the driver refuses it.
+    [[nodiscard]] bool init();
     SceneTarget(const SceneTarget&) = delete;
     SceneTarget& operator=(const SceneTarget&) = delete;
     ~SceneTarget();
@@ -40,8 +45,10 @@ public:
 
 private:
     void release();
-    GLuint fbo_ = 0, color_ = 0, depth_ = 0;
-    GLuint resolveFbo_ = 0, resolveColor_ = 0;   // single-sample copy of a multisampled pass
+    GlProgram upscale_;
+    GLuint emptyVao_ = 0;
+    GLuint fbo_ = 0, colorBuffer_ = 0, depth_ = 0;   // colorBuffer_: multisampled passes only
+    GLuint pictureFbo_ = 0, picture_ = 0;            // the single-sample picture, as a texture
     int width_ = 0, height_ = 0, samples_ = -1;
 };
 

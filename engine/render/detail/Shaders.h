@@ -97,6 +97,23 @@ void main() {
 }
 )";
 
+// Scales the off-screen 3D picture up to the window: a covering triangle sampling it linearly.
+inline constexpr const char* kUpscaleVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kUpscaleFragment = R"(
+in vec2 vUv;
+uniform sampler2D uPicture;
+out vec4 oColor;
+void main() { oColor = vec4(texture(uPicture, vUv).rgb, 1.0); }
+)";
+
 inline constexpr const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;

@@ -192,3 +192,17 @@ TEST(Physics, SameInputsGiveBitIdenticalPosesAfterThousandSteps) {
     ASSERT_EQ(a.size(), b.size());
     for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(std::bit_cast<std::uint32_t>(a[i]), std::bit_cast<std::uint32_t>(b[i])) << i;
 }
+
+TEST(Contacts, SleepingBodyInAZoneKeepsStaying) {
+    Journal j;
+    PhysicsScene s;
+    s.ground();
+    s.box("bay", {0, 1, 0}, {4, 2, 4}, true)->addComponent<ContactLog>(j, "bay");
+    GameObject* crate = s.body("crate", {0, 0.5f, 0}, {1, 1, 1}, false);
+    s.engine.runSeconds(5.0f);
+    ASSERT_TRUE(crate->getComponent<Rigidbody>()->isSleeping());
+    j.clear();
+    s.engine.runFrames(10);
+    EXPECT_EQ(count(j, "bay.stay:crate"), 10);
+    EXPECT_EQ(count(j, "bay.exit:crate"), 0);
+}

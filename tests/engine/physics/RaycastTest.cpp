@@ -68,3 +68,16 @@ TEST(Raycast, MeshGroundAndBadMeshes) {
     engine::Log::endCapture();
     EXPECT_TRUE(engine::Log::hasLine("MeshCollider on bad: index 7 is outside its 2 vertices; it collides with nothing"));
 }
+
+TEST(Raycast, LargeMeshTrianglesAreSplitWithoutChangingTheSurface) {
+    PhysicsScene s;
+    GameObject* slope = GameObject::create("slope");
+    // One 200 m triangle rising 1 m per 10 m along +Z.
+    slope->addComponent<engine::MeshCollider>().setMesh({{-100, 0, 0}, {100, 0, 0}, {0, 20, 200}}, {0, 2, 1});
+    for (float z : {10.0f, 55.5f, 123.0f}) {
+        auto hit = Physics::raycast({0, 50, z}, {0, -1, 0}, 100.0f);
+        ASSERT_TRUE(hit) << z;
+        EXPECT_NEAR(hit->point.y, z * 0.1f, 1e-3f) << z;
+    }
+    EXPECT_FALSE(Physics::raycast({90, 50, 150}, {0, -1, 0}, 100.0f));  // outside the triangle
+}

@@ -80,6 +80,7 @@ const std::vector<BadCase> kBadCases = {
      "{dir}/templates/Loop.json: /children/0/template: template 'Loop' contains itself (Loop -> Loop)"},
     {"broken JSON", "{\"objects\": [\n  {\"name\": \"A\",,}\n]}", {}, "{scene}: invalid JSON: parse error at line 2, column 16"},
     {"not a scene", "[1, 2]", {}, "{scene}: /: expected a scene {\"objects\": [...]}, got a list"},
+    {"control characters in a key", R"({"objects": [{"na\nme": "A"}]})", {}, "{scene}: /objects/0/na?me: unknown key 'na?me'"},
 };
 
 std::vector<std::string> checkBad(const BadCase& c, TempContent& content) {

@@ -131,6 +131,18 @@ TEST(SceneLoad, TemplatePathsNameTheirOwnInstance) {
     EXPECT_TRUE(a->getComponent<SceneProbe>()->targetSetAtAwake);
 }
 
+TEST(SceneLoad, ATemplateRootIsNamedAfterItsFileUnlessItSaysOtherwise) {
+    TempContent content(
+        {{"build.json", R"({"scenes": ["S"]})"},
+         {"scenes/S.json", R"({"objects": [{"template": "Lamp"}, {"template": "Lamp", "name": "Porch"}]})"},
+         {"templates/Lamp.json",
+          R"({"components": [{"type": "SceneProbe", "fields": {"target": "Lamp/Bulb"}}], "children": [{"name": "Bulb"}]})"}});
+    Loaded scene(0, content.dir());
+    ASSERT_TRUE(scene.ok);
+    EXPECT_EQ(scene.get<SceneProbe>("Lamp")->target, scene.at("Lamp/Bulb"));
+    EXPECT_EQ(scene.get<SceneProbe>("Porch")->target, scene.at("Porch/Bulb"));
+}
+
 TEST(SceneLoad, FieldsAreSetBeforeAnyWakeUpAndStartsComeAfter) {
     Loaded town(0);
     ASSERT_TRUE(town.ok);

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "engine/ui/RectMask.h"
 #include "tests/engine/ui/UiFixture.h"
 
 using engine::GameObject;
@@ -99,4 +100,25 @@ TEST_F(UiLayout, HitTestFindsTheTopmostRaycastTarget) {
     EXPECT_EQ(ui->raycast({20, 20}), cover);
     overlayRoot->getComponent<engine::ui::Canvas>()->setSortOrder(0);
     EXPECT_EQ(ui->raycast({20, 20}), back);
+}
+
+TEST_F(UiLayout, MaskClipsDrawingAndHitsToItsRectangle) {
+    GameObject* list = imageWidget("list", {100, 100}, {200, 100});
+    list->addComponent<engine::ui::RectMask>();
+    GameObject* row = imageWidget("row", {0, 80}, {200, 60}, list);   // half outside the list's top
+    GameObject* free = imageWidget("free", {0, 250}, {50, 50});
+
+    EXPECT_EQ(ui->raycast({150, 190}), row);
+    EXPECT_EQ(ui->raycast({150, 230}), nullptr);   // the row's hidden part is not pressable
+    EXPECT_EQ(ui->raycast({20, 270}), free);
+
+    engine::ui::DrawList drawn;
+    ui->build(drawn);
+    ASSERT_EQ(drawn.commands.size(), 2u);
+    ASSERT_TRUE(drawn.commands[0].scissor.has_value());
+    EXPECT_EQ(drawn.commands[0].scissor->x, 100);
+    EXPECT_EQ(drawn.commands[0].scissor->y, 100);
+    EXPECT_EQ(drawn.commands[0].scissor->width, 200);
+    EXPECT_EQ(drawn.commands[0].scissor->height, 100);
+    EXPECT_FALSE(drawn.commands[1].scissor.has_value());   // outside the list, not clipped
 }

@@ -208,3 +208,29 @@ TEST_F(UiWidgets, ImmediateLabelsDrawOnTopForOneFrame) {
     e.runFrames(1);
     EXPECT_EQ(quadsWith(engine::ui::currentDrawList(), engine::ui::Font::atlasTexture()->id), 0u);
 }
+
+TEST(GlyphAtlas, FillingUpStartsAgainAndKeepsDrawing) {
+    const auto font = engine::ui::Font::get("DejaVuSans");
+    ASSERT_NE(font, nullptr);
+    const auto& atlas = engine::ui::Font::atlasTexture();
+    const std::uint32_t versionBefore = atlas->version;
+    // Big glyphs at many sizes cannot all fit in one atlas.
+    engine::ui::Font::Glyph last;
+    for (int px = 300; px <= 512; px += 4) last = font->glyph('W', px);
+    EXPECT_GT(atlas->version, versionBefore);
+    // The last glyph points at its own pixels in the atlas as it now is.
+    ASSERT_GT(last.max.x, last.min.x);
+    EXPECT_GE(last.uvMin.x, 0.0f);
+    EXPECT_LE(last.uvMax.x, 1.0f);
+    EXPECT_LE(last.uvMax.y, 1.0f);
+    const int x = static_cast<int>((last.uvMin.x + last.uvMax.x) * 0.5f * atlas->width);
+    const int y = static_cast<int>((last.uvMin.y + last.uvMax.y) * 0.5f * atlas->height);
+    size_t lit = 0;
+    for (int dy = -40; dy <= 40; ++dy)
+        for (int dx = -40; dx <= 40; ++dx)
+            lit += atlas->pixels[static_cast<size_t>(y + dy) * atlas->width + static_cast<size_t>(x + dx)] > 0;
+    EXPECT_GT(lit, 100u);
+    // A glyph asked for again after the restart is baked again, not read from a stale place.
+    const auto again = font->glyph('W', 300);
+    EXPECT_GT(again.max.x, again.min.x);
+}

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/vehicle/VehiclePreferences.h"
 #include "tests/support/BusRig.h"
 
@@ -172,4 +173,34 @@ TEST(VehicleController, SameDriveGivesBitIdenticalPoseAfterThousandSteps) {
     const std::vector<float> b = run();
     for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(std::bit_cast<std::uint32_t>(a[i]), std::bit_cast<std::uint32_t>(b[i])) << i;
     EXPECT_GT(std::fabs(a[0]) + std::fabs(a[2]), 10.0f);  // it did drive somewhere
+}
+
+TEST(VehicleController, ReadsTheGameStoreWhenNoReadersAreInstalled) {
+    engine::Prefs::openInMemory();
+    engine::Prefs::setInt("transmission", 1);
+    {
+        BusRig r;
+        EXPECT_FALSE(r.controller->semiAutomatic());
+    }
+    engine::Prefs::setInt("transmission", 2);
+    {
+        BusRig r;
+        EXPECT_TRUE(r.controller->semiAutomatic());
+    }
+    engine::Prefs::close();
+}
+
+TEST(VehicleController, HandbrakeStopsTheBusAndHoldsItAgainstTheThrottle) {
+    BusRig r;
+    r.controller->setThrottle(1.0f);
+    r.runUntil([&] { return r.kmh() >= 20.0f; }, 20.0f);
+    r.controller->setHandbrake(1.0f);
+    r.engine.runSeconds(4.0f);
+    EXPECT_NEAR(r.controller->forwardSpeed(), 0.0f, 0.05f);
+    const Vec3 held = r.bus->transform().position();
+    r.engine.runSeconds(3.0f);
+    EXPECT_LT(distance(r.bus->transform().position(), held), 0.05f);
+    r.controller->setHandbrake(0.0f);
+    r.engine.runSeconds(3.0f);
+    EXPECT_GT(r.kmh(), 5.0f);
 }
