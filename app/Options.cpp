@@ -114,6 +114,8 @@ const std::vector<Flag>& flags() {
          [](Options& o, const std::string& v) {
              if (v != "offline" && v != "wifi" && v != "carrier" && v != "other") return false;
              o.network = v;
+             return true;
+         }},
         {"--autoplay", "MODE", "the autopilot plays: career (from the stored progress) or free-ride",
          [](Options& o, const std::string& v) {
              if (v != "career" && v != "free-ride") return false;
