@@ -103,6 +103,19 @@ const std::vector<Flag>& flags() {
              o.dumpScene = n;
              return true;
          }},
+        {"--render-scale", "S", "draw the 3D view at S of the window's pixels (0.25..1), for slow GPUs",
+         [](Options& o, const std::string& v) {
+             float f = 0;
+             if (!toFloat(v, f) || f < 0.25f || f > 1.0f) return false;
+             o.renderScale = f;
+             return true;
+         }},
+        {"--network", "STATE", "act as if the network were offline, wifi, carrier or other",
+         [](Options& o, const std::string& v) {
+             if (v != "offline" && v != "wifi" && v != "carrier" && v != "other") return false;
+             o.network = v;
+             return true;
+         }},
         {"--autoplay", "MODE", "the autopilot plays: career (from the stored progress) or free-ride",
          [](Options& o, const std::string& v) {
              if (v != "career" && v != "free-ride") return false;
@@ -115,19 +128,6 @@ const std::vector<Flag>& flags() {
          [](Options& o, const std::string& v) {
              if (v.empty()) return false;
              o.report = v;
-             return true;
-         }},
-        {"--render-scale", "S", "draw the 3D view at S of the window's pixels (0.25..1), for slow GPUs",
-         [](Options& o, const std::string& v) {
-             float f = 0;
-             if (!toFloat(v, f) || f < 0.25f || f > 1.0f) return false;
-             o.renderScale = f;
-             return true;
-         }},
-        {"--network", "STATE", "act as if the network were offline, wifi, carrier or other",
-         [](Options& o, const std::string& v) {
-             if (v != "offline" && v != "wifi" && v != "carrier" && v != "other") return false;
-             o.network = v;
              return true;
          }},
     };

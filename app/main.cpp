@@ -18,9 +18,9 @@
 #include "engine/scene_io/ContentCheck.h"
 #include "engine/scene_io/SceneDump.h"
 #include "engine/scene_io/SceneLoader.h"
+#include "game/saved/SaveFailedNotice.h"
 #include "game/menus/ModeSelection.h"
 #include "game/saved/PrefKeys.h"
-#include "game/saved/SaveFailedNotice.h"
 
 namespace {
 
@@ -51,15 +51,15 @@ int play(const app::Options& o, const std::string& contentDir, const std::string
     def.contentDir = contentDir;
     def.dataDir = dataDir;
     if (!app::assembleRuntime(engine, def)) return 2;
+    engine::GameObject* notices = engine::GameObject::create("Notices");
+    notices->addComponent<SaveFailedNotice>();
+    notices->dontDestroyOnLoad();
     // Straight into the level scene: the choices the menus would have stored come first.
     if (o.scene == 5) {
         if (o.level) PrefKeys::levelno.set(*o.level);
         if (o.bus) PrefKeys::vehicle.set(*o.bus);
         ModeSelection::FreeMoode = o.freeRide || (o.autoplay && *o.autoplay == "free-ride");
     }
-    engine::GameObject* notices = engine::GameObject::create("Notices");
-    notices->addComponent<SaveFailedNotice>();
-    notices->dontDestroyOnLoad();
     if (!engine.loadSceneNow(o.scene)) {
         std::fprintf(stderr, "citybus: cannot start at build index %d (see the log above)\n", o.scene);
         app::disassembleRuntime();
