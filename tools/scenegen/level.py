@@ -351,7 +351,7 @@ def stop(name, site, pickup, level_no, stop_no):
         people = [passenger(f"Passenger{j}", bus, j, waiting=pickup) for j in range(count)]
         groups.append(obj(f"Group{bus}", children=people, active=False))
     return obj(name, children=[
-        obj("Zone", [comp("BoxCollider", size=[4, 3, 4], isTrigger=True), comp("PassengersPAthSettig")], [
+        obj("Zone", [comp("BoxCollider", size=[6, 3, 8], isTrigger=True), comp("PassengersPAthSettig")], [
             obj("Marker", [comp("MapIcon", color="#2ecc71ff" if pickup else "#e74c3cff", size=14)]),
             obj("passengers", children=groups),
         ], position=r2((x, BUS_Y, z)), rotation=[0, round(yaw, 2), 0], tag="parking"),
@@ -446,7 +446,7 @@ def start_mark(name, street):
 def level_containers():
     kids = []
     for k, (start, pick, drop, line) in enumerate(LEVELS):
-        objective = comp("LevelObjective", line=line, target=ref("Hud/Canvas/Objective/Card/Line", "Text"))
+        objective = comp("LevelObjective", line=line, target=ref(f"{HUD}/Dialogs/Objective/Box/Line", "Text"))
         kids.append(obj(f"Level{k + 1}", [objective], children=[
             stop("Stop1", STATION_SITES[pick], True, k + 1, 1),
             stop("Stop2", STATION_SITES[drop], False, k + 1, 2),
@@ -502,14 +502,18 @@ def bus(i, spec):
     return obj(f"Bus{i}", [
         comp("Rigidbody"),
         comp("VehicleController", **vf),
-        comp("BusWorking", camcontrol=ref("Cameras", "CameraController"), doors=f"{path}/Doors",
-             parkingbar="Hud/Canvas/ParkingBar/Fill", vehicleControls="Hud/Canvas/VehicleControls",
-             gamecond=ref("LevelEnd", "GameCompleteScript"), TurnArround="Hud/Canvas/TurnAround",
-             fuelBars="Hud/Canvas/FuelPanel", time=ref("Timer", "TimeerScript"),
-             SpeedUppassengers="Hud/Canvas/SpeedUp", MiniMap="Hud/Canvas/MiniMapPanel",
+        comp("BusWorking", camcontrol=ref("Hud/Cameras", "CameraController"), doors=f"{path}/Doors",
+             parkingbar=f"{HUD}/Main/ParkingBar", vehicleControls=f"{HUD}/Main/VehicleControls",
+             gamecond=ref("LevelEnd", "GameCompleteScript"), TurnArround="Overlay/TurnAround",
+             fuelBars=f"{HUD}/Main/FuelPanel", time=ref("Hud/Timer", "TimeerScript"),
+             SpeedUppassengers=f"{HUD}/Main/SpeedUp", MiniMap=f"{HUD}/Main/MiniMapPanel",
              sound=ref("SoundManager", "SoundManager"),
-             levelFailReason=ref("Hud/Canvas/FailDialog/Card/Reason", "Text"),
-             StopHereText=ref("Hud/Canvas/StopHere", "Text"), fadingEffect="Hud/Canvas/Fade"),
+             levelFailReason=ref(f"{HUD}/Dialogs/FailDialog/Box/Reason", "Text"),
+             StopHereText=ref(f"{HUD}/Main/StopHere", "Text"), fadingEffect="Overlay/Fade"),
+        comp("VehicleStandardInput", steerWheel=ref(f"{HUD}/Main/VehicleControls/SteeringWheel", "SteeringWheel"),
+             gyroInput=ref(f"{path}/Gyro", "MobileController")),
+        comp("SpeedoMeterWorking", needleSprite=ref(f"{HUD}/Main/VehicleControls/Speedometer/Needle", "Image"),
+             sppedText=ref(f"{HUD}/Main/VehicleControls/Speedometer/Speed", "Text")),
     ], [
         obj("Body", [comp("Model", kind="bus", primary=spec["body"], secondary=spec["stripe"])],
             position=(0, -BUS_Y + 0.02, 0)),
@@ -532,77 +536,38 @@ def bus(i, spec):
         ]),
         obj("Paths", children=paths),
         obj("Icon", [comp("MapIcon", color="#f1c40fff", size=16, rotateWithObject=True)]),
+        obj("Gyro", [comp("MobileController")]),
+        {"template": "BusCockpit", "name": "Cockpit"},
     ], active=False)
 
 
 # ---------------------------------------------------------------- HUD
 
+HUD = "Hud/Canvas"   # the control panel's canvas, from the LevelHud template
+
 
 def hud():
-    """The level's panel: what the mission components reach by reference."""
-    def dialog(name, title, colour, children, size=(640, 380)):
-        return panel(name, fill(), DIM, shape="Rectangle", active=False, children=[
-            panel("Card", rect(size=size), PANEL, radius=22, children=[
-                label("Title", title, rect((0.5, 1), (0, -50), (size[0] - 40, 60)), 40, colour),
-            ] + children),
-        ])
+    """The level's control panel, HUD and dialogs: the shared template, bound to this scene."""
+    return {"template": "LevelHud", "name": "Hud", "overrides": [
+        {"path": "Panel", "fields": {"GameControl": {"sound": ref("SoundManager", "SoundManager")}}},
+        {"path": "Timer", "fields": {"TimeerScript": {"gamecond": ref("LevelEnd", "GameCompleteScript"),
+                                                      "levelsMin": levels_min()}}},
+        {"path": "Cameras", "fields": {"CameraController": {"smooth": ref("FollowCamera", "SmoothFollow1"),
+                                                            "chaseCam": ref("MainCamera", "ChaseCamera")}}},
+        {"path": "Map", "fields": {"MapManager": {"mapCamera": "MapCamera", "MainCamera": "MainCamera"}}},
+    ]}
 
-    fuel_panel = obj("FuelPanel", [rect((0, 1), (170, -60), (300, 70)), image(PANEL, radius=16),
-                                   comp("Animator", parameters=["open", "close"],
-                                        states=["idle 0", "opening 1.2", "filling 0", "closing 0.8"],
-                                        transitions=["idle -> opening open", "opening -> filling exit",
-                                                     "* -> closing close !open", "closing -> idle exit"])], [
-        label("Caption", "FUEL", rect((0, 0.5), (36, 0), (60, 40)), 20, YELLOW),
-        obj("TimeBar", [rect((0.5, 0.5), (15, 0), (170, 22)),
-                        comp("Slider", minValue=0, maxValue=300, value=300, interactable=False)], [
-            panel("Background", fill(), "#ffffff30", radius=11),
-            obj("Fill Area", [fill()], [panel("Fill", fill(), GREEN, radius=11)]),
-        ]),
-        label("Percent", "100%", rect((1, 0.5), (-32, 0), (60, 40)), 20, GREEN),
-    ])
-    return obj("Hud", children=[canvas("Canvas", [
-        obj("VehicleControls", [fill()], [
-            label("Hint", "", rect((0.5, 0), (0, 40), (900, 40)), 22, WHITE),
-        ]),
-        label("Cash", "0", rect((1, 1), (-120, -40), (200, 50)), 30, YELLOW),
-        fuel_panel,
-        label("Seconds", "", rect((0, 1), (170, -110), (300, 30)), 20, WHITE),
-        panel("MiniMapPanel", rect((1, 0), (-140, 140), (240, 240)), "#00000066", radius=120),
-        obj("ParkingBar", [rect((0.5, 0.78), size=(420, 26)), image("#00000080", radius=13)], [
-            obj("Fill", [fill(), image(GREEN, "Rounded", 13, fillMethod="Horizontal", fillOrigin=0, fillAmount=0)]),
-        ], active=True),
-        label("StopHere", "Stop at the bus stop", rect((0.5, 0.7), size=(600, 40)), 28, YELLOW, active=False),
+
+def overlay():
+    """What the level shows over the panel: the stop's fade, the turn-round hint, the frame time."""
+    return obj("Overlay", [comp("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=0.5, sortOrder=5)], [
         label("TurnAround", "Wrong way! Turn around", rect((0.5, 0.65), size=(600, 40)), 30, RED, active=False),
-        obj("SpeedUp", [rect((1, 0.5), (-100, 0), (140, 60)), image(BLUE)], [
-            label("Caption", ">>", fill(), 28, WHITE)], active=False),
-        label("Fps", "", rect((0, 0), (80, 20), (160, 30)), 16, "#ffffffaa"),
+        label("Fps", "", rect((0, 0), (90, 14), (180, 24)), 14, "#ffffffaa"),
         obj("Fade", [fill(), image("#00000000", shape="Rectangle", raycastTarget=False),
                      comp("ClipAnimation", clips=["fade 1.2"],
                           tracks=["fade 0 Image.color 0:0,0,0,0 0.5:0,0,0,0.85 1.2:0,0,0,0"],
-                          bones=["Hud/Canvas/Fade"])]),
-        dialog("Objective", "LEVEL", YELLOW, [
-            label("Line", "", rect((0.5, 0.55), size=(560, 140)), 28, WHITE),
-        ]),
-        dialog("FuelDialog", "LOW FUEL", RED, [
-            label("Message", "Watch a video to fill up the tank?", rect((0.5, 0.55), size=(560, 120)), 26, WHITE),
-        ]),
-        dialog("CompleteDialog", "LEVEL COMPLETE", GREEN, [
-            label("TotalCash", "", rect((0.5, 0.55), size=(560, 60)), 36, YELLOW),
-        ]),
-        dialog("FailDialog", "LEVEL FAILED", RED, [
-            label("Reason", "", rect((0.5, 0.55), size=(560, 60)), 30, WHITE),
-        ]),
-    ])])
-
-
-def fix_parking_bar(h):
-    # The bar fills from the left; its fill image starts hidden until a stop begins.
-    canvas_obj = h["children"][0]
-    for c in canvas_obj["children"]:
-        if c["name"] == "ParkingBar":
-            c["active"] = True
-            c["children"][0]["active"] = False
-    return h
+                          bones=["Overlay/Fade"])]),
+    ])
 
 
 # ---------------------------------------------------------------- the scene
@@ -632,29 +597,19 @@ def level_scene():
             active=False),
         obj("MapCamera", [comp("Camera", fieldOfView=60, farClipPlane=1500, depth=3)], position=(0, 700, 60),
             rotation=[90, 0, 0], active=False),
-        obj("Cameras", [comp("CameraController", smooth=ref("FollowCamera", "SmoothFollow1"),
-                             chaseCam=ref("MainCamera", "ChaseCamera"))]),
-        obj("MapManager", [comp("MapManager", mapCamera="MapCamera", MainCamera="MainCamera",
-                                MiniMapCanvas="Hud/Canvas/MiniMapPanel", CancelBtn="Hud/Canvas/SpeedUp",
-                                mainCanvas="Hud/Canvas/VehicleControls", mapHint="Hud/Canvas/StopHere")]),
         obj("MiniMap", [comp("MiniMap", radius=140, rotateWithTarget=True)]),
         sound_manager("", ("radio1", "radio2", "radio3")),
-        fix_parking_bar(hud()),
-        obj("FPS", [comp("FPSDisplay", fpsText=ref("Hud/Canvas/Fps", "Text"))]),
-        obj("Panel", [comp("GameControl")]),
-        obj("LevelEnd", [comp("GameCompleteScript", LevelCompDialog="Hud/Canvas/CompleteDialog",
-                              LevelFailDialog="Hud/Canvas/FailDialog", sound=ref("SoundManager", "SoundManager"),
-                              TotalCash=ref("Hud/Canvas/CompleteDialog/Card/TotalCash", "Text"))]),
-        obj("Timer", [comp("TimeerScript", gamecond=ref("LevelEnd", "GameCompleteScript"), levelsMin=mins,
-                           timebar=ref("Hud/Canvas/FuelPanel/TimeBar", "Slider"),
-                           percentgText=ref("Hud/Canvas/FuelPanel/Percent", "Text"),
-                           FuelShortDialoge="Hud/Canvas/FuelDialog", seconds=ref("Hud/Canvas/Seconds", "Text"),
-                           levelFailReasonText=ref("Hud/Canvas/FailDialog/Card/Reason", "Text"))]),
-        obj("Levels", [comp("LevelManager", objectivedialoge="Hud/Canvas/Objective",
-                            cashtext=ref("Hud/Canvas/Cash", "Text"))], level_containers()),
+        hud(),
+        overlay(),
+        obj("FPS", [comp("FPSDisplay", fpsText=ref("Overlay/Fps", "Text"))]),
+        obj("LevelEnd", [comp("GameCompleteScript", LevelCompDialog=f"{HUD}/Dialogs/CompleteDialog",
+                              LevelFailDialog=f"{HUD}/Dialogs/FailDialog", sound=ref("SoundManager", "SoundManager"),
+                              TotalCash=ref(f"{HUD}/Dialogs/CompleteDialog/Box/TotalCash", "Text"))]),
+        obj("Levels", [comp("LevelManager", objectivedialoge=f"{HUD}/Dialogs/Objective",
+                            cashtext=ref(f"{HUD}/Main/CashPanel/Cash", "Text"))], level_containers()),
         obj("StartMarks", children=[start_mark(f"Marks{k + 1}", lv[0]) for k, lv in enumerate(LEVELS)]),
-        obj("Buses", [comp("VehicleManager", campos=ref("Cameras", "CameraController"),
-                           controls=ref("Panel", "GameControl"), miniMap=ref("MiniMap", "MiniMap"),
+        obj("Buses", [comp("VehicleManager", campos=ref("Hud/Cameras", "CameraController"),
+                           controls=ref("Hud/Panel", "GameControl"), miniMap=ref("MiniMap", "MiniMap"),
                            levels="StartMarks")], [bus(i, b) for i, b in enumerate(BUSES)]),
     ]
     return scene, mins, objective_lines
