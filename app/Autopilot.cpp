@@ -45,30 +45,37 @@ void visit(engine::GameObject& o, const std::function<void(engine::GameObject&)>
     for (const auto& c : o.children()) visit(*c, fn);
 }
 
-/// Every active button on the active canvases, bottom to top; gathered once a frame, since the
-/// autopilot looks for several of them every frame.
-const std::vector<engine::GameObject*>& activeButtons() {
-    static std::vector<engine::GameObject*> buttons;
-    static std::int64_t gathered = -1;
-    if (gathered == engine::Time::frameCount()) return buttons;
-    gathered = engine::Time::frameCount();
+/// Every active button on the active canvases, bottom to top. Gathering them walks the whole
+/// UI, so it is done again only every few frames, or at once when objects came or went (a
+/// scene load, a destroyed widget: the world's component count tells).
+const std::vector<engine::ui::Button*>& activeButtons() {
+    static std::vector<engine::ui::Button*> buttons;
+    static std::int64_t gathered = -1000;
+    static std::size_t components = 0;
+    static int loads = -1;
+    const std::int64_t frame = engine::Time::frameCount();
+    const std::size_t count = engine::World::current().componentCount();
+    const int sceneLoads = engine::Engine::current().sceneLoadCount();
+    if (frame - gathered < 10 && count == components && sceneLoads == loads) return buttons;
+    gathered = frame;
+    components = count;
+    loads = sceneLoads;
     buttons.clear();
     std::vector<engine::ui::Canvas*> canvases = engine::ui::Canvas::active();
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const engine::ui::Canvas* a, const engine::ui::Canvas* b) { return a->sortOrder() < b->sortOrder(); });
     for (engine::ui::Canvas* canvas : canvases)
         visit(canvas->gameObject(), [](engine::GameObject& o) {
-            auto* b = o.getComponent<engine::ui::Button>();
-            if (b && b->interactable()) buttons.push_back(&o);
+            if (auto* b = o.getComponent<engine::ui::Button>()) buttons.push_back(b);
         });
     return buttons;
 }
 
-/// The topmost active button that calls `operation`.
+/// The topmost shown, pressable button that calls `operation`.
 engine::GameObject* findButton(std::string_view operation) {
     engine::GameObject* found = nullptr;
-    for (engine::GameObject* o : activeButtons())
-        if (o->getComponent<engine::ui::Button>()->calls(operation)) found = o;
+    for (engine::ui::Button* b : activeButtons())
+        if (b->interactable() && b->gameObject().activeInHierarchy() && b->calls(operation)) found = &b->gameObject();
     return found;
 }
 
