@@ -411,6 +411,23 @@ void Autopilot::planLeg(engine::GameObject& bus, int stop) {
     driver_.follow(std::move(line), goal);
 }
 
+// A driver keeps clear of the cars in front: the speed that stops the bus a few metres short
+// of the nearest traffic car in its path (the bus's width plus a margin, straight ahead).
+float Autopilot::clearSpeedAhead(engine::GameObject& bus, float speed) const {
+    constexpr float kHalfLength = 6.0f, kCarHalfLength = 2.3f, kHalfCorridor = 3.0f, kGap = 3.0f;
+    const engine::Vec3 at = bus.transform().position();
+    const engine::Quat toBus = bus.transform().rotation().inverse();
+    float cap = 1e9f;
+    for (engine::GameObject* car : engine::GameObject::findAllWithTag("trafic")) {
+        const engine::Vec3 local = toBus * (car->transform().position() - at);
+        const float look = kHalfLength + kCarHalfLength + kGap + std::max(0.0f, speed) * 2.0f + 10.0f;
+        if (local.z <= 0.0f || local.z > look || std::fabs(local.x) > kHalfCorridor) continue;
+        const float gap = local.z - kHalfLength - kCarHalfLength - kGap;
+        cap = std::min(cap, std::max(0.0f, gap * 0.5f));
+    }
+    return cap;
+}
+
 void Autopilot::driveBus(engine::GameObject& bus) {
     auto* work = bus.getComponent<BusWorking>();
     const bool inHand = work->vehicleControls == nullptr || work->vehicleControls->activeInHierarchy();
@@ -423,7 +440,8 @@ void Autopilot::driveBus(engine::GameObject& bus) {
     if (done_) return;
     auto* vc = bus.getComponent<engine::VehicleController>();
     const engine::Vec3 p = bus.transform().position();
-    const DriveCommand c = driver_.drive({p.x, p.z}, yawOf(bus), vc ? vc->forwardSpeed() : 0.0f);
+    const float speed = vc ? vc->forwardSpeed() : 0.0f;
+    const DriveCommand c = driver_.drive({p.x, p.z}, yawOf(bus), speed, clearSpeedAhead(bus, speed));
     hands(c, bus);
     if (std::getenv("CITYBUS_AUTOPILOT_TRACE") && framesInScene_ % 5 == 0) {
         char line[200];

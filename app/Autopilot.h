@@ -62,6 +62,7 @@ private:
     void level();
     void startDriving();
     void driveBus(engine::GameObject& bus);
+    [[nodiscard]] float clearSpeedAhead(engine::GameObject& bus, float speed) const;
     void planLeg(engine::GameObject& bus, int stop);
     void hands(const DriveCommand& c, engine::GameObject& bus);
     void releaseHands(engine::GameObject* bus);

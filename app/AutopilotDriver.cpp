@@ -43,7 +43,7 @@ float AutopilotDriver::targetSpeed() const {
     return v;
 }
 
-DriveCommand AutopilotDriver::drive(GroundPoint p, float yawDeg, float speed) {
+DriveCommand AutopilotDriver::drive(GroundPoint p, float yawDeg, float speed, float speedCap) {
     DriveCommand c;
     if (line_.size() < 2) {
         c.brake = 1.0f;
@@ -73,8 +73,9 @@ DriveCommand AutopilotDriver::drive(GroundPoint p, float yawDeg, float speed) {
     c.wheelDeg = std::clamp(wheel, -tuning_.maxSteerDeg, tuning_.maxSteerDeg);
     c.steer = c.wheelDeg / tuning_.maxSteerDeg;
 
-    const float want = targetSpeed();
-    if (speed < want) c.throttle = std::clamp((want - speed) * 0.6f, 0.15f, 1.0f);
+    const float want = std::min(targetSpeed(), speedCap);
+    if (want < 0.3f) c.brake = 1.0f;
+    else if (speed < want) c.throttle = std::clamp((want - speed) * 0.6f, 0.15f, 1.0f);
     else if (speed > want + 0.8f) c.brake = std::clamp((speed - want) * 0.25f, 0.1f, 1.0f);
     return c;
 }

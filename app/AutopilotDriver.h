@@ -34,8 +34,9 @@ public:
     void follow(std::vector<GroundPoint> line, size_t goal);
     [[nodiscard]] bool hasLine() const { return !line_.empty(); }
 
-    /// The command for a bus at `p` heading `yawDeg` (clockwise from +Z) at `speed` m/s.
-    [[nodiscard]] DriveCommand drive(GroundPoint p, float yawDeg, float speed);
+    /// The command for a bus at `p` heading `yawDeg` (clockwise from +Z) at `speed` m/s, going
+    /// no faster than `speedCap` m/s (a car ahead).
+    [[nodiscard]] DriveCommand drive(GroundPoint p, float yawDeg, float speed, float speedCap = 1e9f);
 
     /// Metres from the bus's last position to the goal along the line.
     [[nodiscard]] float metresToGoal() const { return toGoal_; }

@@ -251,6 +251,86 @@ def blocks(stations, fuel_lots):
     return obj("City", children=kids)
 
 
+# ---------------------------------------------------------------- signals and traffic
+
+
+def arm_overrides(k):
+    """Fits one arm of a signal template to these wider streets: its stop line across the lane
+    short of the junction, its pole and lamps on the pavement corner."""
+    sx, sz = LANE, -(ROAD_W / 2 + 1.5)
+    px, pz = ROAD_W / 2 + 1.6, -(ROAD_W / 2 + 2.6)
+    arm = f"Arm{k}"
+    out = [{"path": f"{arm}/StopLine", "transform": {"position": [sx, 0, sz]}},
+           {"path": f"{arm}/Pole", "transform": {"position": [px, 0, pz]}}]
+    for lamp, h in (("Red", 4.5), ("Yellow", 3.98), ("Green", 3.46)):
+        out.append({"path": f"{arm}/{lamp}", "transform": {"position": [px, h, round(pz - 0.24, 3)]}})
+    return out
+
+
+def intersections():
+    """Signals at every junction with three or four streets; the missing arm of a three-way
+    junction faces its missing street."""
+    kids = []
+    arms = {n: 0 for n in NODES}
+    for a, b in EDGES:
+        arms[a] += 1
+        arms[b] += 1
+    for n, (x, z) in NODES.items():
+        if arms[n] < 3:
+            continue
+        crossing = {"path": "Crossing", "fields": {"MeshRenderer": {"size": [ROAD_W, 0.02, ROAD_W]}}}
+        if arms[n] == 4:
+            kids.append({"template": "Intersection4", "name": f"Signals{n}", "transform": {"position": [x, 0, z]},
+                         "overrides": [o for k in range(4) for o in arm_overrides(k)] + [crossing]})
+            continue
+        # Arm 2 of the three-way template is missing toward +X; turn it to the missing street.
+        neighbours = [NODES[b if a == n else a] for a, b in EDGES if n in (a, b)]
+        has = lambda dx, dz: any(math.copysign(1, nx - x) == dx and nz == z if dx else nx == x and
+                                 math.copysign(1, nz - z) == dz for nx, nz in neighbours)
+        turn = 0 if not has(1, 0) else 180 if not has(-1, 0) else 90 if not has(0, -1) else -90
+        kids.append({"template": "Intersection3", "name": f"Signals{n}",
+                     "transform": {"position": [x, 0, z], "rotation": [0, turn, 0]},
+                     "overrides": [o for k in range(3) for o in arm_overrides(k)] + [crossing]})
+    return obj("Intersections", children=kids)
+
+
+# Blocks that traffic drives round, clockwise (right turns only), and how many cars each.
+TRAFFIC_LOOPS = [((-240, -240), (-120, -120), 1), ((0, 0), (120, 120), 1), ((120, -240), (240, -120), 1),
+                 ((-120, 120), (0, 240), 1), ((0, -120), (120, 0), 1)]
+
+
+def traffic():
+    kids = []
+    colours = ["#2f6fd0ff", "#d0452fff", "#f0f0f0ff", "#3a3a3aff", "#e8c23aff", "#4aa35aff"]
+    for i, ((x0, z0), (x1, z1), cars) in enumerate(TRAFFIC_LOOPS):
+        points = [[x0, 0, z0], [x0, 0, z1], [x1, 0, z1], [x1, 0, z0]]
+        for c in range(cars):
+            kids.append({"template": "TrafficCar", "name": f"Traffic{i}_{c}", "overrides": [
+                {"path": "Lane", "fields": {"WaypointPath": {"points": points, "laneOffset": LANE}}},
+                {"path": "Car", "transform": {"position": [x0 + LANE, 0, z0 + 30 + 40 * c]},
+                 "fields": {"Model": {"primary": colours[(i + c) % len(colours)]}}},
+            ]})
+    return obj("Traffic", children=kids)
+
+
+# Cars parked at the kerb, mid-block, clear of the lanes.
+PARKED = [("-120,-240", "-120,-120", 0.62), ("120,-120", "120,0", 0.35), ("-240,0", "-240,120", 0.6),
+          ("0,120", "-120,120", 0.7), ("240,-120", "240,0", 0.3), ("-120,0", "0,0", 0.8)]
+
+
+def parked_cars():
+    kids = []
+    for i, (a, b, t) in enumerate(PARKED):
+        (ax, az), (bx, bz) = NODES[a], NODES[b]
+        yaw = math.radians(heading(a, b))
+        rx, rz = math.cos(yaw), -math.sin(yaw)
+        d = ROAD_W / 2 - 0.75
+        p = (ax + (bx - ax) * t + rx * d, 0.05, az + (bz - az) * t + rz * d)
+        kids.append({"template": "ParkedCar", "name": f"Parked{i}", "transform": {
+            "position": r2(p), "rotation": [0, round(heading(a, b), 2), 0]}})
+    return obj("ParkedCars", children=kids)
+
+
 # ---------------------------------------------------------------- stations and fuel
 
 
@@ -589,6 +669,9 @@ def level_scene():
         bridge("BridgeEast", 120),
         blocks(STATION_SITES, FUEL_SITES),
         obj("Stations", children=shelters),
+        intersections(),
+        traffic(),
+        parked_cars(),
         obj("FuelStations", children=fuels),
         obj("MainCamera", [comp("Camera", fieldOfView=60, farClipPlane=700, depth=0, clearFlags="sky", backgroundColor="#8fc3e8ff"),
                            comp("ChaseCamera", distance=16, height=6, lookHeight=2.0)], position=(0, 8, -20)),
