@@ -377,7 +377,9 @@ void Autopilot::planLeg(engine::GameObject& bus, int stop) {
     std::vector<DirectedStreet> streets;
     if (!def_.freeRide && stop < static_cast<int>(stops.size())) {
         // Stations further on are passed by on other streets, so that no stop is made early.
-        std::set<DirectedStreet> avoid(stops.begin() + stop + 1, stops.end());
+        // Roadworks close whole streets.
+        std::set<DirectedStreet> avoid = roads_.closedIn(levelNumber_);
+        avoid.insert(stops.begin() + stop + 1, stops.end());
         streets = roads_.route(*here, stops[static_cast<size_t>(stop)], avoid);
         if (streets.empty()) {
             finishLevel(false, "no route to station " + std::to_string(stop + 1));

@@ -43,7 +43,8 @@ TEST(Autoplay, FirstLevelThroughTheMenusFromAFreshFolder) {
     ASSERT_TRUE(p.report.is_object());
     EXPECT_EQ(p.report["complete"], 1);
     EXPECT_EQ(p.report["levels"][0]["level"], 1);
-    EXPECT_EQ(storedInt(scratch, "cash"), 11000);
+    EXPECT_GE(storedInt(scratch, "cash"), 11000);   // and 1000 more for each roadside passenger met
+    EXPECT_EQ(storedInt(scratch, "cash") % 1000, 0);
     EXPECT_EQ(storedInt(scratch, "levelno"), 2);
     EXPECT_EQ(storedInt(scratch, "unlocklevelno2"), 1);
 }
@@ -75,7 +76,7 @@ TEST_P(AutoplayLevel, CompletesWithTheBus) {
     EXPECT_NE(p.run.out.find("level " + std::to_string(level) + " complete in "), std::string::npos);
     EXPECT_EQ(p.report["complete"], 1);
     EXPECT_EQ(storedInt(scratch, "vehicle"), bus);
-    EXPECT_EQ(storedInt(scratch, "cash"), 11000);
+    EXPECT_GE(storedInt(scratch, "cash"), 11000);
     EXPECT_EQ(storedInt(scratch, "levelno"), level == 10 ? 1 : level + 1);
 }
 
@@ -87,7 +88,7 @@ TEST(Autoplay, FreeRideTourRunsItsTime) {
     Played p = autoplay("--autoplay free-ride --seconds 90", scratch);
     ASSERT_EQ(p.run.status, 0) << p.run.out.substr(p.run.out.size() > 3000 ? p.run.out.size() - 3000 : 0);
     EXPECT_NE(p.run.out.find("free ride: 90 s driven"), std::string::npos);
-    EXPECT_EQ(storedInt(scratch, "cash"), -1);   // nothing paid, nothing failed
+    EXPECT_EQ(storedInt(scratch, "unlocklevelno2"), -1);   // no career level was played
 }
 
 TEST(Autoplay, BadModeIsRefusedWithOneLine) {

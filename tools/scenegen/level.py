@@ -523,6 +523,48 @@ def start_mark(name, street):
                                    rotation=[0, round(math.degrees(yaw), 2), 0])])
 
 
+def roadside(k, street):
+    """Along the start street: a roadside passenger or two who come to the bus and pay their
+    fare, and coins on the lane."""
+    a, b = street
+    yaw = math.radians(heading(a, b))
+    rx, rz = math.cos(yaw), -math.sin(yaw)
+    out = []
+    for i in range(1 + k % 2):
+        x, z = lane_point(a, b, 0.35 + 0.1 * i)
+        off = ROAD_W / 2 - LANE + 2.5
+        out.append({"template": "RoadsidePassenger", "name": f"Roadside{i}",
+                    "transform": {"position": r2((x + rx * off, 0, z + rz * off)),
+                                  "rotation": [0, round(heading(a, b) - 90, 2), 0]},
+                    "overrides": [{"path": "Walker", "fields": {"characterMovement": {
+                        "cashtext": ref(f"{HUD}/Main/CashPanel/Cash", "Text")}}}]})
+    for i in range(4):
+        x, z = lane_point(a, b, 0.45 + 0.08 * i)
+        out.append({"template": "Coin", "name": f"Coin{i}", "transform": {"position": r2((x, 0, z))}})
+    return out
+
+
+# Roadworks that close a street for a level: touching the barrier fails the level ("over").
+ROADWORKS = {8: ("-240,120", "-240,240"), 9: ("240,-240", "240,-120")}
+
+
+def roadworks(k):
+    if k not in ROADWORKS:
+        return []
+    a, b = ROADWORKS[k]
+    (ax, az), (bx, bz) = NODES[a], NODES[b]
+    x, z = (ax + bx) / 2, (az + bz) / 2
+    yaw = heading(a, b)
+    return [obj("Roadworks", [], [
+        obj("Barrier", [comp("MeshRenderer", mesh="box", size=[ROAD_W, 1.1, 0.5], color="#e74c3cff"),
+                        comp("BoxCollider", size=[ROAD_W, 1.1, 0.5])], position=(0, 0.55, 0), tag="over"),
+        box("StripeA", (-3.5, 0.6, -0.26), (2.0, 0.35, 0.02), "#f5f6faff"),
+        box("StripeB", (3.5, 0.6, -0.26), (2.0, 0.35, 0.02), "#f5f6faff"),
+        box("LampA", (-6.5, 1.3, 0), (0.3, 0.3, 0.3), "#f39c12ff", emission="#f39c12ff"),
+        box("LampB", (6.5, 1.3, 0), (0.3, 0.3, 0.3), "#f39c12ff", emission="#f39c12ff"),
+    ], position=r2((x, 0, z)), rotation=[0, round(yaw, 2), 0])]
+
+
 def level_containers():
     kids = []
     for k, (start, pick, drop, line) in enumerate(LEVELS):
@@ -530,7 +572,7 @@ def level_containers():
         kids.append(obj(f"Level{k + 1}", [objective], children=[
             stop("Stop1", STATION_SITES[pick], True, k + 1, 1),
             stop("Stop2", STATION_SITES[drop], False, k + 1, 2),
-        ], active=False))
+        ] + roadside(k, start) + roadworks(k), active=False))
     return kids
 
 
@@ -705,12 +747,17 @@ def roads_json(mins):
         "nodes": {k: list(v) for k, v in NODES.items()},
         "edges": [list(e) for e in EDGES],
         "levels": [{"start": list(lv[0]), "stops": [list(STATION_SITES[lv[1]]), list(STATION_SITES[lv[2]])],
+                    "closed": [list(ROADWORKS[k])] if k in ROADWORKS else [],
                     "minutes": mins[k], "metres": round(route_metres(lv))} for k, lv in enumerate(LEVELS)],
         "fuel": [list(s) for s in FUEL_SITES],
     }
 
 
 def main():
+    for k, street in ROADWORKS.items():
+        start, pick, drop, _ = LEVELS[k]
+        used = {tuple(start), STATION_SITES[pick], STATION_SITES[drop]}
+        assert tuple(street) not in used and tuple(reversed(street)) not in used, f"level {k + 1} closes its own street"
     scene, mins, lines = level_scene()
     write(os.path.join(CONTENT, "scenes", "Level.json"), scene)
     with open(os.path.join(CONTENT, "roads.json"), "w") as f:
