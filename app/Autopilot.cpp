@@ -79,6 +79,20 @@ engine::GameObject* findButton(std::string_view operation) {
     return found;
 }
 
+/// The traffic cars of the scene ("trafic"), gathered again only when objects came or went.
+const std::vector<engine::GameObject*>& trafficCars() {
+    static std::vector<engine::GameObject*> cars;
+    static std::size_t components = 0;
+    static int loads = -1;
+    const std::size_t count = engine::World::current().componentCount();
+    const int sceneLoads = engine::Engine::current().sceneLoadCount();
+    if (count == components && sceneLoads == loads) return cars;
+    components = count;
+    loads = sceneLoads;
+    cars = engine::GameObject::findAllWithTag("trafic");
+    return cars;
+}
+
 template <class T>
 T* findComponent() {
     T* found = nullptr;
@@ -97,6 +111,8 @@ float yawOf(const engine::GameObject& o) {
 Autopilot::Autopilot(AutopilotDef def, RoadGraph roads) : def_(def), roads_(std::move(roads)) {}
 
 void Autopilot::say(const std::string& line) const {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
     engine::log(line);
 }
 
@@ -420,7 +436,8 @@ float Autopilot::clearSpeedAhead(engine::GameObject& bus, float speed) const {
     const engine::Vec3 at = bus.transform().position();
     const engine::Quat toBus = bus.transform().rotation().inverse();
     float cap = 1e9f;
-    for (engine::GameObject* car : engine::GameObject::findAllWithTag("trafic")) {
+    for (engine::GameObject* car : trafficCars()) {
+        if (!car->activeInHierarchy()) continue;
         const engine::Vec3 local = toBus * (car->transform().position() - at);
         const float look = kHalfLength + kCarHalfLength + kGap + std::max(0.0f, speed) * 2.0f + 10.0f;
         if (local.z <= 0.0f || local.z > look || std::fabs(local.x) > kHalfCorridor) continue;

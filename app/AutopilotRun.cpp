@@ -7,6 +7,7 @@
 #include "app/Autopilot.h"
 #include "app/RoadGraph.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 namespace app {
@@ -24,6 +25,8 @@ int runAutopilot(engine::Engine& engine, const Options& o, const std::string& co
     def.bus = o.bus;
     if (o.seconds) def.freeRideSeconds = *o.seconds;
     Autopilot pilot(def, std::move(*roads));
+    // stdout carries the autopilot's own lines; the game's log goes to --log alone.
+    engine::Log::setStdout(false);
 
     // Fifteen simulated minutes a level at most: a level that long has gone wrong.
     const double limit = 60.0 + 900.0 * def.levels + def.freeRideSeconds;
