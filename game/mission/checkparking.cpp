@@ -119,7 +119,7 @@ void checkparking::bayDone() {
     if (controls) controls->setActive(false);
     if (auto* pause = getComponent<engine::RigidbodyPause>()) pause->setPaused(true);
     if (auto* engineAudio = getComponent<engine::VehicleEngineAudio>()) engineAudio->setEnabled(false);
-    if (controllers) (void)controllers->call("BreakButtonPressed");
+    if (controllers) controllers->BreakButtonPressed();
     if (campos) campos->RotateCam(&gameObject());
     startSequence(completeAfterDelay());
 }
