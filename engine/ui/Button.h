@@ -50,6 +50,7 @@ public:
 
     /// Every binding problem of this button, one line each (the content checker reports them).
     [[nodiscard]] std::vector<std::string> problems() const;
+    [[nodiscard]] std::vector<std::string> contentProblems() const override { return problems(); }
     /// The colour multiplied into this object's graphic now.
     [[nodiscard]] Color tint() const;
 
