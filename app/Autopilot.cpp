@@ -263,6 +263,12 @@ void Autopilot::garage() {
 
 // ---------------------------------------------------------------- the level
 
+// How much steering one g of sideways tilt gives: the tilt sensitivity of the settings, times
+// the gearbox setting, which the bus's input doubles as a tilt factor (1 automatic, 2 manual).
+float Autopilot::tiltFactor() {
+    return engine::VehiclePreferences::getFloat("tiltsens") * static_cast<float>(PrefKeys::transmission.get());
+}
+
 void Autopilot::startDriving() {
     // A person confirms the objective, then picks tilt steering.
     if (step_ == 0) {
@@ -287,7 +293,7 @@ void Autopilot::startDriving() {
     if (step_ == 1 && waitFrames_ <= 0) {
         // Tilt steers smoothly; with the tilt sensitivity at nothing (never set in the
         // settings) a person takes the steering buttons instead.
-        tilt_ = engine::VehiclePreferences::getFloat("tiltsens") >= 0.1f;
+        tilt_ = tiltFactor() >= 0.1f;
         if (tap(tilt_ ? "TiltControl" : "ButtonControl")) {
             step_ = 2;
             pedalsFound_ = findButton("RaceButtonPressed") != nullptr;
@@ -500,9 +506,9 @@ void Autopilot::hands(const DriveCommand& c, engine::GameObject& bus) {
         return;
     }
     if (tilt_) {
-        // The device leans by as much as the sensitivity asks for this steering.
-        const float sensitivity = std::max(0.1f, engine::VehiclePreferences::getFloat("tiltsens"));
-        engine::Input::setAccelerometer({std::clamp(steer / sensitivity, -1.0f, 1.0f), -1.0f, 0.0f});
+        // The device leans by as much as the settings ask for this steering.
+        const float factor = std::max(0.1f, tiltFactor());
+        engine::Input::setAccelerometer({std::clamp(steer / factor, -1.0f, 1.0f), -1.0f, 0.0f});
     } else {
         // Steering buttons: a driver watches the front wheels and holds the button that turns
         // them toward the angle wanted; let go, they run back to the middle.
@@ -515,13 +521,16 @@ void Autopilot::hands(const DriveCommand& c, engine::GameObject& bus) {
         if (wantLeft) hold("LeftButtonPressed", true, left_);
         if (wantRight) hold("RightButtonPressed", true, right_);
     }
-    // The pedals too: held for as many frames as the speed asks.
-    gasDuty_ += throttle;
+    // The pedals too: held for as many frames as the speed asks. Rolling backwards, the feet
+    // come off until the bus stands: with the automatic gearbox the race pedal would keep
+    // it reversing.
+    auto* vc = bus.getComponent<engine::VehicleController>();
+    const bool backwards = vc && vc->forwardSpeed() < -0.3f;
+    gasDuty_ += backwards ? 0.0f : throttle;
     const bool gas = gasDuty_ >= 1.0f;
     if (gas) gasDuty_ -= 1.0f;
     // The brake is the reverse pedal while rolling forward (the handbrake only locks the rear
     // wheels); near a standstill it would start reversing, so the foot comes off.
-    auto* vc = bus.getComponent<engine::VehicleController>();
     const bool rolling = vc && vc->forwardSpeed() > 1.0f;
     const bool wantBrake = brake > 0.2f && rolling && !gas;
     if (!gas) hold("RaceButtonPressed", false, gas_);

@@ -61,6 +61,7 @@ private:
     void garage();
     void level();
     void startDriving();
+    [[nodiscard]] static float tiltFactor();
     void driveBus(engine::GameObject& bus);
     [[nodiscard]] float clearSpeedAhead(engine::GameObject& bus, float speed) const;
     void planLeg(engine::GameObject& bus, int stop);

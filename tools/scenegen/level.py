@@ -307,7 +307,8 @@ def traffic():
         for c in range(cars):
             kids.append({"template": "TrafficCar", "name": f"Traffic{i}_{c}", "overrides": [
                 {"path": "Lane", "fields": {"WaypointPath": {"points": points, "laneOffset": LANE}}},
-                {"path": "Car", "transform": {"position": [x0 + LANE, 0, z0 + 30 + 40 * c]},
+                # Cars start on the loop's far side (southbound), clear of the buses' start marks.
+                {"path": "Car", "transform": {"position": [x1 - LANE, 0, z1 - 30 - 40 * c], "rotation": [0, 180, 0]},
                  "fields": {"Model": {"primary": colours[(i + c) % len(colours)]}}},
             ]})
     return obj("Traffic", children=kids)
