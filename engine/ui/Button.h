@@ -45,8 +45,6 @@ public:
     [[nodiscard]] bool calls(std::string_view op) const {
         return namesOperation(onPress_, op) || namesOperation(onRelease_, op) || namesOperation(onClick_, op);
     }
-    /// The argument the click binding passes ("" when none).
-    [[nodiscard]] const std::string& clickArgument() const { return onClickArgument_; }
 
     /// Every binding problem of this button, one line each (the content checker reports them).
     [[nodiscard]] std::vector<std::string> problems() const;

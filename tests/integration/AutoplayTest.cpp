@@ -82,6 +82,22 @@ TEST_P(AutoplayLevel, CompletesWithTheBus) {
 
 INSTANTIATE_TEST_SUITE_P(Career, AutoplayLevel, ::testing::Combine(::testing::Range(1, 11), ::testing::Range(0, 5)));
 
+// With the tilt sensitivity set in the settings the autopilot steers by tilting, with either
+// gearbox: a level over the river and back.
+TEST(Autoplay, TiltSteersThroughALevelWithEitherGearbox) {
+    for (const int gearbox : {1, 2}) {
+        test::TempFolder scratch;
+        {
+            engine::PreferenceStore store({.folder = scratch / "data"});
+            store.setFloat("tiltsens", 1.0f);
+            store.setInt("transmission", gearbox);
+        }
+        Played p = autoplay("--scene 5 --level 7 --autoplay career", scratch);
+        EXPECT_EQ(p.run.status, 0) << "gearbox " << gearbox;
+        EXPECT_NE(p.run.out.find("level 7 complete in "), std::string::npos) << p.run.out;
+    }
+}
+
 // The free ride: a tour of the city for the time asked, with no stops to make.
 TEST(Autoplay, FreeRideTourRunsItsTime) {
     test::TempFolder scratch;
