@@ -28,11 +28,24 @@ void requestGlAttributes() {
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 }
 
+// On X11, GL through EGL shows the first frame about 30 ms sooner than through GLX, which
+// probes its extensions with a throw-away window and context of its own. SDL reads the hint when
+// its video starts. An X server without EGL falls back to GLX; SDL_VIDEO_X11_FORCE_EGL=0 in the
+// environment chooses GLX outright. Other video drivers ignore the hint.
+bool startVideoWithGl() {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "1", SDL_HINT_DEFAULT);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (SDL_GL_LoadLibrary(nullptr) == 0) return true;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "0", SDL_HINT_OVERRIDE);
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+}
+
 // The first window keeps SDL's video and its GL library loaded for the rest of the process:
 // unloading and reloading the GL driver for every window costs time, and a driver unloaded
 // before exit leaves allocations the leak checker cannot name or suppress.
 void keepVideoLoaded() {
-    static const bool kept = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+    static const bool kept = startVideoWithGl();
     (void)kept;
 }
 
