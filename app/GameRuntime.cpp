@@ -28,7 +28,8 @@ bool assembleRuntime(engine::Engine& engine, const RuntimeDef& def) {
     }
     const bool headless = window == nullptr;
     engine.addSubsystem(std::make_unique<engine::InputFrame>());
-    engine.addSubsystem(std::make_unique<engine::ui::UiSystem>());
+    // Without a window nothing draws the UI: it takes presses but builds no meshes.
+    engine.addSubsystem(std::make_unique<engine::ui::UiSystem>()).setDrawing(!headless);
     engine::AudioSystemDef audio;
     audio.openDevice = !headless;
     engine.addSubsystem(std::make_unique<engine::AudioSystem>(audio));

@@ -116,6 +116,20 @@ const std::vector<Flag>& flags() {
              o.network = v;
              return true;
          }},
+        {"--autoplay", "MODE", "the autopilot plays: career (from the stored progress) or free-ride",
+         [](Options& o, const std::string& v) {
+             if (v != "career" && v != "free-ride") return false;
+             o.autoplay = v;
+             return true;
+         }},
+        {"--levels", "N", "career levels the autopilot plays in a row (1..100, default 1)",
+         [](Options& o, const std::string& v) { return toInt(v, o.levels, 1, 100); }},
+        {"--report", "FILE", "write the autopilot's results to FILE as JSON",
+         [](Options& o, const std::string& v) {
+             if (v.empty()) return false;
+             o.report = v;
+             return true;
+         }},
     };
     return list;
 }

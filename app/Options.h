@@ -25,6 +25,9 @@ struct Options {
     std::optional<int> dumpScene;       // print the loaded tree of that build index and exit
     std::optional<float> renderScale;   // the 3D pass's fraction of the window's pixels, 0.25..1
     std::optional<std::string> network; // force reachability: offline, wifi, carrier or other
+    std::optional<std::string> autoplay; // "career" or "free-ride": the autopilot plays
+    int levels = 1;                     // career levels the autopilot plays
+    std::optional<std::string> report;  // the autopilot's results as JSON
 };
 
 /// Parses argv. On a bad or unknown argument returns nullopt and sets `error` to one line.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AutopilotRun.h"
 #include "app/GameRuntime.h"
 #include "app/Options.h"
 #include "app/RunLoop.h"
@@ -18,6 +19,8 @@
 #include "engine/scene_io/SceneDump.h"
 #include "engine/scene_io/SceneLoader.h"
 #include "game/saved/SaveFailedNotice.h"
+#include "game/menus/ModeSelection.h"
+#include "game/saved/PrefKeys.h"
 
 namespace {
 
@@ -51,12 +54,18 @@ int play(const app::Options& o, const std::string& contentDir, const std::string
     engine::GameObject* notices = engine::GameObject::create("Notices");
     notices->addComponent<SaveFailedNotice>();
     notices->dontDestroyOnLoad();
+    // Straight into the level scene: the choices the menus would have stored come first.
+    if (o.scene == 5) {
+        if (o.level) PrefKeys::levelno.set(*o.level);
+        if (o.bus) PrefKeys::vehicle.set(*o.bus);
+        ModeSelection::FreeMoode = o.freeRide || (o.autoplay && *o.autoplay == "free-ride");
+    }
     if (!engine.loadSceneNow(o.scene)) {
         std::fprintf(stderr, "citybus: cannot start at build index %d (see the log above)\n", o.scene);
         app::disassembleRuntime();
         return 2;
     }
-    int status = app::runLoop(engine, o);
+    int status = o.autoplay ? app::runAutopilot(engine, o, contentDir) : app::runLoop(engine, o);
     if (o.screenshot && !engine::saveScreenshot(*o.screenshot)) status = 2;
     app::disassembleRuntime();
     return status;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -37,6 +38,12 @@ public:
     Signal<> pressed;
     Signal<> released;
     Signal<> clicked;
+
+    /// Whether a press, release or click of this button calls the operation `op` (the
+    /// autopilot finds a button by what it does, as a player finds it by its caption).
+    [[nodiscard]] bool calls(std::string_view op) const { return onPress_ == op || onRelease_ == op || onClick_ == op; }
+    /// The argument the click binding passes ("" when none).
+    [[nodiscard]] const std::string& clickArgument() const { return onClickArgument_; }
 
     /// Every binding problem of this button, one line each (the content checker reports them).
     [[nodiscard]] std::vector<std::string> problems() const;

@@ -316,6 +316,10 @@ void UiSystem::build(DrawList& out, bool drawLabels) const {
 }
 
 void UiSystem::render() {
+    if (!drawing_) {
+        Gui::clear();   // nothing draws this frame's labels: they must not pile up
+        return;
+    }
     build(building_);
     publishDrawList(building_);
 }

@@ -36,6 +36,10 @@ public:
 
     void beginFrame() override;
     void render() override;
+    /// Whether render() lays out the canvases and publishes the frame's draw list (on by
+    /// default). A headless run with no renderer to read it switches it off; pointer presses
+    /// and shortcuts work the same either way.
+    void setDrawing(bool on) { drawing_ = on; }
 
     /// Handles one pointer event now, as if it came from the platform (tests, the autopilot).
     void dispatch(const PointerEvent& e);
@@ -99,6 +103,7 @@ private:
     std::vector<std::pair<GameObject*, int>> scripted_;   // pressDown holds: widget, pointer id
     int nextScriptedPointer_ = 1000;
     DrawList building_;
+    bool drawing_ = true;
 };
 
 /// Whether the pointer is on the UI now (false when no UiSystem runs). World input checks it

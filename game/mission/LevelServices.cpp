@@ -12,6 +12,9 @@ class ForwardingServices final : public LevelServices {
 public:
     void ShowInterstitial() override { AdsManager::instance()->ShowInterstitial(); }
     void Show_mRecBanner() override { AdsManager::instance()->Show_mRecBanner(); }
+    void Hide_mRecBanner() override { AdsManager::instance()->Hide_mRecBanner(); }
+    void ShowRewardedVideo() override { AdsManager::instance()->ShowRewardedVideo(); }
+    std::string rateUsLink() override { return AdsManager::instance()->rateUsLink; }
     bool CheckRewardedVideoIsAvailable() override { return AdsManager::instance()->CheckRewardedVideoIsAvailable(); }
     void AnalyticsLevelStart(int level) override {
         if (FireBaseManager::instance) FireBaseManager::instance->AnalyticsLevelStart(level);

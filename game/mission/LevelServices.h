@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace engine {
 class GameObject;
 }
@@ -13,6 +15,11 @@ public:
 
     virtual void ShowInterstitial() = 0;
     virtual void Show_mRecBanner() = 0;
+    virtual void Hide_mRecBanner() = 0;
+    /// Plays a rewarded video with no placement; its reward arrives as AdsManager::RewardedVideoComplete.
+    virtual void ShowRewardedVideo() = 0;
+    /// The store page of the game (the ads manager's setting).
+    [[nodiscard]] virtual std::string rateUsLink() = 0;
     [[nodiscard]] virtual bool CheckRewardedVideoIsAvailable() = 0;
     virtual void AnalyticsLevelStart(int level) = 0;
     virtual void AnalyticsLevelComplete(int level) = 0;

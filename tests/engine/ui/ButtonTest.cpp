@@ -195,3 +195,17 @@ TEST_F(ButtonTest, RawPointerEventsFollowTheFingerOffTheWidget) {
     EXPECT_EQ(seen, (std::vector<std::string>{"down 900", "drag 950", "drag 1200", "up out"}));
     EXPECT_FALSE(events.held());
 }
+
+// A headless run draws no UI: the frame builds no meshes and drops immediate labels, but
+// a person's (or the autopilot's) tap still reaches the button, found by what it does.
+TEST_F(ButtonTest, WithoutDrawingTapsStillReachTheButton) {
+    setField(*button, "onClick", Value{std::string("Probe.Tap")});
+    ui->setDrawing(false);
+    EXPECT_TRUE(button->calls("Probe.Tap"));
+    EXPECT_FALSE(button->calls("Probe.Pressed"));
+    engine::ui::Gui::label({0, 0, 100, 20}, "60 fps");
+    e.runFrames(1);
+    EXPECT_EQ(engine::ui::Gui::pendingCount(), 0u);
+    EXPECT_TRUE(ui->click(*buttonObject));
+    EXPECT_EQ(probe->calls, std::vector<std::string>{"Tap()"});
+}

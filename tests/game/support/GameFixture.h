@@ -25,6 +25,9 @@ class RecordingServices final : public LevelServices {
 public:
     void ShowInterstitial() override { calls.push_back("ShowInterstitial"); }
     void Show_mRecBanner() override { calls.push_back("Show_mRecBanner"); }
+    void Hide_mRecBanner() override { calls.push_back("Hide_mRecBanner"); }
+    void ShowRewardedVideo() override { calls.push_back("ShowRewardedVideo"); }
+    std::string rateUsLink() override { return "https://store.example/citybus"; }
     bool CheckRewardedVideoIsAvailable() override { return rewardedReady; }
     void AnalyticsLevelStart(int level) override { calls.push_back("LevelStart " + std::to_string(level)); }
     void AnalyticsLevelComplete(int level) override { calls.push_back("LevelComplete " + std::to_string(level)); }

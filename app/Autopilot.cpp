@@ -1,0 +1,459 @@
+#include "app/Autopilot.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/VehiclePreferences.h"
+#include "game/driving/TimeerScript.h"
+#include "game/menus/Constants.h"
+#include "game/menus/vehicleSelection.h"
+#include "game/mission/BusWorking.h"
+#include "game/mission/GameCompleteScript.h"
+#include "game/mission/LevelManager.h"
+#include "game/mission/VehicleManager.h"
+#include "game/saved/PrefKeys.h"
+
+namespace app {
+namespace {
+
+constexpr int kMainMenu = 1, kModeSelection = 2, kLevelMap = 3, kGarage = 4, kLevel = 5;
+constexpr int kSettle = 40;   // frames a person takes to look at a new screen (0.8 s)
+
+void visit(engine::GameObject& o, const std::function<void(engine::GameObject&)>& fn) {
+    if (!o.activeInHierarchy() || o.destroyed()) return;
+    fn(o);
+    for (const auto& c : o.children()) visit(*c, fn);
+}
+
+/// Every active button on the active canvases, bottom to top; gathered once a frame, since the
+/// autopilot looks for several of them every frame.
+const std::vector<engine::GameObject*>& activeButtons() {
+    static std::vector<engine::GameObject*> buttons;
+    static std::int64_t gathered = -1;
+    if (gathered == engine::Time::frameCount()) return buttons;
+    gathered = engine::Time::frameCount();
+    buttons.clear();
+    std::vector<engine::ui::Canvas*> canvases = engine::ui::Canvas::active();
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const engine::ui::Canvas* a, const engine::ui::Canvas* b) { return a->sortOrder() < b->sortOrder(); });
+    for (engine::ui::Canvas* canvas : canvases)
+        visit(canvas->gameObject(), [](engine::GameObject& o) {
+            auto* b = o.getComponent<engine::ui::Button>();
+            if (b && b->interactable()) buttons.push_back(&o);
+        });
+    return buttons;
+}
+
+/// The topmost active button that calls `operation`.
+engine::GameObject* findButton(std::string_view operation) {
+    engine::GameObject* found = nullptr;
+    for (engine::GameObject* o : activeButtons())
+        if (o->getComponent<engine::ui::Button>()->calls(operation)) found = o;
+    return found;
+}
+
+template <class T>
+T* findComponent() {
+    T* found = nullptr;
+    for (const auto& root : engine::World::current().roots())
+        if (!found) found = root->getComponentInChildren<T>(false);
+    return found;
+}
+
+float yawOf(const engine::GameObject& o) {
+    const engine::Vec3 f = o.transform().forward();
+    return std::atan2(f.x, f.z) * 57.2957795f;
+}
+
+}  // namespace
+
+Autopilot::Autopilot(AutopilotDef def, RoadGraph roads) : def_(def), roads_(std::move(roads)) {}
+
+void Autopilot::say(const std::string& line) const {
+    engine::log(line);
+}
+
+int Autopilot::exitStatus() const {
+    if (def_.freeRide) return done_ && !results_.empty() && results_.back().complete ? 0 : 1;
+    int complete = 0;
+    for (const LevelResult& r : results_) complete += r.complete ? 1 : 0;
+    return complete == def_.levels ? 0 : 1;
+}
+
+std::string Autopilot::summary() const {
+    int complete = 0, failed = 0;
+    for (const LevelResult& r : results_) (r.complete ? complete : failed) += 1;
+    return "autoplay: " + std::to_string(complete) + " complete, " + std::to_string(failed) + " failed";
+}
+
+std::string Autopilot::reportJson(double simulatedSeconds, double wallSeconds) const {
+    nlohmann::json j;
+    j["mode"] = def_.freeRide ? "free-ride" : "career";
+    j["levels"] = nlohmann::json::array();
+    int complete = 0;
+    for (const LevelResult& r : results_) {
+        nlohmann::json l{{"level", r.level}, {"complete", r.complete}, {"seconds", std::round(r.seconds * 10) / 10}};
+        if (!r.complete) l["reason"] = r.reason;
+        j["levels"].push_back(l);
+        complete += r.complete ? 1 : 0;
+    }
+    j["complete"] = complete;
+    j["failed"] = static_cast<int>(results_.size()) - complete;
+    j["simulatedSeconds"] = simulatedSeconds;
+    j["wallSeconds"] = wallSeconds;
+    return j.dump(1);
+}
+
+bool Autopilot::tap(const char* operation) {
+    engine::ui::UiSystem* ui = engine::ui::UiSystem::current();
+    engine::GameObject* button = findButton(operation);
+    if (!ui || !button) return false;
+    return ui->click(*button);
+}
+
+void Autopilot::enterScene(int index) {
+    scene_ = index;
+    framesInScene_ = 0;
+    step_ = 0;
+    waitFrames_ = kSettle;
+    plannedStop_ = -1;
+    levelOver_ = false;
+    pedalsFound_ = false;
+    directInputs_ = false;
+    gas_ = brake_ = false;
+    driver_ = AutopilotDriver{};
+    engine::Input::setAccelerometer({0.0f, -1.0f, 0.0f});
+    if (index == kLevel) levelStart_ = engine::Time::unscaledTime();
+}
+
+// Adverts, the consent question and the rating prompt cover the screen: a person closes them
+// after a glance, once their close button is there.
+bool Autopilot::closeOverlays() {
+    for (const char* op : {"CloseAd", "ConsentYes", "NotNow", "CloseDebugger"}) {
+        if (!findButton(op)) continue;
+        if (++overlayFrames_ >= kSettle) {
+            overlayFrames_ = 0;
+            (void)tap(op);
+        }
+        return true;
+    }
+    overlayFrames_ = 0;
+    return false;
+}
+
+bool Autopilot::act(engine::Engine& engine) {
+    if (done_) return false;
+    if (engine.sceneLoadCount() != sceneLoads_ || engine.currentSceneIndex() != scene_) {
+        sceneLoads_ = engine.sceneLoadCount();
+        enterScene(engine.currentSceneIndex());
+    }
+    ++framesInScene_;
+    if (scene_ == kLevel) level();   // the bus needs its hands every frame, adverts or not
+    if (done_) return false;
+    if (closeOverlays()) return true;
+    if (waitFrames_ > 0) {
+        --waitFrames_;
+        return true;
+    }
+    switch (scene_) {
+        case kMainMenu: mainMenu(); break;
+        case kModeSelection: modeSelection(); break;
+        case kLevelMap: levelMap(); break;
+        case kGarage: garage(); break;
+        default: break;   // the start-up scene moves on by itself
+    }
+    return !done_;
+}
+
+void Autopilot::mainMenu() {
+    if (tap("PlayClicked")) waitFrames_ = 10 * kSettle;
+}
+
+void Autopilot::modeSelection() {
+    if (step_ == 0 && tap(def_.freeRide ? "FreeMOde" : "CareerMode")) {
+        step_ = 1;
+        waitFrames_ = kSettle / 2;
+    } else if (step_ == 1 && tap("Play")) {
+        step_ = 2;
+        waitFrames_ = 10 * kSettle;
+    }
+}
+
+void Autopilot::levelMap() {
+    // The map opens on the stored level: a person starts it.
+    if (tap("StartClicked")) waitFrames_ = 10 * kSettle;
+}
+
+void Autopilot::garage() {
+    auto* shop = findComponent<vehicleSelection>();
+    if (step_ == 0 && def_.bus && shop && shop->shownVehicle() != *def_.bus) {
+        if (tap("NextVehicle")) waitFrames_ = kSettle / 2;
+        return;
+    }
+    if (step_ == 0) {
+        step_ = 1;
+        const int shown = shop ? shop->shownVehicle() : 0;
+        if (shown > 0 && PrefKeys::vehiclelock(shown).get() != 1) {
+            const std::vector<int>& prices = shop->vehicleprices;
+            const int price = shown < static_cast<int>(prices.size()) ? prices[static_cast<size_t>(shown)] : 0;
+            if (PrefKeys::cash.get() >= price) {
+                say("autoplay: buying bus " + std::to_string(shown));
+                (void)tap("BuyBtn");
+                waitFrames_ = kSettle;
+                return;
+            }
+            say("autoplay: bus " + std::to_string(shown) + " costs more than the stored cash; driving bus 0");
+            def_.bus = 0;
+            step_ = 0;
+            return;
+        }
+    }
+    if (step_ == 1) {
+        (void)tap("Congrats_Ok");
+        if (tap("Play")) {
+            step_ = 2;
+            waitFrames_ = 10 * kSettle;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- the level
+
+void Autopilot::startDriving() {
+    // A person confirms the objective, then picks tilt steering.
+    if (step_ == 0) {
+        if (tap("objectiveok")) {
+            step_ = 1;
+            waitFrames_ = kSettle;
+            return;
+        }
+        // A level without the control panel's buttons: start the clock as its scheme button
+        // would and hold the bus's controls directly.
+        if (framesInScene_ > 4 * kSettle) {
+            say("autoplay: the level has no objective button; starting the level clock and steering the bus directly");
+            if (LevelManager* lm = findComponent<LevelManager>(); lm && lm->objectivedialoge)
+                lm->objectivedialoge->setActive(false);
+            Constants::starttime = true;
+            if (auto* timer = findComponent<TimeerScript>()) timer->settime();
+            directInputs_ = true;
+            step_ = 2;
+        }
+        return;
+    }
+    if (step_ == 1 && waitFrames_ <= 0) {
+        if (tap("TiltControl")) {
+            step_ = 2;
+            pedalsFound_ = findButton("RaceButtonPressed") != nullptr;
+            directInputs_ = !pedalsFound_;
+            if (directInputs_) say("autoplay: no pedal buttons in the level; holding the bus's controls directly");
+        }
+    }
+}
+
+void Autopilot::level() {
+    VehicleManager* vm = VehicleManager::vehicleManager;
+    engine::GameObject* bus = vm ? vm->selectedVehicle : nullptr;
+    auto* work = bus ? bus->getComponent<BusWorking>() : nullptr;
+    if (framesInScene_ == 1) {
+        levelNumber_ = def_.freeRide ? 0 : LevelManager::LevelNumber;
+        if (std::getenv("CITYBUS_AUTOPILOT_TRACE"))
+            engine::log("autopilot: " + std::to_string(engine::World::current().componentCount()) + " components");
+    }
+    if (!bus || !work) {
+        if (framesInScene_ > 10 * kSettle) {
+            finishLevel(false, "no bus in the level scene");
+            done_ = true;
+        }
+        return;
+    }
+    GameCompleteScript* end = work->gamecond;
+
+    if (step_ < 2) {
+        if (waitFrames_ > 0) --waitFrames_;
+        else if (!closeOverlays()) startDriving();
+        releaseHands(bus);
+        return;
+    }
+    if (step_ == 2) {
+        if (end && end->done) {
+            releaseHands(bus);
+            const bool won = end->LevelCompDialog && end->LevelCompDialog->activeSelf();
+            std::string reason = work->levelFailReason ? work->levelFailReason->text() : "";
+            finishLevel(won, reason.empty() ? (won ? "" : "the level failed") : reason);
+            step_ = 3;
+            waitFrames_ = 3 * kSettle;
+            return;
+        }
+        if (def_.freeRide && engine::Time::unscaledTime() - levelStart_ >= def_.freeRideSeconds) {
+            releaseHands(bus);
+            LevelResult r;
+            r.complete = true;
+            r.seconds = engine::Time::unscaledTime() - levelStart_;
+            results_.push_back(r);
+            say("free ride: " + std::to_string(static_cast<int>(r.seconds)) + " s driven");
+            done_ = true;
+            return;
+        }
+        if (findButton("FuelDialogeNo")) {
+            releaseHands(bus);
+            (void)tap("FuelDialogeNo");
+            return;
+        }
+        driveBus(*bus);
+        return;
+    }
+    // step 3: the dialog is up; on to the next level or done.
+    if (waitFrames_ > 0) {
+        --waitFrames_;
+        return;
+    }
+    if (closeOverlays()) return;
+    if (static_cast<int>(results_.size()) >= def_.levels) {
+        done_ = true;
+        return;
+    }
+    const bool won = !results_.empty() && results_.back().complete;
+    if (tap(won ? "NextLevelButtonClicked" : "RestartButtonClicked")) {
+        waitFrames_ = 10 * kSettle;
+        return;
+    }
+    if (framesInScene_ > 0 && ++step_ > 3 + 20 * kSettle) {
+        say("autoplay: no button on the end dialog to go on with");
+        done_ = true;
+    }
+}
+
+void Autopilot::finishLevel(bool complete, const std::string& reason) {
+    LevelResult r;
+    r.level = levelNumber_;
+    r.complete = complete;
+    r.seconds = engine::Time::unscaledTime() - levelStart_;
+    r.reason = reason;
+    results_.push_back(r);
+    char line[200];
+    if (complete) std::snprintf(line, sizeof line, "level %d complete in %.1f s", r.level, r.seconds);
+    else std::snprintf(line, sizeof line, "level %d failed: %s", r.level, reason.c_str());
+    say(line);
+}
+
+void Autopilot::planLeg(engine::GameObject& bus, int stop) {
+    plannedStop_ = stop;
+    const engine::Vec3 p = bus.transform().position();
+    const GroundPoint at{p.x, p.z};
+    const std::optional<DirectedStreet> here = roads_.streetAt(at, yawOf(bus));
+    const std::vector<DirectedStreet> stops = roads_.stopsOf(levelNumber_);
+    if (!here) return;
+    std::vector<DirectedStreet> streets;
+    if (!def_.freeRide && stop < static_cast<int>(stops.size())) {
+        // Stations further on are passed by on other streets, so that no stop is made early.
+        std::set<DirectedStreet> avoid(stops.begin() + stop + 1, stops.end());
+        streets = roads_.route(*here, stops[static_cast<size_t>(stop)], avoid);
+        if (streets.empty()) {
+            finishLevel(false, "no route to station " + std::to_string(stop + 1));
+            done_ = true;
+            return;
+        }
+    } else {
+        // A tour: at every junction the next street onwards, in turn, for some kilometres.
+        streets = {*here};
+        for (size_t i = 0; i < 40; ++i) {
+            const std::vector<DirectedStreet> choices = roads_.onwardFrom(streets.back());
+            if (choices.empty()) break;
+            streets.push_back(choices[i % choices.size()]);
+        }
+    }
+    std::vector<GroundPoint> line = roads_.lanePolyline(streets);
+    // The goal: the point of the last street nearest the station's middle.
+    size_t goal = line.size() - 1;
+    if (!def_.freeRide && !streets.empty()) {
+        const DirectedStreet& last = streets.back();
+        const GroundPoint mid = roads_.laneMiddle(last);
+        float best = 1e9f;
+        for (size_t i = 0; i < line.size(); ++i) {
+            const float d = std::hypot(line[i].x - mid.x, line[i].z - mid.z);
+            if (d < best) {
+                best = d;
+                goal = i;
+            }
+        }
+    }
+    driver_.follow(std::move(line), goal);
+}
+
+void Autopilot::driveBus(engine::GameObject& bus) {
+    auto* work = bus.getComponent<BusWorking>();
+    const bool inHand = work->vehicleControls == nullptr || work->vehicleControls->activeInHierarchy();
+    auto* rb = bus.getComponent<engine::Rigidbody>();
+    if (!inHand || (rb && rb->isKinematic())) {
+        releaseHands(&bus);
+        return;
+    }
+    if (plannedStop_ != work->taskTotal || !driver_.hasLine()) planLeg(bus, work->taskTotal);
+    if (done_) return;
+    auto* vc = bus.getComponent<engine::VehicleController>();
+    const engine::Vec3 p = bus.transform().position();
+    const DriveCommand c = driver_.drive({p.x, p.z}, yawOf(bus), vc ? vc->forwardSpeed() : 0.0f);
+    hands(c.steer, c.throttle, c.brake, bus);
+    if (std::getenv("CITYBUS_AUTOPILOT_TRACE") && framesInScene_ % 25 == 0) {
+        char line[200];
+        std::snprintf(line, sizeof line, "autopilot: at %.1f %.2f %.1f grounded %d yaw %.0f v %.1f goal %.0f m off %.1f steer %.2f gas %.2f brake %.2f",
+                      p.x, p.y, p.z, vc && vc->wheelGrounded(0) ? 1 : 0, yawOf(bus), vc ? vc->forwardSpeed() : 0.0f, driver_.metresToGoal(), driver_.offLine(),
+                      c.steer, c.throttle, c.brake);
+        engine::log(line);
+    }
+}
+
+void Autopilot::hands(float steer, float throttle, float brake, engine::GameObject& bus) {
+    if (directInputs_) {
+        if (auto* vc = bus.getComponent<engine::VehicleController>()) vc->setInputs(steer, throttle, brake, 0.0f);
+        return;
+    }
+    // Tilt: the device leans by as much as the sensitivity asks for this steering.
+    const float sensitivity = std::max(0.05f, engine::VehiclePreferences::getFloat("tiltsens"));
+    engine::Input::setAccelerometer({std::clamp(steer / sensitivity, -1.0f, 1.0f), -1.0f, 0.0f});
+    engine::ui::UiSystem* ui = engine::ui::UiSystem::current();
+    if (!ui) return;
+    const bool wantGas = throttle > 0.3f, wantBrake = brake > 0.2f;
+    if (wantGas != gas_) {
+        if (engine::GameObject* b = findButton("RaceButtonPressed")) gas_ = wantGas ? ui->pressDown(*b) : !ui->pressUp(*b);
+    }
+    if (wantBrake != brake_) {
+        if (engine::GameObject* b = findButton("BreakButtonPressed")) brake_ = wantBrake ? ui->pressDown(*b) : !ui->pressUp(*b);
+    }
+}
+
+void Autopilot::releaseHands(engine::GameObject* bus) {
+    if (directInputs_) {
+        if (auto* vc = bus ? bus->getComponent<engine::VehicleController>() : nullptr) vc->setInputs(0, 0, 1, 0);
+        return;
+    }
+    engine::Input::setAccelerometer({0.0f, -1.0f, 0.0f});
+    engine::ui::UiSystem* ui = engine::ui::UiSystem::current();
+    if (!ui) return;
+    if (gas_)
+        if (engine::GameObject* b = findButton("RaceButtonPressed")) (void)ui->pressUp(*b);
+    if (brake_)
+        if (engine::GameObject* b = findButton("BreakButtonPressed")) (void)ui->pressUp(*b);
+    gas_ = brake_ = false;
+}
+
+}  // namespace app

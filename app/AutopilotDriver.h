@@ -1,0 +1,56 @@
+#pragma once
+
+#include <vector>
+
+#include "app/RoadGraph.h"
+
+namespace app {
+
+/// What the driver's hands should do this frame: steering -1 (left) .. 1 (right), the pedals
+/// 0..1.
+struct DriveCommand {
+    float steer = 0.0f;
+    float throttle = 0.0f;
+    float brake = 0.0f;
+};
+
+/// Follows a lane polyline by pure pursuit: it steers toward a point a speed-dependent distance
+/// ahead on the line and holds a target speed that drops before corners and near the goal.
+class AutopilotDriver {
+public:
+    struct Tuning {
+        float cruise = 11.0f;        ///< m/s on a straight street
+        float corner = 5.0f;         ///< m/s through a junction turn
+        float arrive = 4.0f;         ///< m/s over the last metres to the goal
+        float wheelBase = 6.6f;      ///< m between the axles
+        float maxSteerDeg = 35.0f;   ///< the wheels' full lock
+    };
+
+    AutopilotDriver() = default;
+    explicit AutopilotDriver(Tuning t) : tuning_(t) {}
+
+    /// A new line to follow; `goal` is the index of the point where the bus must arrive.
+    void follow(std::vector<GroundPoint> line, size_t goal);
+    [[nodiscard]] bool hasLine() const { return !line_.empty(); }
+
+    /// The command for a bus at `p` heading `yawDeg` (clockwise from +Z) at `speed` m/s.
+    [[nodiscard]] DriveCommand drive(GroundPoint p, float yawDeg, float speed);
+
+    /// Metres from the bus's last position to the goal along the line.
+    [[nodiscard]] float metresToGoal() const { return toGoal_; }
+    /// Metres from the line at the last drive call.
+    [[nodiscard]] float offLine() const { return offLine_; }
+
+private:
+    [[nodiscard]] float targetSpeed() const;
+
+    Tuning tuning_;
+    std::vector<GroundPoint> line_;
+    std::vector<float> along_;   // metres from the start of the line to each point
+    size_t goal_ = 0;
+    size_t at_ = 0;              // the nearest point, only ever moving forward
+    float toGoal_ = 0.0f;
+    float offLine_ = 0.0f;
+};
+
+}  // namespace app

@@ -1,0 +1,51 @@
+#include "app/AutopilotRun.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+
+#include "app/Autopilot.h"
+#include "app/RoadGraph.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+
+namespace app {
+
+int runAutopilot(engine::Engine& engine, const Options& o, const std::string& contentDir) {
+    std::string error;
+    std::optional<RoadGraph> roads = RoadGraph::load(contentDir + "/roads.json", error);
+    if (!roads) {
+        std::fprintf(stderr, "citybus: %s\n", error.c_str());
+        return 2;
+    }
+    AutopilotDef def;
+    def.freeRide = *o.autoplay == "free-ride";
+    def.levels = def.freeRide ? 1 : o.levels;
+    def.bus = o.bus;
+    if (o.seconds) def.freeRideSeconds = *o.seconds;
+    Autopilot pilot(def, std::move(*roads));
+
+    // Fifteen simulated minutes a level at most: a level that long has gone wrong.
+    const double limit = 60.0 + 900.0 * def.levels + def.freeRideSeconds;
+    const double simulatedFrom = engine::Time::unscaledTime();
+    const auto wallFrom = std::chrono::steady_clock::now();
+    while (!engine.quitRequested() && engine::Time::unscaledTime() < limit) {
+        if (!pilot.act(engine)) break;
+        engine.frame(engine::Time::kFixedDeltaTime);
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallFrom).count();
+    const double simulated = engine::Time::unscaledTime() - simulatedFrom;
+    if (engine::Time::unscaledTime() >= limit) std::printf("autoplay: stopped after %.0f s\n", limit);
+    std::printf("%s\n", pilot.summary().c_str());
+    if (o.report) {
+        std::ofstream out(*o.report);
+        out << pilot.reportJson(simulated, wall) << "\n";
+        if (!out) {
+            std::fprintf(stderr, "citybus: cannot write the report %s\n", o.report->c_str());
+            return 2;
+        }
+    }
+    return pilot.exitStatus();
+}
+
+}  // namespace app

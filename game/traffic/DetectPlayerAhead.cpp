@@ -1,0 +1,69 @@
+#include "game/traffic/DetectPlayerAhead.h"
+
+#include <charconv>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/motion/NavAgent.h"
+#include "engine/motion/PathMover.h"
+#include "engine/physics/Physics.h"
+
+namespace {
+
+// Shortest decimal text that reads back as the same float: "8", "3.5", "0".
+std::string decimal(float value) {
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, res.ptr);
+}
+
+}  // namespace
+
+void DetectPlayerAhead::describe(engine::Fields<DetectPlayerAhead>& fields) {
+    fields.field("left", &DetectPlayerAhead::left)
+        .field("right", &DetectPlayerAhead::right)
+        .field("center", &DetectPlayerAhead::center)
+        .field("prevspeed", &DetectPlayerAhead::prevspeed)
+        .field("playerdetected", &DetectPlayerAhead::playerdetected);
+}
+
+void DetectPlayerAhead::onStart() {
+    if (const auto* agent = getComponent<engine::NavAgent>()) prevspeed = agent->speed();
+}
+
+void DetectPlayerAhead::setPathSpeed(float metresPerSecond) const {
+    if (auto* mover = getComponent<engine::PathMover>()) mover->changeSpeed(metresPerSecond);
+}
+
+bool DetectPlayerAhead::sense(engine::GameObject* sensor) {
+    if (!sensor) return false;
+    const engine::Transform& t = sensor->transform();
+    hit = engine::Physics::raycast(t.position(), t.forward(), kSensorRange);
+    return hit && !playerdetected;
+}
+
+void DetectPlayerAhead::onUpdate() {
+    if (sense(center) || sense(left) || sense(right))
+        judge();
+    else if (playerdetected)
+        resume();
+}
+
+void DetectPlayerAhead::judge() {
+    if (hit->bodyObject && hit->bodyObject->compareTag("Player")) {
+        playerdetected = true;
+        setPathSpeed(0.0f);
+    } else {
+        setPathSpeed(prevspeed);
+    }
+}
+
+void DetectPlayerAhead::resume() {
+    playerdetected = false;
+    const auto* agent = getComponent<engine::NavAgent>();
+    engine::log("speeeeed : " + decimal(agent ? agent->speed() : 0.0f));
+    setPathSpeed(prevspeed);
+}
+
+ENGINE_REGISTER_COMPONENT(DetectPlayerAhead);

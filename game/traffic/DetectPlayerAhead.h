@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/core/Component.h"
+#include "engine/core/ComponentType.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace engine {
+class GameObject;
+class PathMover;
+}  // namespace engine
+
+/// Stops a path-following traffic car for one frame when the player's bus is within 10 m of one
+/// of its three front sensors, and puts it back to its cruising speed on the next frame; so a car
+/// with the bus right in front of it creeps at most. Lives on the car with its PathMover and
+/// NavAgent.
+class DetectPlayerAhead final : public engine::Component {
+public:
+    static void describe(engine::Fields<DetectPlayerAhead>& fields);
+
+    /// Metres each sensor looks ahead.
+    static constexpr float kSensorRange = 10.0f;
+
+    std::optional<engine::RaycastHit> hit;  // the last cast
+    engine::GameObject* left = nullptr;     // sensors; each casts along its own forward
+    engine::GameObject* right = nullptr;
+    engine::GameObject* center = nullptr;
+    float prevspeed = 0.0f;       // m/s, the agent's speed at the scene start
+    bool playerdetected = false;  // stopped for the bus in the last frame
+
+private:
+    void onStart() override;
+    void onUpdate() override;
+    /// Casts from `sensor`; true when the hit leads to the judgement.
+    bool sense(engine::GameObject* sensor);
+    void judge();
+    void resume();
+    void setPathSpeed(float metresPerSecond) const;
+};

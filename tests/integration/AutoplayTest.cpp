@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/prefs/PreferenceStore.h"
+#include "tests/support/RunGame.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using test::Outcome;
+
+struct Played {
+    Outcome run;
+    nlohmann::json report;
+};
+
+Played autoplay(const std::string& args, const test::TempFolder& scratch) {
+    const std::string report = scratch / "report.json";
+    Played p{test::runGame("--headless --seed 5 --data-dir '" + (scratch / "data") + "' --report '" + report + "' " + args,
+                           scratch),
+             {}};
+    p.report = nlohmann::json::parse(test::readFile(report), nullptr, false);
+    return p;
+}
+
+int storedInt(const test::TempFolder& scratch, const std::string& key) {
+    engine::PreferenceStore store({.folder = scratch / "data"});
+    return store.getInt(key, -1);
+}
+
+// From the start-up scene through the main menu, the mode choice, the level map and the garage
+// to a completed first level, as a new player would.
+TEST(Autoplay, FirstLevelThroughTheMenusFromAFreshFolder) {
+    test::TempFolder scratch;
+    Played p = autoplay("--autoplay career", scratch);
+    ASSERT_EQ(p.run.status, 0) << p.run.out.substr(p.run.out.size() > 3000 ? p.run.out.size() - 3000 : 0);
+    EXPECT_NE(p.run.out.find("level 1 complete in "), std::string::npos);
+    EXPECT_NE(p.run.out.find("autoplay: 1 complete, 0 failed"), std::string::npos);
+    ASSERT_TRUE(p.report.is_object());
+    EXPECT_EQ(p.report["complete"], 1);
+    EXPECT_EQ(p.report["levels"][0]["level"], 1);
+    EXPECT_EQ(storedInt(scratch, "cash"), 11000);
+    EXPECT_EQ(storedInt(scratch, "levelno"), 2);
+    EXPECT_EQ(storedInt(scratch, "unlocklevelno2"), 1);
+}
+
+// Every career level alone, started in the level scene, each with a different bus of the five.
+class AutoplayLevel : public ::testing::TestWithParam<int> {};
+
+TEST_P(AutoplayLevel, CompletesWithItsBus) {
+    const int level = GetParam();
+    const int bus = (level - 1) % 5;
+    test::TempFolder scratch;
+    Played p = autoplay("--scene 5 --level " + std::to_string(level) + " --bus " + std::to_string(bus) +
+                            " --autoplay career",
+                        scratch);
+    ASSERT_EQ(p.run.status, 0) << p.run.out.substr(p.run.out.size() > 3000 ? p.run.out.size() - 3000 : 0);
+    EXPECT_NE(p.run.out.find("level " + std::to_string(level) + " complete in "), std::string::npos);
+    EXPECT_EQ(p.report["complete"], 1);
+    EXPECT_EQ(storedInt(scratch, "vehicle"), bus);
+    EXPECT_EQ(storedInt(scratch, "cash"), 11000);
+    EXPECT_EQ(storedInt(scratch, "levelno"), level == 10 ? 1 : level + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Career, AutoplayLevel, ::testing::Range(1, 11));
+
+TEST(Autoplay, BadModeIsRefusedWithOneLine) {
+    test::TempFolder scratch;
+    Outcome run = test::runGame("--headless --autoplay sideways", scratch);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "citybus: bad value for --autoplay: sideways\n");
+}
+
+}  // namespace

@@ -1,0 +1,686 @@
+#!/usr/bin/env python3
+"""Writes the level scene content/scenes/Level.json (the city, the five buses, the ten career
+levels and the HUD) and content/roads.json (the road graph, lanes and stations, which the
+autopilot plans on). Run from anywhere: tools/scenegen/level.py
+
+Layout, metres, +X east, +Z north, yaw clockwise from +Z:
+  a grid of two-way streets every 120 m from -240 to 240 on both axes, 14 m wide, one 3.5 m lane
+  each way (right-hand traffic); pavements 5 m wide beyond the kerbs; city blocks of buildings
+  and parks between them. North of the grid a river (z 262..338) with two bridges (x = ±120)
+  leads to a riverside street at z = 360. Fuel stations sit on forecourts beside the streets.
+"""
+import json
+import math
+import os
+import random
+
+from buses import BUSES, vehicle_fields
+from ui import (BLUE, DIM, GREEN, GREY, INK, PANEL, RED, WHITE, YELLOW, box, button, camera, canvas, comp, fill,
+                image, label, obj, panel, rect, ref, sound_manager, write)
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CONTENT = os.path.join(HERE, "..", "..", "content")
+
+GRID = [-240, -120, 0, 120, 240]
+ROAD_W = 14.0
+LANE = 3.5
+PAVE = 5.0
+RIVER = (262.0, 338.0)
+NORTH_Z = 360.0
+BUS_Y = 0.42           # the bus's origin (its centre of mass) above the road when it rests on its wheels
+ASPHALT = "#3a3d42ff"
+PAVEMENT = "#bdb7aaff"
+KERB = "#d9d6ceff"
+GRASS = "#5f9148ff"
+LINE = "#f2f2e6ff"
+
+rng = random.Random(7)
+
+
+def r2(v):
+    return [round(float(x), 3) for x in v]
+
+
+# ---------------------------------------------------------------- road graph
+
+
+def build_graph():
+    nodes = {}
+    for x in GRID:
+        for z in GRID:
+            nodes[f"{x},{z}"] = (x, z)
+    for x in (-120, 120):
+        nodes[f"{x},{int(NORTH_Z)}"] = (x, NORTH_Z)
+    edges = []
+    for i, x in enumerate(GRID):
+        for j, z in enumerate(GRID):
+            if i + 1 < len(GRID):
+                edges.append((f"{x},{z}", f"{GRID[i + 1]},{z}"))
+            if j + 1 < len(GRID):
+                edges.append((f"{x},{z}", f"{x},{GRID[j + 1]}"))
+    edges += [("-120,240", "-120,360"), ("120,240", "120,360"), ("-120,360", "120,360")]
+    return nodes, edges
+
+
+NODES, EDGES = build_graph()
+
+
+def heading(a, b):
+    (ax, az), (bx, bz) = NODES[a], NODES[b]
+    return math.degrees(math.atan2(bx - ax, bz - az))
+
+
+def lane_point(a, b, t):
+    """A point on the right-hand lane from node a to node b, t in 0..1 along the street."""
+    (ax, az), (bx, bz) = NODES[a], NODES[b]
+    yaw = math.radians(heading(a, b))
+    rx, rz = math.cos(yaw), -math.sin(yaw)
+    return (ax + (bx - ax) * t + rx * LANE, az + (bz - az) * t + rz * LANE)
+
+
+def length(a, b):
+    (ax, az), (bx, bz) = NODES[a], NODES[b]
+    return math.hypot(bx - ax, bz - az)
+
+
+def shortest(a_from, a_to, b_from, b_to):
+    """Metres driven from a point on street a_from→a_to to one on b_from→b_to, node to node,
+    never turning round (a rough figure for the fuel budget)."""
+    import heapq
+    adj = {}
+    for a, b in EDGES:
+        adj.setdefault(a, []).append(b)
+        adj.setdefault(b, []).append(a)
+    best = {(a_from, a_to): 0.0}
+    queue = [(0.0, a_from, a_to)]
+    while queue:
+        d, prev, node = heapq.heappop(queue)
+        if (prev, node) == (b_from, b_to):
+            return d
+        if d > best.get((prev, node), 1e18):
+            continue
+        for nxt in adj[node]:
+            if nxt == prev:
+                continue
+            nd = d + length(node, nxt)
+            if nd < best.get((node, nxt), 1e18):
+                best[(node, nxt)] = nd
+                heapq.heappush(queue, (nd, node, nxt))
+    return 1e9
+
+
+# ---------------------------------------------------------------- the city
+
+
+def road_strip(name, a, b, extend):
+    """Asphalt, centre line, kerbs and pavements of one straight street from a to b."""
+    (ax, az), (bx, bz) = a, b
+    cx, cz = (ax + bx) / 2, (az + bz) / 2
+    yaw = math.degrees(math.atan2(bx - ax, bz - az))
+    ln = math.hypot(bx - ax, bz - az) + extend
+    inner = math.hypot(bx - ax, bz - az) - ROAD_W
+    kids = [
+        box("Asphalt", (0, 0.005, 0), (ROAD_W, 0.01, ln), ASPHALT, castShadows=False),
+        box("CentreLine", (0, 0.012, 0), (0.18, 0.01, inner), LINE, castShadows=False),
+    ]
+    for side in (-1, 1):
+        kx = side * (ROAD_W / 2 + 0.15)
+        px = side * (ROAD_W / 2 + 0.3 + PAVE / 2)
+        kids.append(box(f"Kerb{'L' if side < 0 else 'R'}", (kx, 0.06, 0), (0.3, 0.12, inner), KERB,
+                        castShadows=False))
+        kids.append(box(f"Pavement{'L' if side < 0 else 'R'}", (px, 0.05, 0), (PAVE, 0.1, inner), PAVEMENT,
+                        castShadows=False))
+    # Dashes across the lanes at both ends: the stop lines.
+    for end in (-1, 1):
+        kids.append(box(f"StopLine{'A' if end < 0 else 'B'}", (end * LANE, 0.012, end * (inner / 2 - 0.5)),
+                        (LANE * 2 - 0.6, 0.01, 0.5), LINE, castShadows=False))
+    return obj(name, [comp("MapRoad", points=[r2((ax, 0, az)), r2((bx, 0, bz))], width=ROAD_W, color="#5a6170ff")],
+               kids, position=r2((cx, 0, cz)), rotation=[0, round(yaw, 3), 0])
+
+
+def streets():
+    kids = []
+    for i, (a, b) in enumerate(EDGES):
+        pa, pb = NODES[a], NODES[b]
+        if {a, b} <= {"-120,240", "-120,360", "120,240", "120,360"} and pa[0] == pb[0]:
+            continue  # the bridges draw their own deck
+        kids.append(road_strip(f"Street{i}", pa, pb, ROAD_W))
+    for n, (x, z) in NODES.items():
+        kids.append(box(f"Junction{n}", (x, 0.006, z), (ROAD_W, 0.012, ROAD_W), ASPHALT, castShadows=False))
+    return obj("Streets", children=kids)
+
+
+def ground():
+    """The solid ground, split by the river. The bank falls straight into the water."""
+    south = (RIVER[0] + 300) / 2
+    north = (420 - RIVER[1]) / 2
+    return obj("Ground", children=[
+        obj("South", [comp("MeshRenderer", mesh="box", size=[640, 1, RIVER[0] + 300], color=GRASS,
+                           castShadows=False), comp("BoxCollider", size=[640, 1, RIVER[0] + 300])],
+            position=r2((0, -0.5, -300 + south))),
+        obj("North", [comp("MeshRenderer", mesh="box", size=[640, 1, 420 - RIVER[1]], color=GRASS,
+                           castShadows=False), comp("BoxCollider", size=[640, 1, 420 - RIVER[1]])],
+            position=r2((0, -0.5, RIVER[1] + north))),
+        obj("RiverBed", [comp("MeshRenderer", mesh="box", size=[640, 1, RIVER[1] - RIVER[0]], color="#4a5a4aff",
+                              castShadows=False), comp("BoxCollider", size=[640, 1, RIVER[1] - RIVER[0]])],
+            position=r2((0, -6.5, (RIVER[0] + RIVER[1]) / 2))),
+    ])
+
+
+def river():
+    mid = (RIVER[0] + RIVER[1]) / 2
+    width = RIVER[1] - RIVER[0]
+    kids = [
+        box("Surface", (0, -1.2, mid), (640, 0.1, width), "#2f6fa3ff", castShadows=False),
+        # Whoever leaves the road here ends in the water: the zone starts just under the bank.
+        obj("Water", [comp("BoxCollider", size=[640, 4.6, width - 1], isTrigger=True)], position=(0, -3.6, mid),
+            tag="water"),
+    ]
+    for side, z in (("South", RIVER[0]), ("North", RIVER[1])):
+        kids.append(box(f"Quay{side}", (0, -0.6, z), (640, 1.2, 0.6), "#8c8a84ff", castShadows=False))
+    return obj("River", children=kids)
+
+
+def bridge(name, x):
+    mid = (RIVER[0] + RIVER[1]) / 2
+    span = RIVER[1] - RIVER[0] + 4
+    kids = [
+        obj("Deck", [comp("MeshRenderer", mesh="box", size=[ROAD_W + 2, 1, span], color="#9a958cff"),
+                     comp("BoxCollider", size=[ROAD_W + 2, 1, span])], position=r2((0, -0.49, 0))),
+        box("Asphalt", (0, 0.02, 0), (ROAD_W, 0.02, span), ASPHALT, castShadows=False),
+        box("CentreLine", (0, 0.035, 0), (0.18, 0.01, span - 4), LINE, castShadows=False),
+    ]
+    for side in (-1, 1):
+        kids.append(obj(f"Railing{side > 0 and 'R' or 'L'}",
+                        [comp("MeshRenderer", mesh="box", size=[0.4, 1.1, span], color="#c8c4baff"),
+                         comp("BoxCollider", size=[0.4, 1.1, span])], position=r2((side * (ROAD_W / 2 + 0.8), 0.55, 0))))
+    for k in range(3):
+        kids.append(box(f"Pier{k}", (0, -4, -span / 4 + k * span / 4), (8, 7, 3), "#8c8a84ff"))
+    return obj(name, [comp("MapRoad", points=[[0, 0, -span / 2], [0, 0, span / 2]], width=ROAD_W)], kids,
+               position=r2((x, 0, mid)))
+
+
+def blocks(stations, fuel_lots):
+    """Buildings and parks in the blocks between streets. Blocks that a station or a fuel
+    forecourt borders keep a clear pavement side."""
+    palette = ["#d9cbb0ff", "#c7a27cff", "#a7b4c2ff", "#d8d2c4ff", "#b9826aff", "#9fb7a5ff", "#e0c98fff"]
+    kids = []
+    cells = [(x, z) for x in range(-300, 300, 120) for z in range(-300, 240, 120)]
+    parks = {(-240, -60), (60, 60), (180, -180), (-120, 180)}
+    for cx, cz in [(x + 60, z + 60) for x, z in cells]:
+        half = 60 - ROAD_W / 2 - PAVE - 2
+        name = f"Block{cx}_{cz}"
+        if (cx, cz) in parks or (cx - 120, cz) in parks:
+            if (cx, cz) in parks:
+                trees = [obj(f"Tree{k}", [comp("Model", kind="tree", height=round(rng.uniform(5, 9), 1))],
+                             position=r2((cx + rng.uniform(-half + 3, half - 3), 0, cz + rng.uniform(-half + 3, half - 3))))
+                         for k in range(14)]
+                kids.append(obj(f"Park{cx}_{cz}", children=[
+                    box("Lawn", (cx, 0.03, cz), (2 * half, 0.06, 2 * half), "#6aa84fff", castShadows=False),
+                    box("Path", (cx, 0.07, cz), (3, 0.02, 2 * half), "#d6c9a8ff", castShadows=False),
+                    box("Pond", (cx + half / 2, 0.08, cz - half / 2), (14, 0.02, 10), "#3f82b8ff", castShadows=False),
+                ] + trees))
+                continue
+        houses = []
+        for k, (ox, oz) in enumerate([(-1, -1), (-1, 1), (1, -1), (1, 1)]):
+            sx, sz = rng.uniform(16, 26), rng.uniform(16, 26)
+            h = rng.choice([9, 12, 15, 18, 24, 30, 36])
+            px = cx + ox * (half - sx / 2)
+            pz = cz + oz * (half - sz / 2)
+            houses.append(obj(f"Building{k}", [
+                comp("Model", kind="building", primary=rng.choice(palette), size=r2((sx, h, sz))),
+                comp("BoxCollider", size=r2((sx, h, sz)), center=r2((0, h / 2, 0))),
+            ], position=r2((px, 0, pz))))
+        kids.append(obj(name, children=houses))
+    # Lamps along the streets, mid-block, on the pavement: never at a corner a bus cuts.
+    lamps = []
+    for i, (a, b) in enumerate(EDGES[:40]):
+        (ax, az), (bx, bz) = NODES[a], NODES[b]
+        yaw = math.radians(heading(a, b))
+        rx, rz = math.cos(yaw), -math.sin(yaw)
+        for t, side in ((0.3, 1), (0.7, -1)):
+            d = side * (ROAD_W / 2 + 0.3 + PAVE - 0.6)
+            p = (ax + (bx - ax) * t + rx * d, 0, az + (bz - az) * t + rz * d)
+            lamps.append(obj(f"Lamp{i}_{t}", [comp("Model", kind="street_lamp")], position=r2(p),
+                             rotation=[0, round(heading(a, b) + (-90 if side > 0 else 90), 2), 0]))
+    kids.append(obj("Lamps", children=lamps))
+    # The north bank: a riverside park.
+    trees = [obj(f"Tree{k}", [comp("Model", kind="tree", height=round(rng.uniform(5, 9), 1))],
+                 position=r2((rng.uniform(-280, 280), 0, rng.uniform(372, 410)))) for k in range(30)]
+    kids.append(obj("Riverside", children=trees))
+    return obj("City", children=kids)
+
+
+# ---------------------------------------------------------------- stations and fuel
+
+
+STATION_SITES = [
+    # (from node, to node): the stop is halfway along that street, on its right-hand kerb.
+    ("0,-240", "0,-120"), ("0,-120", "0,0"), ("0,0", "120,0"), ("120,0", "120,120"),
+    ("120,120", "0,120"), ("-120,120", "-120,0"), ("-120,0", "-240,0"), ("-240,-120", "-120,-120"),
+    ("120,-120", "240,-120"), ("240,0", "240,120"), ("-120,240", "-120,360"), ("120,360", "120,240"),
+    ("0,120", "0,240"), ("-240,240", "-120,240"), ("240,-240", "120,-240"), ("-120,-240", "0,-240"),
+]
+
+
+def site_pose(site):
+    a, b = site
+    x, z = lane_point(a, b, 0.5)
+    return (x, z, heading(a, b))
+
+
+def shelter(name, site):
+    x, z, yaw = site_pose(site)
+    y = math.radians(yaw)
+    rx, rz = math.cos(y), -math.sin(y)
+    off = ROAD_W / 2 - LANE + 0.3 + PAVE - 1.2   # from the lane centre to the back of the pavement
+    p = (x + rx * off, 0, z + rz * off)
+    return obj(name, [], [
+        box("Roof", (0, 2.7, 0), (1.8, 0.12, 5), "#2e4053ff"),
+        box("Back", (0.8, 1.35, 0), (0.08, 2.5, 5), "#aed6f1aa"),
+        box("PostA", (-0.8, 1.3, -2.4), (0.1, 2.6, 0.1), "#566573ff"),
+        box("PostB", (-0.8, 1.3, 2.4), (0.1, 2.6, 0.1), "#566573ff"),
+        box("Bench", (0.4, 0.45, 0), (0.5, 0.1, 3.5), "#784212ff"),
+        box("SignPole", (-1.0, 1.5, -3.2), (0.1, 3.0, 0.1), "#566573ff"),
+        box("Sign", (-1.0, 2.8, -3.2), (0.05, 0.6, 0.6), BLUE, emission=BLUE),
+    ], position=r2(p), rotation=[0, round(yaw, 2), 0])
+
+
+FUEL_SITES = [("-240,-240", "-240,-120"), ("240,120", "240,240")]
+
+
+def fuel_station(name, site, k):
+    """A forecourt on the right of a street, off the lane: a driver leaves the street to refuel."""
+    a, b = site
+    x, z, yaw = site_pose(site)
+    y = math.radians(yaw)
+    rx, rz = math.cos(y), -math.sin(y)
+    off = ROAD_W / 2 - LANE + 0.3 + PAVE + 10   # the forecourt centre, beyond the pavement
+    p = (x + rx * off, 0, z + rz * off)
+    return obj(name, [], [
+        box("Forecourt", (0, 0.02, 0), (20, 0.04, 40), "#4a4e55ff", castShadows=False),
+        box("Canopy", (0, 5.2, 0), (12, 0.5, 22), "#c0392bff"),
+        box("CanopyPostA", (0, 2.6, -8), (0.5, 5.2, 0.5), "#ecf0f1ff"),
+        box("CanopyPostB", (0, 2.6, 8), (0.5, 5.2, 0.5), "#ecf0f1ff"),
+        box("PumpA", (3.5, 0.8, -3), (0.8, 1.6, 1.2), "#f4d03fff"),
+        box("PumpB", (3.5, 0.8, 3), (0.8, 1.6, 1.2), "#f4d03fff"),
+        obj("Shop", [comp("Model", kind="building", primary="#f5f5f5ff", size=[8, 4, 12])], position=(8, 0, 10)),
+        obj(f"Pump{k}", [comp("BoxCollider", size=[4, 3, 6], isTrigger=True)], [
+            obj("Marker", [comp("MapIcon", color="#f39c12ff", size=12)]),
+        ], position=(0, BUS_Y, 0), tag="pumpparking"),
+    ], position=r2(p), rotation=[0, round(yaw, 2), 0])
+
+
+# ---------------------------------------------------------------- passengers, stops and levels
+
+SHIRTS = ["#c0392bff", "#2980b9ff", "#27ae60ff", "#8e44adff", "#f39c12ff", "#16a085ff", "#d35400ff"]
+TROUSERS = ["#2c3e50ff", "#34495eff", "#5d4037ff", "#212f3dff"]
+WAIT_X = 5.3           # lane centre to the waiting line on the pavement
+DOOR = (1.9, 3.8)      # the front door in the bus's frame (x, z)
+GROUP_SIZE = 5
+
+
+def passenger(name, bus, j, waiting=True):
+    z = 1.0 + 0.9 * j
+    return obj(name, [
+        comp("BoxCollider", size=[0.5, 1.7, 0.5], isTrigger=True, center=[0, 0.85, 0]),
+        comp("NavAgent", speed=1.6),
+        comp("PathMover", path=ref(f"Buses/Bus{bus}/Paths/Path{j}", "WaypointPath")),
+        comp("PassengerController", idle=True),
+    ], [obj("Model", [
+        comp("Model", kind="passenger", primary=rng.choice(SHIRTS), secondary=rng.choice(TROUSERS)),
+        comp("Animator", **passenger_animator()),
+    ])], position=r2((WAIT_X if waiting else WAIT_X + 3.0, -BUS_Y, z)), rotation=[0, -90, 0],
+        tag="passenger")
+
+
+def passenger_animator():
+    return {
+        "parameters": ["isidle=true", "iswalk", "issit", "isstand"],
+        "states": ["idle 1 loop", "walk 0.8 loop", "sit 0.4", "stand 0.4"],
+        "transitions": ["* -> walk iswalk", "* -> sit issit !iswalk", "* -> stand isstand !iswalk",
+                        "* -> idle isidle !iswalk !issit"],
+    }
+
+
+def stop(name, site, pickup, level_no, stop_no):
+    x, z, yaw = site_pose(site)
+    groups = []
+    for bus in range(len(BUSES)):
+        count = GROUP_SIZE if pickup else 0
+        people = [passenger(f"Passenger{j}", bus, j, waiting=pickup) for j in range(count)]
+        groups.append(obj(f"Group{bus}", children=people, active=False))
+    return obj(name, children=[
+        obj("Zone", [comp("BoxCollider", size=[4, 3, 4], isTrigger=True), comp("PassengersPAthSettig")], [
+            obj("Marker", [comp("MapIcon", color="#2ecc71ff" if pickup else "#e74c3cff", size=14)]),
+            obj("passengers", children=groups),
+        ], position=r2((x, BUS_Y, z)), rotation=[0, round(yaw, 2), 0], tag="parking"),
+        # Lit when the stop is done: a green lamp on the stop's sign.
+        obj("Done", [comp("MeshRenderer", mesh="sphere", size=[0.6, 0.6, 0.6], color="#2ecc71ff", emission="#2ecc71ff")],
+            position=r2((x + math.cos(math.radians(yaw)) * 5.6, 3.3, z - math.sin(math.radians(yaw)) * 5.6)),
+            active=False),
+    ])
+
+
+OBJECTIVES = [
+    "Pick up the passengers at the stop ahead and take them to the next stop up the street.",
+    "Collect the waiting passengers and drive them across the town centre.",
+    "Pick up the commuters and bring them to their office block.",
+    "Take the morning crowd from one side of town to the other.",
+    "Pick up the shoppers and drive them to the market stop.",
+    "Serve the east end, then head for the stop by the river.",
+    "A long run: watch your fuel and mind the lights.",
+    "A cross-town run: from one corner of the city to the other.",
+    "Cross the river and bring the riverside crowd into town.",
+    "The long route: the whole city in one tank. Drive carefully.",
+]
+
+
+def directed_streets():
+    return [(a, b) for a, b in EDGES] + [(b, a) for a, b in EDGES]
+
+
+def plan_levels():
+    """Ten levels whose routes lengthen: level 1 is the stop ahead and the next one up the same
+    avenue; the others are picked for a route close to a target that grows by about 190 m a
+    level, with the pick-up never on the start street and never the last level's."""
+    levels = [(("0,-240", "0,-120"), 0, 1, OBJECTIVES[0])]
+    pick_rng = random.Random(3)
+    starts = directed_streets()
+    used = {0}
+    for k in range(1, 10):
+        target = 420 + 190 * k
+        best = None
+        for start in starts:
+            if start[1] in ("-120,360", "120,360") or start[0] in ("-120,360", "120,360"):
+                continue
+            for p, ps in enumerate(STATION_SITES):
+                if p in used or ps == start:
+                    continue
+                first = shortest(start[0], start[1], ps[0], ps[1])
+                if first < 120 or first > 0.45 * target:
+                    continue
+                for d, ds in enumerate(STATION_SITES):
+                    if d == p:
+                        continue
+                    total = first + shortest(ps[0], ps[1], ds[0], ds[1])
+                    score = abs(total - target) + pick_rng.random() * 30
+                    if best is None or score < best[0]:
+                        best = (score, start, p, d)
+        _, start, p, d = best
+        used.add(p)
+        levels.append((start, p, d, OBJECTIVES[k]))
+    return levels
+
+
+LEVELS = plan_levels()
+
+
+def route_metres(level):
+    start, pick, drop = level[0], STATION_SITES[level[1]], STATION_SITES[level[2]]
+    d1 = shortest(start[0], start[1], pick[0], pick[1])
+    d2 = shortest(pick[0], pick[1], drop[0], drop[1])
+    return d1 + d2
+
+
+def levels_min():
+    """Minutes of fuel per level: the route at a careful 7 m/s plus a minute of stops, with a
+    margin that shrinks from twice that time at level 1 to 1.4 times at level 10."""
+    out = []
+    for k, level in enumerate(LEVELS):
+        seconds = route_metres(level) / 7.0 + 60.0
+        margin = 2.0 - 0.6 * k / (len(LEVELS) - 1)
+        out.append(max(2.0, math.ceil(seconds * margin / 30.0) / 2.0))
+    return out
+
+
+def start_mark(name, street):
+    a, b = street
+    x, z = lane_point(a, b, 0.0)
+    yaw = math.radians(heading(a, b))
+    along = ROAD_W / 2 + 10
+    return obj(name, children=[obj("Start", position=r2((x + math.sin(yaw) * along, BUS_Y, z + math.cos(yaw) * along)),
+                                   rotation=[0, round(math.degrees(yaw), 2), 0])])
+
+
+def level_containers():
+    kids = []
+    for k, (start, pick, drop, line) in enumerate(LEVELS):
+        objective = comp("LevelObjective", line=line, target=ref("Hud/Canvas/Objective/Card/Line", "Text"))
+        kids.append(obj(f"Level{k + 1}", [objective], children=[
+            stop("Stop1", STATION_SITES[pick], True, k + 1, 1),
+            stop("Stop2", STATION_SITES[drop], False, k + 1, 2),
+        ], active=False))
+    return kids
+
+
+# ---------------------------------------------------------------- buses
+
+
+def door(name, z):
+    """A door leaf that swings outwards and slides back along the body: "dooropen"/"doorclose"."""
+    hinge = f"Buses/BUS/Doors/{name}/Leaf"
+    return obj(name, children=[obj("Leaf", [
+        comp("MeshRenderer", mesh="box", size=[0.06, 2.2, 1.15], color="#2c3e50ee"),
+        comp("Animator", parameters=["dooropen", "doorclose"],
+             states=["closed 0", "opening 0.8", "open 0", "closing 0.8"],
+             transitions=["closed -> opening dooropen !doorclose", "opening -> open exit",
+                          "open -> closing doorclose !dooropen", "closing -> closed exit",
+                          "opening -> closing doorclose !dooropen", "closing -> opening dooropen !doorclose"],
+             bones=[hinge],
+             tracks=["opening 0 position 0:1.31,0.25,0 0.3:1.6,0.25,0 0.8:1.6,0.25,-1.1",
+                     "open 0 position 0:1.6,0.25,-1.1",
+                     "closing 0 position 0:1.6,0.25,-1.1 0.5:1.6,0.25,0 0.8:1.31,0.25,0",
+                     "closed 0 position 0:1.31,0.25,0"]),
+    ], position=(1.31, 0.25, z))])
+
+
+def bus(i, spec):
+    path = f"Buses/Bus{i}"
+    paths = []
+    for j in range(GROUP_SIZE):
+        z = 1.0 + 0.9 * j
+        seat_z = 1.8 - 1.0 * j
+        seat_x = -0.6 if j % 2 else 0.6
+        paths.append(obj(f"Path{j}", [comp("WaypointPath",
+                                           points=[r2((WAIT_X, -BUS_Y, z)), r2((DOOR[0] + 0.4, -BUS_Y, DOOR[1])),
+                                                   r2((seat_x, -BUS_Y + 0.35, seat_z))],
+                                           events=["2:SitNow", "0:StopAndTurnArround"])]))
+    doors = [door("DoorFront", DOOR[1]), door("DoorRear", -1.5)]
+    for d in doors:
+        d["children"][0]["components"][1]["fields"]["bones"] = [f"{path}/Doors/{d['name']}/Leaf"]
+    vf = vehicle_fields(spec)
+    vf.update(frontAxle=3.6, rearAxle=-3.0, track=2.1, wheelRadius=0.5)
+    cams = [
+        obj("DoorCam", [comp("Camera", fieldOfView=55, depth=2)], position=(5.5, 2.2, 8.5),
+            rotation=[12, -140, 0], active=False),
+        obj("FixedCam", [comp("Camera", fieldOfView=60, depth=2)], position=(0, 2.6, 5.2),
+            rotation=[8, 0, 0], active=False),
+        obj("FollowBack", position=(0, 1.0, 0)),
+        obj("FollowHigh", position=(0, 3.0, 0)),
+    ]
+    return obj(f"Bus{i}", [
+        comp("Rigidbody"),
+        comp("VehicleController", **vf),
+        comp("BusWorking", camcontrol=ref("Cameras", "CameraController"), doors=f"{path}/Doors",
+             parkingbar="Hud/Canvas/ParkingBar/Fill", vehicleControls="Hud/Canvas/VehicleControls",
+             gamecond=ref("LevelEnd", "GameCompleteScript"), TurnArround="Hud/Canvas/TurnAround",
+             fuelBars="Hud/Canvas/FuelPanel", time=ref("Timer", "TimeerScript"),
+             SpeedUppassengers="Hud/Canvas/SpeedUp", MiniMap="Hud/Canvas/MiniMapPanel",
+             sound=ref("SoundManager", "SoundManager"),
+             levelFailReason=ref("Hud/Canvas/FailDialog/Card/Reason", "Text"),
+             StopHereText=ref("Hud/Canvas/StopHere", "Text"), fadingEffect="Hud/Canvas/Fade"),
+    ], [
+        obj("Body", [comp("Model", kind="bus", primary=spec["body"], secondary=spec["stripe"])],
+            position=(0, -BUS_Y + 0.02, 0)),
+        obj("Shell", [comp("BoxCollider", size=[2.5, 2.6, 11.5])], position=(0, 1.4, 0)),
+        obj("DoorSensor", [comp("BoxCollider", size=[1.4, 2.0, 1.6], isTrigger=True)], position=(DOOR[0], 0.1, DOOR[1])),
+        obj("Doors", children=doors),
+        obj("passengers"),
+        obj("campos", children=cams),
+        obj("backlights", [], [
+            box("Left", (-0.9, 0.1, -6.02), (0.4, 0.25, 0.05), "#ff2a1aff", emission="#ff2a1aff"),
+            box("Right", (0.9, 0.1, -6.02), (0.4, 0.25, 0.05), "#ff2a1aff", emission="#ff2a1aff"),
+        ], active=False),
+        obj("carsignals", children=[
+            obj("Right", children=[box("Front", (1.2, 0.0, 6.02), (0.25, 0.2, 0.05), "#ffa41bff", emission="#ffa41bff"),
+                                   box("Back", (1.2, 0.4, -6.02), (0.25, 0.2, 0.05), "#ffa41bff", emission="#ffa41bff")],
+                active=False),
+            obj("Left", children=[box("Front", (-1.2, 0.0, 6.02), (0.25, 0.2, 0.05), "#ffa41bff", emission="#ffa41bff"),
+                                  box("Back", (-1.2, 0.4, -6.02), (0.25, 0.2, 0.05), "#ffa41bff", emission="#ffa41bff")],
+                active=False),
+        ]),
+        obj("Paths", children=paths),
+        obj("Icon", [comp("MapIcon", color="#f1c40fff", size=16, rotateWithObject=True)]),
+    ], active=False)
+
+
+# ---------------------------------------------------------------- HUD
+
+
+def hud():
+    """The level's panel: what the mission components reach by reference."""
+    def dialog(name, title, colour, children, size=(640, 380)):
+        return panel(name, fill(), DIM, shape="Rectangle", active=False, children=[
+            panel("Card", rect(size=size), PANEL, radius=22, children=[
+                label("Title", title, rect((0.5, 1), (0, -50), (size[0] - 40, 60)), 40, colour),
+            ] + children),
+        ])
+
+    fuel_panel = obj("FuelPanel", [rect((0, 1), (170, -60), (300, 70)), image(PANEL, radius=16),
+                                   comp("Animator", parameters=["open", "close"],
+                                        states=["idle 0", "opening 1.2", "filling 0", "closing 0.8"],
+                                        transitions=["idle -> opening open", "opening -> filling exit",
+                                                     "* -> closing close !open", "closing -> idle exit"])], [
+        label("Caption", "FUEL", rect((0, 0.5), (36, 0), (60, 40)), 20, YELLOW),
+        obj("TimeBar", [rect((0.5, 0.5), (15, 0), (170, 22)),
+                        comp("Slider", minValue=0, maxValue=300, value=300, interactable=False)], [
+            panel("Background", fill(), "#ffffff30", radius=11),
+            obj("Fill Area", [fill()], [panel("Fill", fill(), GREEN, radius=11)]),
+        ]),
+        label("Percent", "100%", rect((1, 0.5), (-32, 0), (60, 40)), 20, GREEN),
+    ])
+    return obj("Hud", children=[canvas("Canvas", [
+        obj("VehicleControls", [fill()], [
+            label("Hint", "", rect((0.5, 0), (0, 40), (900, 40)), 22, WHITE),
+        ]),
+        label("Cash", "0", rect((1, 1), (-120, -40), (200, 50)), 30, YELLOW),
+        fuel_panel,
+        label("Seconds", "", rect((0, 1), (170, -110), (300, 30)), 20, WHITE),
+        panel("MiniMapPanel", rect((1, 0), (-140, 140), (240, 240)), "#00000066", radius=120),
+        obj("ParkingBar", [rect((0.5, 0.78), size=(420, 26)), image("#00000080", radius=13)], [
+            obj("Fill", [fill(), image(GREEN, "Rounded", 13, fillMethod="Horizontal", fillOrigin=0, fillAmount=0)]),
+        ], active=True),
+        label("StopHere", "Stop at the bus stop", rect((0.5, 0.7), size=(600, 40)), 28, YELLOW, active=False),
+        label("TurnAround", "Wrong way! Turn around", rect((0.5, 0.65), size=(600, 40)), 30, RED, active=False),
+        obj("SpeedUp", [rect((1, 0.5), (-100, 0), (140, 60)), image(BLUE)], [
+            label("Caption", ">>", fill(), 28, WHITE)], active=False),
+        label("Fps", "", rect((0, 0), (80, 20), (160, 30)), 16, "#ffffffaa"),
+        obj("Fade", [fill(), image("#00000000", shape="Rectangle", raycastTarget=False),
+                     comp("ClipAnimation", clips=["fade 1.2"],
+                          tracks=["fade 0 Image.color 0:0,0,0,0 0.5:0,0,0,0.85 1.2:0,0,0,0"],
+                          bones=["Hud/Canvas/Fade"])]),
+        dialog("Objective", "LEVEL", YELLOW, [
+            label("Line", "", rect((0.5, 0.55), size=(560, 140)), 28, WHITE),
+        ]),
+        dialog("FuelDialog", "LOW FUEL", RED, [
+            label("Message", "Watch a video to fill up the tank?", rect((0.5, 0.55), size=(560, 120)), 26, WHITE),
+        ]),
+        dialog("CompleteDialog", "LEVEL COMPLETE", GREEN, [
+            label("TotalCash", "", rect((0.5, 0.55), size=(560, 60)), 36, YELLOW),
+        ]),
+        dialog("FailDialog", "LEVEL FAILED", RED, [
+            label("Reason", "", rect((0.5, 0.55), size=(560, 60)), 30, WHITE),
+        ]),
+    ])])
+
+
+def fix_parking_bar(h):
+    # The bar fills from the left; its fill image starts hidden until a stop begins.
+    canvas_obj = h["children"][0]
+    for c in canvas_obj["children"]:
+        if c["name"] == "ParkingBar":
+            c["active"] = True
+            c["children"][0]["active"] = False
+    return h
+
+
+# ---------------------------------------------------------------- the scene
+
+
+def level_scene():
+    mins = levels_min()
+    objective_lines = [lv[3] for lv in LEVELS]
+    shelters = [shelter(f"Shelter{k}", s) for k, s in enumerate(STATION_SITES)]
+    fuels = [fuel_station(f"FuelStation{k}", s, k) for k, s in enumerate(FUEL_SITES)]
+    scene = [
+        obj("Sun", [comp("Light", intensity=1.05, shadows=True, ambientSky="#a9c8e8ff", ambientGround="#6b6a55ff")],
+            rotation=[52, -35, 0]),
+        obj("Constants", [comp("Constants")]),
+        ground(),
+        streets(),
+        river(),
+        bridge("BridgeWest", -120),
+        bridge("BridgeEast", 120),
+        blocks(STATION_SITES, FUEL_SITES),
+        obj("Stations", children=shelters),
+        obj("FuelStations", children=fuels),
+        obj("MainCamera", [comp("Camera", fieldOfView=60, farClipPlane=700, depth=0, clearFlags="sky", backgroundColor="#8fc3e8ff"),
+                           comp("ChaseCamera", distance=16, height=6, lookHeight=2.0)], position=(0, 8, -20)),
+        obj("FollowCamera", [comp("Camera", fieldOfView=60, farClipPlane=700, depth=1),
+                             comp("SmoothFollow1", cameraSwitchView=["Buses/Bus0/campos/FollowBack"])],
+            active=False),
+        obj("MapCamera", [comp("Camera", fieldOfView=60, farClipPlane=1500, depth=3)], position=(0, 700, 60),
+            rotation=[90, 0, 0], active=False),
+        obj("Cameras", [comp("CameraController", smooth=ref("FollowCamera", "SmoothFollow1"),
+                             chaseCam=ref("MainCamera", "ChaseCamera"))]),
+        obj("MapManager", [comp("MapManager", mapCamera="MapCamera", MainCamera="MainCamera",
+                                MiniMapCanvas="Hud/Canvas/MiniMapPanel", CancelBtn="Hud/Canvas/SpeedUp",
+                                mainCanvas="Hud/Canvas/VehicleControls", mapHint="Hud/Canvas/StopHere")]),
+        obj("MiniMap", [comp("MiniMap", radius=140, rotateWithTarget=True)]),
+        sound_manager("", ("radio1", "radio2", "radio3")),
+        fix_parking_bar(hud()),
+        obj("FPS", [comp("FPSDisplay", fpsText=ref("Hud/Canvas/Fps", "Text"))]),
+        obj("Panel", [comp("GameControl")]),
+        obj("LevelEnd", [comp("GameCompleteScript", LevelCompDialog="Hud/Canvas/CompleteDialog",
+                              LevelFailDialog="Hud/Canvas/FailDialog", sound=ref("SoundManager", "SoundManager"),
+                              TotalCash=ref("Hud/Canvas/CompleteDialog/Card/TotalCash", "Text"))]),
+        obj("Timer", [comp("TimeerScript", gamecond=ref("LevelEnd", "GameCompleteScript"), levelsMin=mins,
+                           timebar=ref("Hud/Canvas/FuelPanel/TimeBar", "Slider"),
+                           percentgText=ref("Hud/Canvas/FuelPanel/Percent", "Text"),
+                           FuelShortDialoge="Hud/Canvas/FuelDialog", seconds=ref("Hud/Canvas/Seconds", "Text"),
+                           levelFailReasonText=ref("Hud/Canvas/FailDialog/Card/Reason", "Text"))]),
+        obj("Levels", [comp("LevelManager", objectivedialoge="Hud/Canvas/Objective",
+                            cashtext=ref("Hud/Canvas/Cash", "Text"))], level_containers()),
+        obj("StartMarks", children=[start_mark(f"Marks{k + 1}", lv[0]) for k, lv in enumerate(LEVELS)]),
+        obj("Buses", [comp("VehicleManager", campos=ref("Cameras", "CameraController"),
+                           controls=ref("Panel", "GameControl"), miniMap=ref("MiniMap", "MiniMap"),
+                           levels="StartMarks")], [bus(i, b) for i, b in enumerate(BUSES)]),
+    ]
+    return scene, mins, objective_lines
+
+
+def roads_json(mins):
+    return {
+        "laneOffset": LANE,
+        "roadWidth": ROAD_W,
+        "nodes": {k: list(v) for k, v in NODES.items()},
+        "edges": [list(e) for e in EDGES],
+        "levels": [{"start": list(lv[0]), "stops": [list(STATION_SITES[lv[1]]), list(STATION_SITES[lv[2]])],
+                    "minutes": mins[k], "metres": round(route_metres(lv))} for k, lv in enumerate(LEVELS)],
+        "fuel": [list(s) for s in FUEL_SITES],
+    }
+
+
+def main():
+    scene, mins, lines = level_scene()
+    write(os.path.join(CONTENT, "scenes", "Level.json"), scene)
+    with open(os.path.join(CONTENT, "roads.json"), "w") as f:
+        json.dump(roads_json(mins), f, indent=1)
+        f.write("\n")
+    for k, lv in enumerate(LEVELS):
+        print(f"level {k + 1}: {round(route_metres(lv))} m, {mins[k]} min")
+
+
+if __name__ == "__main__":
+    main()
