@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -72,6 +73,7 @@ struct Window::Impl {
     detail::EventTranslator translator;
     KeyboardTilt tilt;
     bool gamepads = false;
+    bool unpacedSwap = false;   // the offscreen driver's swap
 
     // SDL counts subsystem starts, so every window starts and stops its own.
     bool init() {
@@ -112,6 +114,8 @@ std::unique_ptr<Window> Window::create(const WindowDef& def) {
         return nullptr;
     }
     SDL_GL_SetSwapInterval(def.vsync ? 1 : 0);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    impl->unpacedSwap = driver && std::string_view(driver) == "offscreen";
     std::unique_ptr<Window> w(new Window(std::move(impl)));
     w->fullscreen_ = def.fullscreen;
     w->refreshSizes();
@@ -190,7 +194,13 @@ void Window::setFullscreen(bool on) {
     refreshSizes();
 }
 
-void Window::present() { SDL_GL_SwapWindow(impl_->window); }
+// SDL's offscreen driver draws into a pbuffer whose swap never waits for the GPU: nothing
+// paces the frames, and the software renderer keeps every frame's streamed buffers alive until
+// it catches up, about 2 MB a frame. Waiting for the frame there is what a real swap does.
+void Window::present() {
+    SDL_GL_SwapWindow(impl_->window);
+    if (impl_->unpacedSwap) glFinish();
+}
 
 void Window::makeCurrent() { SDL_GL_MakeCurrent(impl_->window, impl_->surface->context); }
 
