@@ -140,7 +140,9 @@ void GameControl::onStart() {
 void GameControl::onUpdate() {
     if (!engine::Input::backPressed()) return;
     if (shown(pauseDialoge)) ResumeButtonClicked(nullptr);
-    else PauseButtonClicked(nullptr);
+    // Something else has frozen the game (the complete or fail dialog, the low-fuel offer, the
+    // map): pausing now would let the resume set the game running again behind it.
+    else if (engine::Time::timeScale() > 0.0f) PauseButtonClicked(nullptr);
 }
 
 void GameControl::click() const {

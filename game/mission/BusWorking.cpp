@@ -26,6 +26,7 @@
 #include "game/mission/LevelServices.h"
 #include "game/mission/PassengerController.h"
 #include "game/mission/VehicleManager.h"
+#include "game/traffic/DetectPlayerAhead.h"
 
 int BusWorking::passengerSittingCount = 0;
 
@@ -117,7 +118,7 @@ void BusWorking::onTriggerEnter(engine::Collider& other) {
     if (o.compareTag("pumpparking")) enterPump(o);
     engine::log("Trigger enter in :" + o.tag());
     if (o.compareTag("trafic")) {
-        if (auto* agent = o.getComponentInParent<engine::NavAgent>()) traficspeed = agent->speed();
+        traficspeed = DetectPlayerAhead::resumeSpeed(o);
         if (auto* mover = o.getComponentInParent<engine::PathMover>()) mover->changeSpeed(0.0f);
     }
     if (o.compareTag("water")) {

@@ -65,14 +65,7 @@ void checkparking::onTriggerStay(engine::Collider& other) {
 void checkparking::onTriggerEnter(engine::Collider& other) {
     engine::GameObject& o = other.gameObject();
     if (!o.compareTag("trafic")) return;
-    // A car that is standing at this moment (stopped for the bus a frame ago, or held by the
-    // bus's own zone) keeps its cruising speed as the one to drive on at: its 0 would hold it for
-    // ever once it leaves.
-    auto* agent = o.getComponentInParent<engine::NavAgent>();
-    if (agent && agent->speed() > 0.0f)
-        traficspeed = agent->speed();
-    else if (auto* cruise = o.getComponentInParent<DetectPlayerAhead>())
-        traficspeed = cruise->prevspeed;
+    traficspeed = DetectPlayerAhead::resumeSpeed(o);
     auto* mover = o.getComponentInParent<engine::PathMover>();
     if (mover && mover->agent()) mover->agent()->setSpeed(0.0f);
 }
@@ -126,7 +119,7 @@ void checkparking::bayDone() {
     if (controls) controls->setActive(false);
     if (auto* pause = getComponent<engine::RigidbodyPause>()) pause->setPaused(true);
     if (auto* engineAudio = getComponent<engine::VehicleEngineAudio>()) engineAudio->setEnabled(false);
-    if (controllers) (void)controllers->call("BreakButtonPressed");
+    if (controllers) controllers->BreakButtonPressed();
     if (campos) campos->RotateCam(&gameObject());
     startSequence(completeAfterDelay());
 }

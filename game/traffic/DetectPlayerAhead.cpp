@@ -66,4 +66,11 @@ void DetectPlayerAhead::resume() {
     setPathSpeed(prevspeed);
 }
 
+float DetectPlayerAhead::resumeSpeed(engine::GameObject& car) {
+    auto* agent = car.getComponentInParent<engine::NavAgent>();
+    if (agent && agent->speed() > 0.0f) return agent->speed();
+    if (auto* cruise = car.getComponentInParent<DetectPlayerAhead>()) return cruise->prevspeed;
+    return agent ? agent->speed() : 0.0f;
+}
+
 ENGINE_REGISTER_COMPONENT(DetectPlayerAhead);

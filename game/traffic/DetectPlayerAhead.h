@@ -19,6 +19,11 @@ class DetectPlayerAhead final : public engine::Component {
 public:
     static void describe(engine::Fields<DetectPlayerAhead>& fields);
 
+    /// The speed (m/s) a traffic car held by the bus should drive on at: its agent's speed now,
+    /// or, when it stands at this moment (stopped for the bus a frame ago), its cruising speed,
+    /// since keeping the 0 would hold it for ever.
+    [[nodiscard]] static float resumeSpeed(engine::GameObject& car);
+
     /// Metres each sensor looks ahead.
     static constexpr float kSensorRange = 10.0f;
 

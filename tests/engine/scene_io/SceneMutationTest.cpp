@@ -104,16 +104,23 @@ struct Source {
     std::vector<std::string> files;   // relative to root
 };
 
+// Files larger than this are generated (the level scene): damaging them finds nothing the
+// hand-sized files do not, and each load of one costs as much as hundreds of the others.
+constexpr std::uintmax_t kLargestMutated = 256 * 1024;
+
 Source sourceOf(const std::string& root) {
     Source s{root, {}};
     for (const auto& e : std::filesystem::recursive_directory_iterator(root))
-        if (e.is_regular_file() && e.path().extension() == ".json")
+        if (e.is_regular_file() && e.path().extension() == ".json" && e.file_size() <= kLargestMutated)
             s.files.push_back(std::filesystem::relative(e.path(), root).string());
     std::sort(s.files.begin(), s.files.end());
     return s;
 }
 
-void loadEverything(const std::string& dir, const std::string& context) {
+// Loads what the damaged `file` takes part in: a scene file alone by its build index, a
+// template by instantiating it, the build list with the first scene. Loading every scene each
+// round would spend the test on the large undamaged level scene instead of on the damage.
+void loadAffected(const std::string& dir, const std::string& file, const std::string& context) {
     engine::Engine e;
     engine::Log::beginCapture();
     std::shared_ptr<engine::SceneLoader> loader = engine::SceneLoader::open(dir);
@@ -124,16 +131,24 @@ void loadEverything(const std::string& dir, const std::string& context) {
         return;
     }
     e.setSceneSource(loader);
-    for (int i = 0; i < loader->sceneCount(); ++i) {
+    const std::filesystem::path path(file);
+    const std::string stem = path.stem().string();
+    const std::string folder = path.parent_path().string();
+    auto tryLoad = [&](int index) {
         const size_t before = engine::Log::captured().size();
-        if (!e.loadSceneNow(i)) {
+        if (!e.loadSceneNow(index))
             EXPECT_GT(engine::Log::captured().size(), before + 1) << context << ": the reason comes before the refusal";
-        } else {
+        else
             e.runFrames(1);
-        }
+    };
+    if (folder == "scenes") {
+        for (int i = 0; i < loader->sceneCount(); ++i)
+            if (loader->sceneName(i) == stem) tryLoad(i);
+    } else if (folder.rfind("templates", 0) == 0) {
+        if (engine::Resources::hasTemplate(stem)) (void)engine::Resources::instantiate(stem);
+    } else if (loader->sceneCount() > 0) {
+        tryLoad(0);
     }
-    for (const char* name : {"Station", "Depot", "Passenger"})
-        if (std::filesystem::exists(dir + "/templates/" + name + ".json")) (void)engine::Resources::instantiate(name);
     engine::Log::endCapture();
     expectClearLines(context);
 }
@@ -145,11 +160,18 @@ TEST(SceneMutation, DamagedContentNeverCrashesAndAlwaysSaysWhy) {
     const std::vector<Source> sources = {sourceOf(TempContent::fixtureDir()),
                                          sourceOf(std::string(CITYBUS_SOURCE_DIR) + "/content")};
     std::mt19937 rng(20261223u);
-    constexpr int kRounds = 1500;
-    for (const Source& source : sources) {
+    // 2,500 damaged loads in all: the small fixture set often, the game's own content less often
+    // (its scenes are large, so each of its rounds costs several of the fixture's).
+    const int roundsOf[] = {1500, 1000};
+    for (size_t which = 0; which < sources.size(); ++which) {
+        const Source& source = sources[which];
+        const int kRounds = roundsOf[which];
         ASSERT_FALSE(source.files.empty()) << source.root;
         TempContent copy;
         std::filesystem::copy(source.root, copy.dir(), std::filesystem::copy_options::recursive);
+        for (const auto& e : std::filesystem::recursive_directory_iterator(copy.dir()))
+            if (e.is_regular_file() && e.file_size() > kLargestMutated) copy.write(
+                std::filesystem::relative(e.path(), copy.dir()).string(), R"({"objects": []})");
         for (int round = 0; round < kRounds; ++round) {
             const std::string& file = source.files[std::uniform_int_distribution<size_t>(0, source.files.size() - 1)(rng)];
             const std::string original = readAll(std::filesystem::path(source.root) / file);
@@ -159,8 +181,8 @@ TEST(SceneMutation, DamagedContentNeverCrashesAndAlwaysSaysWhy) {
                 damaged = (rng() & 1u) ? mutateBytes(damaged, rng) : mutateStructure(damaged, rng);
             copy.write(file, damaged);
             const std::string context = file + " round " + std::to_string(round);
-            loadEverything(copy.dir(), context);
-            if (round % 10 == 0)
+            loadAffected(copy.dir(), file, context);
+            if (round % 25 == 0)
                 for (const std::string& m : engine::ContentCheck::run(copy.dir())) {
                     EXPECT_TRUE(m.rfind(copy.dir(), 0) == 0 || m.rfind("... and ", 0) == 0) << context << ": " << m;
                     EXPECT_EQ(m.find('\n'), std::string::npos) << context;

@@ -127,6 +127,17 @@ TEST_F(ControlPanel, BackKeyPausesAndResumesAndEveryPauseShowsAnInterstitial) {
     EXPECT_EQ(services.count("ShowInterstitial"), 2);
 }
 
+TEST_F(ControlPanel, BackKeyLeavesAGameFrozenByAnotherDialogAsItIs) {
+    // The level has ended (or the low-fuel offer is up): the game stands still behind it, and
+    // pause then resume must not set it running again.
+    engine::Time::setTimeScale(0.0f);
+    pressBack();
+    EXPECT_FALSE(panel.pauseDialoge->activeSelf());
+    pressBack();
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_EQ(services.count("ShowInterstitial"), 0);
+}
+
 TEST_F(ControlPanel, SceneChangesReloadTheLevelOrGoToTheMenu) {
     struct Case {
         const char* name;

@@ -18,6 +18,7 @@
 #include "game/driving/TimeerScript.h"
 #include "game/mission/GameCompleteScript.h"
 #include "game/mission/PassengerController.h"
+#include "game/traffic/DetectPlayerAhead.h"
 #include "tests/game/support/GameFixture.h"
 
 using engine::GameObject;
@@ -387,6 +388,15 @@ TEST_F(BusStop, TrafficInTheBusZoneIsHeldUntilItLeaves) {
     enter(car);
     EXPECT_EQ(mover.speed(), 0.0f);
     EXPECT_EQ(work.traficspeed, 8.0f);
+    exit(car);
+    EXPECT_EQ(mover.speed(), 8.0f);
+
+    // Standing when it enters (stopped for the bus a frame ago): it still drives on at its
+    // cruising speed, not at the 0 it had.
+    car->addComponent<DetectPlayerAhead>();
+    engine.runFrames(1);
+    agent.setSpeed(0.0f);
+    enter(car);
     exit(car);
     EXPECT_EQ(mover.speed(), 8.0f);
 }
