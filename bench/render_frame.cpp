@@ -1,7 +1,10 @@
 // Frame time of a reference street scene at 1280×720 on whatever GL the machine gives (the
 // software renderer under SDL_VIDEODRIVER=offscreen): shadows off (preset 3) and on (preset 4),
 // at render scale 1 and 0.5. Each iteration draws, presents and waits for the GPU. Run with
-// LP_NUM_THREADS=2 to measure llvmpipe on two cores.
+// LP_NUM_THREADS=2 and `taskset -c 0,1` to measure llvmpipe on two cores.
+// BM_RenderScene draws the game's own scenes the same way (1 main menu, 4 garage, 5 level with
+// level 1), loaded as the game loads them, a few simulated seconds in. Target: 30 fps or more
+// with shadows off at render scale 1.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -27,6 +30,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "app/GameRuntime.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene_io/SceneLoader.h"
+#include "game/menus/ModeSelection.h"
+#include "game/saved/PrefKeys.h"
 
 using namespace engine;
 
@@ -188,7 +196,77 @@ void BM_RenderFrame(benchmark::State& state) {
     }
 }
 
+// The game's runtime, as the executable assembles it, in a hidden window.
+struct SceneBench {
+    Engine engine;
+    Renderer* renderer = nullptr;
+    int scene = -1;
+
+    SceneBench() {
+        Log::setStdout(false);
+        char tmpl[] = "/tmp/citybus-bench-render-XXXXXX";
+        const char* dir = mkdtemp(tmpl);
+        if (!dir) return;
+        Prefs::open(dir);
+        app::RuntimeDef def;
+        def.hiddenWindow = true;
+        def.contentDir = SceneLoader::defaultContentDir();
+        def.dataDir = dir;
+        if (!app::assembleRuntime(engine, def)) return;
+        renderer = engine.subsystem<Renderer>();
+    }
+    ~SceneBench() { app::disassembleRuntime(); }
+
+    bool show(int index) {
+        if (index == scene) return true;
+        if (index == 5) {
+            PrefKeys::levelno.set(1);
+            ModeSelection::FreeMoode = false;
+        }
+        if (!engine.loadSceneNow(index)) return false;
+        scene = index;
+        engine.runSeconds(3.0f);   // the scene settles: start steps, first traffic, open animations
+        return true;
+    }
+};
+
+SceneBench& sceneBench() {
+    static SceneBench b;
+    return b;
+}
+
+void BM_RenderScene(benchmark::State& state) {
+    SceneBench& b = sceneBench();
+    if (!b.renderer) {
+        state.SkipWithError("no GL context (set SDL_VIDEODRIVER=offscreen)");
+        return;
+    }
+    if (!b.show(static_cast<int>(state.range(0)))) {
+        state.SkipWithError("the scene did not load");
+        return;
+    }
+    Quality::set(state.range(1) ? 4 : 3);
+    Quality::setRenderScale(static_cast<float>(state.range(2)) / 100.0f);
+    b.renderer->render();
+    b.renderer->finish();
+    for (auto _ : state) {
+        b.renderer->render();
+        b.renderer->finish();
+    }
+    const RenderStats& s = b.renderer->stats();
+    state.counters["draws"] = s.drawCalls;
+    state.counters["triangles"] = static_cast<double>(s.triangles);
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 }  // namespace
+
+BENCHMARK(BM_RenderScene)
+    ->ArgNames({"scene", "shadows", "scale%"})
+    ->ArgsProduct({{1, 4, 5}, {0, 1}, {100, 50}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0);
 
 BENCHMARK(BM_RenderFrame)
     ->ArgNames({"shadows", "scale%"})

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Sequence.h"
@@ -13,6 +14,9 @@ class Transform;
 class Collider;          // engine/physics
 struct Collision;        // engine/physics
 class ComponentType;
+namespace detail {
+struct FramePhases;
+}
 
 /// A behaviour attached to a GameObject. The engine calls its steps (all optional overrides):
 /// onAwake once when its object is first active; onEnable/onDisable whenever it becomes active
@@ -90,6 +94,7 @@ protected:
 private:
     friend class GameObject;
     friend class World;
+    friend struct detail::FramePhases;
 
     GameObject* owner_ = nullptr;
     mutable const ComponentType* type_ = nullptr;
@@ -99,6 +104,36 @@ private:
     bool enabledCalled_ = false;   // onEnable ran and onDisable has not
     bool startQueued_ = false;
     bool destroyed_ = false;
+    // Which of onUpdate / onFixedUpdate / onLateUpdate the class overrides (detail::FramePhases
+    // bits); the world calls only those. All set until the class is known, so nothing is missed.
+    unsigned char phases_ = 0x7;
 };
+
+namespace detail {
+
+/// The frame steps a component class overrides, found from its type at compile time, so the
+/// world's per-frame loops visit only components that do something in them. An override the
+/// probe cannot see (declared private or protected in the class) counts as overriding.
+struct FramePhases {
+    static constexpr unsigned char kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4;
+
+    template <class T>
+    static constexpr unsigned char of() {
+        unsigned char p = 0;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::onUpdate), void (Component::*)()>; })
+            p |= kUpdate;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::onFixedUpdate), void (Component::*)()>; })
+            p |= kFixedUpdate;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::onLateUpdate), void (Component::*)()>; })
+            p |= kLateUpdate;
+        return p;
+    }
+    template <class T>
+    static void mark(T& c) {
+        c.phases_ = of<T>();
+    }
+};
+
+}  // namespace detail
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Value.h"
 
 namespace engine {
@@ -226,7 +227,11 @@ template <class T>
 const ComponentType& ComponentRegistry::add(std::string name) {
     ComponentType& t = insert(std::move(name), typeid(T));
     if constexpr (std::is_default_constructible_v<T>) {
-        t.create = [] { return std::unique_ptr<Component>(new T()); };
+        t.create = [] {
+            auto c = std::make_unique<T>();
+            detail::FramePhases::mark(*c);
+            return std::unique_ptr<Component>(std::move(c));
+        };
     }
     if constexpr (Describable<T>) {
         Fields<T> f(t);

@@ -74,6 +74,7 @@ public:
     T& addComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
+        detail::FramePhases::mark(ref);
         attach(std::move(c));
         return ref;
     }

@@ -79,6 +79,9 @@ void World::forEachObject(const std::function<void(GameObject&)>& fn) const {
 
 void World::attach(Component& c) {
     components_.push_back(&c);
+    if (c.phases_ & detail::FramePhases::kUpdate) updaters_.push_back(&c);
+    if (c.phases_ & detail::FramePhases::kFixedUpdate) fixedUpdaters_.push_back(&c);
+    if (c.phases_ & detail::FramePhases::kLateUpdate) lateUpdaters_.push_back(&c);
     if (batchDepth_ > 0) {
         batched_.push_back(&c);
         return;
@@ -112,9 +115,9 @@ void World::disable(Component& c) {
 }
 
 void World::runFixedUpdate() {
-    const size_t n = components_.size();
+    const size_t n = fixedUpdaters_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = fixedUpdaters_[i];
         if (c->started_ && c->enabledCalled_) c->onFixedUpdate();
     }
 }
@@ -132,17 +135,17 @@ void World::runStarts() {
 
 void World::runStartAndUpdate() {
     runStarts();
-    const size_t n = components_.size();
+    const size_t n = updaters_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = updaters_[i];
         if (c->started_ && c->enabledCalled_) c->onUpdate();
     }
 }
 
 void World::runLateUpdate() {
-    const size_t n = components_.size();
+    const size_t n = lateUpdaters_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = lateUpdaters_[i];
         if (c->started_ && c->enabledCalled_) c->onLateUpdate();
     }
 }
@@ -310,7 +313,8 @@ void World::flushDestroyed() {
                 for (auto& fn : destroyListeners_) fn(*g);
             }
         }
-        std::erase_if(components_, [&](Component* c) { return dying.count(c) > 0; });
+        for (auto* list : {&components_, &updaters_, &fixedUpdaters_, &lateUpdaters_})
+            std::erase_if(*list, [&](Component* c) { return dying.count(c) > 0; });
         std::erase_if(pendingStart_, [&](Component* c) { return dying.count(c) > 0; });
         std::erase_if(batched_, [&](Component* c) { return dying.count(c) > 0; });
         for (Component* c : lone) {

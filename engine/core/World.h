@@ -100,6 +100,10 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> components_;       // live, in creation order
+    // The live components whose class overrides each frame step, in creation order.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> fixedUpdaters_;
+    std::vector<Component*> lateUpdaters_;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> batched_;
     std::vector<GameObject*> toDestroy_;

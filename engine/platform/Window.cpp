@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -28,11 +29,24 @@ void requestGlAttributes() {
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 }
 
+// On X11, GL through EGL shows the first frame about 30 ms sooner than through GLX, which
+// probes its extensions with a throw-away window and context of its own. SDL reads the hint when
+// its video starts. An X server without EGL falls back to GLX; SDL_VIDEO_X11_FORCE_EGL=0 in the
+// environment chooses GLX outright. Other video drivers ignore the hint.
+bool startVideoWithGl() {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "1", SDL_HINT_DEFAULT);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (SDL_GL_LoadLibrary(nullptr) == 0) return true;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "0", SDL_HINT_OVERRIDE);
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+}
+
 // The first window keeps SDL's video and its GL library loaded for the rest of the process:
 // unloading and reloading the GL driver for every window costs time, and a driver unloaded
 // before exit leaves allocations the leak checker cannot name or suppress.
 void keepVideoLoaded() {
-    static const bool kept = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+    static const bool kept = startVideoWithGl();
     (void)kept;
 }
 
@@ -59,6 +73,7 @@ struct Window::Impl {
     detail::EventTranslator translator;
     KeyboardTilt tilt;
     bool gamepads = false;
+    bool unpacedSwap = false;   // the offscreen driver's swap
 
     // SDL counts subsystem starts, so every window starts and stops its own.
     bool init() {
@@ -99,6 +114,8 @@ std::unique_ptr<Window> Window::create(const WindowDef& def) {
         return nullptr;
     }
     SDL_GL_SetSwapInterval(def.vsync ? 1 : 0);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    impl->unpacedSwap = driver && std::string_view(driver) == "offscreen";
     std::unique_ptr<Window> w(new Window(std::move(impl)));
     w->fullscreen_ = def.fullscreen;
     w->refreshSizes();
@@ -177,7 +194,13 @@ void Window::setFullscreen(bool on) {
     refreshSizes();
 }
 
-void Window::present() { SDL_GL_SwapWindow(impl_->window); }
+// SDL's offscreen driver draws into a pbuffer whose swap never waits for the GPU: nothing
+// paces the frames, and the software renderer keeps every frame's streamed buffers alive until
+// it catches up, about 2 MB a frame. Waiting for the frame there is what a real swap does.
+void Window::present() {
+    SDL_GL_SwapWindow(impl_->window);
+    if (impl_->unpacedSwap) glFinish();
+}
 
 void Window::makeCurrent() { SDL_GL_MakeCurrent(impl_->window, impl_->surface->context); }
 
