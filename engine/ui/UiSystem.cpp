@@ -118,6 +118,8 @@ PointerTarget* UiSystem::handlerFor(GameObject* hit) {
 void UiSystem::release(size_t index, Vec2 position, bool inside) {
     const Capture cap = captures_[index];
     captures_.erase(captures_.begin() + static_cast<std::ptrdiff_t>(index));
+    // A scripted hold ends with its capture, however it ends (its widget may have gone away).
+    std::erase_if(scripted_, [&](const auto& s) { return s.second == cap.pointerId; });
     PointerEventData data;
     data.pointerId = cap.pointerId;
     data.position = position;

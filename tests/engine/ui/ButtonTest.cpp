@@ -127,6 +127,11 @@ TEST_F(ButtonTest, HeldPressReleasesWhenTheButtonGoesAway) {
     e.runFrames(1);
     EXPECT_EQ(probe->calls, (std::vector<std::string>{"Named(down)", "Named(up)"}));
     EXPECT_FALSE(button->isPressed());
+
+    // Shown again, it can be held again by the same scripted finger.
+    buttonObject->setActive(true);
+    EXPECT_TRUE(ui->pressDown(*buttonObject));
+    EXPECT_TRUE(button->isPressed());
 }
 
 TEST_F(ButtonTest, ShortcutKeysPressTheTopmostButtonWhileHeld) {
