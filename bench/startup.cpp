@@ -25,7 +25,7 @@ void BM_Startup(benchmark::State& state) {
     std::vector<std::string> args = {"--frames", "1", "--scene", std::to_string(scene)};
     if (scene == 5) args.insert(args.end(), {"--level", "1"});
     const char* mark = video == probe::Video::Headless ? "frame" : "present";
-    (void)probe::launch(video, args);   // warm: the save file exists, the files are in the page cache
+    (void)probe::launch(video, args);  // warm: the save file exists, the files are in the page cache
     double exitMs = 0, bestMs = 1e9;
     for (auto _ : state) {
         const probe::Run r = probe::launch(video, args);

@@ -27,15 +27,15 @@ inline long long nowNs() {
 struct Mark {
     std::string what;
     long count = 0;
-    long long ns = 0;   ///< from launch
+    long long ns = 0;  ///< from launch
     long rssKb = 0;
     long hwmKb = 0;
 };
 
 struct Run {
     std::vector<Mark> marks;
-    long long exitNs = 0;   ///< launch → process gone
-    bool ok = false;        ///< exited with status 0
+    long long exitNs = 0;  ///< launch → process gone
+    bool ok = false;       ///< exited with status 0
 
     [[nodiscard]] std::optional<Mark> find(const std::string& what, long count) const {
         for (const Mark& m : marks)
@@ -70,8 +70,10 @@ inline Run launch(Video video, std::vector<std::string> args, const std::string&
         setenv("CITYBUS_PROBE_MARKS", marks.c_str(), 1);
         setenv("LD_PRELOAD", CITYBUS_PROBE, 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        if (video == Video::Offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        else unsetenv("SDL_VIDEODRIVER");
+        if (video == Video::Offscreen)
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        else
+            unsetenv("SDL_VIDEODRIVER");
         const int devnull = open("/dev/null", O_WRONLY);
         dup2(devnull, 1);
         dup2(devnull, 2);
