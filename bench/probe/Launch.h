@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -44,12 +45,17 @@ struct Run {
     }
 };
 
-/// A fresh save folder for this process's runs (a first launch makes the save file).
+/// A fresh save folder for this process's runs (a first launch makes the save file), removed
+/// when the benchmark exits.
 inline const std::string& dataDir() {
+    static char made[] = "/tmp/citybus-bench-XXXXXX";  // outlives every static string
     static const std::string dir = [] {
-        char tmpl[] = "/tmp/citybus-bench-XXXXXX";
-        const char* d = mkdtemp(tmpl);
-        return std::string(d ? d : "/tmp");
+        if (!mkdtemp(made)) return std::string("/tmp");
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(made, ec);
+        });
+        return std::string(made);
     }();
     return dir;
 }
