@@ -37,6 +37,7 @@ namespace {
 
 constexpr int kMainMenu = 1, kModeSelection = 2, kLevelMap = 3, kGarage = 4, kLevel = 5;
 constexpr int kSettle = 40;   // frames a person takes to look at a new screen (0.8 s)
+constexpr int kGlance = 15;   // frames before an advert's close button is hit (0.3 s)
 
 void visit(engine::GameObject& o, const std::function<void(engine::GameObject&)>& fn) {
     if (!o.activeInHierarchy() || o.destroyed()) return;
@@ -44,31 +45,52 @@ void visit(engine::GameObject& o, const std::function<void(engine::GameObject&)>
     for (const auto& c : o.children()) visit(*c, fn);
 }
 
-/// Every active button on the active canvases, bottom to top; gathered once a frame, since the
-/// autopilot looks for several of them every frame.
-const std::vector<engine::GameObject*>& activeButtons() {
-    static std::vector<engine::GameObject*> buttons;
-    static std::int64_t gathered = -1;
-    if (gathered == engine::Time::frameCount()) return buttons;
-    gathered = engine::Time::frameCount();
+/// Every active button on the active canvases, bottom to top. Gathering them walks the whole
+/// UI, so it is done again only every few frames, or at once when objects came or went (a
+/// scene load, a destroyed widget: the world's component count tells).
+const std::vector<engine::ui::Button*>& activeButtons() {
+    static std::vector<engine::ui::Button*> buttons;
+    static std::int64_t gathered = -1000;
+    static std::size_t components = 0;
+    static int loads = -1;
+    const std::int64_t frame = engine::Time::frameCount();
+    const std::size_t count = engine::World::current().componentCount();
+    const int sceneLoads = engine::Engine::current().sceneLoadCount();
+    if (frame - gathered < 10 && count == components && sceneLoads == loads) return buttons;
+    gathered = frame;
+    components = count;
+    loads = sceneLoads;
     buttons.clear();
     std::vector<engine::ui::Canvas*> canvases = engine::ui::Canvas::active();
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const engine::ui::Canvas* a, const engine::ui::Canvas* b) { return a->sortOrder() < b->sortOrder(); });
     for (engine::ui::Canvas* canvas : canvases)
         visit(canvas->gameObject(), [](engine::GameObject& o) {
-            auto* b = o.getComponent<engine::ui::Button>();
-            if (b && b->interactable()) buttons.push_back(&o);
+            if (auto* b = o.getComponent<engine::ui::Button>()) buttons.push_back(b);
         });
     return buttons;
 }
 
-/// The topmost active button that calls `operation`.
+/// The topmost shown, pressable button that calls `operation`.
 engine::GameObject* findButton(std::string_view operation) {
     engine::GameObject* found = nullptr;
-    for (engine::GameObject* o : activeButtons())
-        if (o->getComponent<engine::ui::Button>()->calls(operation)) found = o;
+    for (engine::ui::Button* b : activeButtons())
+        if (b->interactable() && b->gameObject().activeInHierarchy() && b->calls(operation)) found = &b->gameObject();
     return found;
+}
+
+/// The traffic cars of the scene ("trafic"), gathered again only when objects came or went.
+const std::vector<engine::GameObject*>& trafficCars() {
+    static std::vector<engine::GameObject*> cars;
+    static std::size_t components = 0;
+    static int loads = -1;
+    const std::size_t count = engine::World::current().componentCount();
+    const int sceneLoads = engine::Engine::current().sceneLoadCount();
+    if (count == components && sceneLoads == loads) return cars;
+    components = count;
+    loads = sceneLoads;
+    cars = engine::GameObject::findAllWithTag("trafic");
+    return cars;
 }
 
 template <class T>
@@ -89,6 +111,8 @@ float yawOf(const engine::GameObject& o) {
 Autopilot::Autopilot(AutopilotDef def, RoadGraph roads) : def_(def), roads_(std::move(roads)) {}
 
 void Autopilot::say(const std::string& line) const {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
     engine::log(line);
 }
 
@@ -139,7 +163,8 @@ void Autopilot::enterScene(int index) {
     levelOver_ = false;
     pedalsFound_ = false;
     directInputs_ = false;
-    gas_ = brake_ = false;
+    gas_ = brake_ = left_ = right_ = false;
+    gasDuty_ = 0.0f;
     driver_ = AutopilotDriver{};
     engine::Input::setAccelerometer({0.0f, -1.0f, 0.0f});
     if (index == kLevel) levelStart_ = engine::Time::unscaledTime();
@@ -150,7 +175,7 @@ void Autopilot::enterScene(int index) {
 bool Autopilot::closeOverlays() {
     for (const char* op : {"CloseAd", "ConsentYes", "NotNow", "CloseDebugger"}) {
         if (!findButton(op)) continue;
-        if (++overlayFrames_ >= kSettle) {
+        if (++overlayFrames_ >= kGlance) {
             overlayFrames_ = 0;
             (void)tap(op);
         }
@@ -260,7 +285,10 @@ void Autopilot::startDriving() {
         return;
     }
     if (step_ == 1 && waitFrames_ <= 0) {
-        if (tap("TiltControl")) {
+        // Tilt steers smoothly; with the tilt sensitivity at nothing (never set in the
+        // settings) a person takes the steering buttons instead.
+        tilt_ = engine::VehiclePreferences::getFloat("tiltsens") >= 0.1f;
+        if (tap(tilt_ ? "TiltControl" : "ButtonControl")) {
             step_ = 2;
             pedalsFound_ = findButton("RaceButtonPressed") != nullptr;
             directInputs_ = !pedalsFound_;
@@ -365,7 +393,9 @@ void Autopilot::planLeg(engine::GameObject& bus, int stop) {
     std::vector<DirectedStreet> streets;
     if (!def_.freeRide && stop < static_cast<int>(stops.size())) {
         // Stations further on are passed by on other streets, so that no stop is made early.
-        std::set<DirectedStreet> avoid(stops.begin() + stop + 1, stops.end());
+        // Roadworks close whole streets.
+        std::set<DirectedStreet> avoid = roads_.closedIn(levelNumber_);
+        avoid.insert(stops.begin() + stop + 1, stops.end());
         streets = roads_.route(*here, stops[static_cast<size_t>(stop)], avoid);
         if (streets.empty()) {
             finishLevel(false, "no route to station " + std::to_string(stop + 1));
@@ -399,6 +429,24 @@ void Autopilot::planLeg(engine::GameObject& bus, int stop) {
     driver_.follow(std::move(line), goal);
 }
 
+// A driver keeps clear of the cars in front: the speed that stops the bus a few metres short
+// of the nearest traffic car in its path (the bus's width plus a margin, straight ahead).
+float Autopilot::clearSpeedAhead(engine::GameObject& bus, float speed) const {
+    constexpr float kHalfLength = 6.0f, kCarHalfLength = 2.3f, kHalfCorridor = 3.0f, kGap = 3.0f;
+    const engine::Vec3 at = bus.transform().position();
+    const engine::Quat toBus = bus.transform().rotation().inverse();
+    float cap = 1e9f;
+    for (engine::GameObject* car : trafficCars()) {
+        if (!car->activeInHierarchy()) continue;
+        const engine::Vec3 local = toBus * (car->transform().position() - at);
+        const float look = kHalfLength + kCarHalfLength + kGap + std::max(0.0f, speed) * 2.0f + 10.0f;
+        if (local.z <= 0.0f || local.z > look || std::fabs(local.x) > kHalfCorridor) continue;
+        const float gap = local.z - kHalfLength - kCarHalfLength - kGap;
+        cap = std::min(cap, std::max(0.0f, gap * 0.5f));
+    }
+    return cap;
+}
+
 void Autopilot::driveBus(engine::GameObject& bus) {
     auto* work = bus.getComponent<BusWorking>();
     const bool inHand = work->vehicleControls == nullptr || work->vehicleControls->activeInHierarchy();
@@ -411,34 +459,75 @@ void Autopilot::driveBus(engine::GameObject& bus) {
     if (done_) return;
     auto* vc = bus.getComponent<engine::VehicleController>();
     const engine::Vec3 p = bus.transform().position();
-    const DriveCommand c = driver_.drive({p.x, p.z}, yawOf(bus), vc ? vc->forwardSpeed() : 0.0f);
-    hands(c.steer, c.throttle, c.brake, bus);
-    if (std::getenv("CITYBUS_AUTOPILOT_TRACE") && framesInScene_ % 25 == 0) {
+    const float speed = vc ? vc->forwardSpeed() : 0.0f;
+    const DriveCommand c = driver_.drive({p.x, p.z}, yawOf(bus), speed, clearSpeedAhead(bus, speed));
+    hands(c, bus);
+    if (std::getenv("CITYBUS_AUTOPILOT_TRACE") && framesInScene_ % 5 == 0) {
         char line[200];
-        std::snprintf(line, sizeof line, "autopilot: at %.1f %.2f %.1f grounded %d yaw %.0f v %.1f goal %.0f m off %.1f steer %.2f gas %.2f brake %.2f",
-                      p.x, p.y, p.z, vc && vc->wheelGrounded(0) ? 1 : 0, yawOf(bus), vc ? vc->forwardSpeed() : 0.0f, driver_.metresToGoal(), driver_.offLine(),
+        std::snprintf(line, sizeof line, "autopilot: wheel %.1f at %.1f %.2f %.1f grounded %d yaw %.0f v %.1f goal %.0f m off %.1f steer %.2f gas %.2f brake %.2f",
+                      vc ? vc->steerAngle() : 0.0f, p.x, p.y, p.z, vc && vc->wheelGrounded(0) ? 1 : 0, yawOf(bus), vc ? vc->forwardSpeed() : 0.0f, driver_.metresToGoal(), driver_.offLine(),
                       c.steer, c.throttle, c.brake);
         engine::log(line);
     }
 }
 
-void Autopilot::hands(float steer, float throttle, float brake, engine::GameObject& bus) {
+// Holds a button down while `want` is true and lets it go otherwise. A hold the UI let go
+// itself (the panel was hidden meanwhile) is lifted first, so that the finger can press again.
+void Autopilot::hold(const char* operation, bool want, bool& held) {
+    engine::ui::UiSystem* ui = engine::ui::UiSystem::current();
+    engine::GameObject* b = findButton(operation);
+    if (!ui || !b) return;
+    if (held && !b->getComponent<engine::ui::Button>()->isPressed()) {
+        (void)ui->pressUp(*b);
+        held = false;
+    }
+    if (want && !held) {
+        held = ui->pressDown(*b);
+        if (!held) {
+            (void)ui->pressUp(*b);   // something lay on top: the finger comes off again
+            if (std::getenv("CITYBUS_AUTOPILOT_TRACE")) engine::log(std::string("autopilot: could not press ") + operation);
+        }
+    } else if (!want && held) {
+        (void)ui->pressUp(*b);
+        held = false;
+    }
+}
+
+void Autopilot::hands(const DriveCommand& c, engine::GameObject& bus) {
+    const float steer = c.steer, throttle = c.throttle, brake = c.brake;
     if (directInputs_) {
         if (auto* vc = bus.getComponent<engine::VehicleController>()) vc->setInputs(steer, throttle, brake, 0.0f);
         return;
     }
-    // Tilt: the device leans by as much as the sensitivity asks for this steering.
-    const float sensitivity = std::max(0.05f, engine::VehiclePreferences::getFloat("tiltsens"));
-    engine::Input::setAccelerometer({std::clamp(steer / sensitivity, -1.0f, 1.0f), -1.0f, 0.0f});
-    engine::ui::UiSystem* ui = engine::ui::UiSystem::current();
-    if (!ui) return;
-    const bool wantGas = throttle > 0.3f, wantBrake = brake > 0.2f;
-    if (wantGas != gas_) {
-        if (engine::GameObject* b = findButton("RaceButtonPressed")) gas_ = wantGas ? ui->pressDown(*b) : !ui->pressUp(*b);
+    if (tilt_) {
+        // The device leans by as much as the sensitivity asks for this steering.
+        const float sensitivity = std::max(0.1f, engine::VehiclePreferences::getFloat("tiltsens"));
+        engine::Input::setAccelerometer({std::clamp(steer / sensitivity, -1.0f, 1.0f), -1.0f, 0.0f});
+    } else {
+        // Steering buttons: a driver watches the front wheels and holds the button that turns
+        // them toward the angle wanted; let go, they run back to the middle.
+        auto* wheels = bus.getComponent<engine::VehicleController>();
+        const float err = c.wheelDeg - (wheels ? wheels->steerAngle() : 0.0f);
+        // A release writes "no steering" whatever else is held: let go first, then press.
+        const bool wantLeft = err < -0.8f, wantRight = err > 0.8f;
+        if (!wantLeft) hold("LeftButtonPressed", false, left_);
+        if (!wantRight) hold("RightButtonPressed", false, right_);
+        if (wantLeft) hold("LeftButtonPressed", true, left_);
+        if (wantRight) hold("RightButtonPressed", true, right_);
     }
-    if (wantBrake != brake_) {
-        if (engine::GameObject* b = findButton("BreakButtonPressed")) brake_ = wantBrake ? ui->pressDown(*b) : !ui->pressUp(*b);
-    }
+    // The pedals too: held for as many frames as the speed asks.
+    gasDuty_ += throttle;
+    const bool gas = gasDuty_ >= 1.0f;
+    if (gas) gasDuty_ -= 1.0f;
+    // The brake is the reverse pedal while rolling forward (the handbrake only locks the rear
+    // wheels); near a standstill it would start reversing, so the foot comes off.
+    auto* vc = bus.getComponent<engine::VehicleController>();
+    const bool rolling = vc && vc->forwardSpeed() > 1.0f;
+    const bool wantBrake = brake > 0.2f && rolling && !gas;
+    if (!gas) hold("RaceButtonPressed", false, gas_);
+    if (!wantBrake) hold("ReverseButtonPressed", false, brake_);
+    if (gas) hold("RaceButtonPressed", true, gas_);
+    if (wantBrake) hold("ReverseButtonPressed", true, brake_);
 }
 
 void Autopilot::releaseHands(engine::GameObject* bus) {
@@ -447,13 +536,10 @@ void Autopilot::releaseHands(engine::GameObject* bus) {
         return;
     }
     engine::Input::setAccelerometer({0.0f, -1.0f, 0.0f});
-    engine::ui::UiSystem* ui = engine::ui::UiSystem::current();
-    if (!ui) return;
-    if (gas_)
-        if (engine::GameObject* b = findButton("RaceButtonPressed")) (void)ui->pressUp(*b);
-    if (brake_)
-        if (engine::GameObject* b = findButton("BreakButtonPressed")) (void)ui->pressUp(*b);
-    gas_ = brake_ = false;
+    hold("RaceButtonPressed", false, gas_);
+    hold("ReverseButtonPressed", false, brake_);
+    hold("LeftButtonPressed", false, left_);
+    hold("RightButtonPressed", false, right_);
 }
 
 }  // namespace app

@@ -62,9 +62,11 @@ private:
     void level();
     void startDriving();
     void driveBus(engine::GameObject& bus);
+    [[nodiscard]] float clearSpeedAhead(engine::GameObject& bus, float speed) const;
     void planLeg(engine::GameObject& bus, int stop);
-    void hands(float steer, float throttle, float brake, engine::GameObject& bus);
+    void hands(const DriveCommand& c, engine::GameObject& bus);
     void releaseHands(engine::GameObject* bus);
+    void hold(const char* operation, bool want, bool& held);
     void finishLevel(bool complete, const std::string& reason);
     void say(const std::string& line) const;
 
@@ -86,7 +88,9 @@ private:
     bool levelOver_ = false;
     bool pedalsFound_ = false;
     bool directInputs_ = false;
-    bool gas_ = false, brake_ = false;
+    bool tilt_ = true;           // tilt steering, else the steering buttons
+    bool gas_ = false, brake_ = false, left_ = false, right_ = false;   // buttons held down
+    float gasDuty_ = 0.0f;                                              // how far into a burst
     int overlayFrames_ = 0;      // frames an advert has been up
 };
 

@@ -30,12 +30,12 @@ void AutopilotDriver::follow(std::vector<GroundPoint> line, size_t goal) {
 float AutopilotDriver::targetSpeed() const {
     float v = tuning_.cruise;
     // Corners ahead: the sharpest heading change within braking reach sets the speed.
-    const float reach = 30.0f;
+    const float reach = 45.0f;
     for (size_t i = at_ + 1; i + 2 < line_.size() && along_[i] - along_[at_] < reach; ++i) {
         const float turn = std::fabs(wrap180(headingOf(line_[i], line_[i + 2]) - headingOf(line_[i - 1], line_[i + 1])));
         if (turn > 6.0f) {
             const float d = along_[i] - along_[at_];
-            v = std::min(v, tuning_.corner + d * 0.25f);
+            v = std::min(v, tuning_.corner + d * 0.16f);
         }
     }
     const float toGoal = along_[goal_] - along_[at_];
@@ -43,7 +43,7 @@ float AutopilotDriver::targetSpeed() const {
     return v;
 }
 
-DriveCommand AutopilotDriver::drive(GroundPoint p, float yawDeg, float speed) {
+DriveCommand AutopilotDriver::drive(GroundPoint p, float yawDeg, float speed, float speedCap) {
     DriveCommand c;
     if (line_.size() < 2) {
         c.brake = 1.0f;
@@ -70,10 +70,12 @@ DriveCommand AutopilotDriver::drive(GroundPoint p, float yawDeg, float speed) {
     const float alpha = wrap180(headingOf(p, target) - yawDeg) / kDeg;
     const float dist = std::max(1.0f, std::hypot(target.x - p.x, target.z - p.z));
     const float wheel = std::atan(2.0f * tuning_.wheelBase * std::sin(alpha) / dist) * kDeg;
-    c.steer = std::clamp(wheel / tuning_.maxSteerDeg, -1.0f, 1.0f);
+    c.wheelDeg = std::clamp(wheel, -tuning_.maxSteerDeg, tuning_.maxSteerDeg);
+    c.steer = c.wheelDeg / tuning_.maxSteerDeg;
 
-    const float want = targetSpeed();
-    if (speed < want) c.throttle = std::clamp((want - speed) * 0.6f, 0.15f, 1.0f);
+    const float want = std::min(targetSpeed(), speedCap);
+    if (want < 0.3f) c.brake = 1.0f;
+    else if (speed < want) c.throttle = std::clamp((want - speed) * 0.6f, 0.15f, 1.0f);
     else if (speed > want + 0.8f) c.brake = std::clamp((speed - want) * 0.25f, 0.1f, 1.0f);
     return c;
 }

@@ -10,6 +10,7 @@ namespace app {
 /// 0..1.
 struct DriveCommand {
     float steer = 0.0f;
+    float wheelDeg = 0.0f;   ///< the front wheels' angle wanted, degrees, positive to the right
     float throttle = 0.0f;
     float brake = 0.0f;
 };
@@ -20,7 +21,7 @@ class AutopilotDriver {
 public:
     struct Tuning {
         float cruise = 11.0f;        ///< m/s on a straight street
-        float corner = 5.0f;         ///< m/s through a junction turn
+        float corner = 4.0f;         ///< m/s through a junction turn
         float arrive = 4.0f;         ///< m/s over the last metres to the goal
         float wheelBase = 6.6f;      ///< m between the axles
         float maxSteerDeg = 35.0f;   ///< the wheels' full lock
@@ -33,8 +34,9 @@ public:
     void follow(std::vector<GroundPoint> line, size_t goal);
     [[nodiscard]] bool hasLine() const { return !line_.empty(); }
 
-    /// The command for a bus at `p` heading `yawDeg` (clockwise from +Z) at `speed` m/s.
-    [[nodiscard]] DriveCommand drive(GroundPoint p, float yawDeg, float speed);
+    /// The command for a bus at `p` heading `yawDeg` (clockwise from +Z) at `speed` m/s, going
+    /// no faster than `speedCap` m/s (a car ahead).
+    [[nodiscard]] DriveCommand drive(GroundPoint p, float yawDeg, float speed, float speedCap = 1e9f);
 
     /// Metres from the bus's last position to the goal along the line.
     [[nodiscard]] float metresToGoal() const { return toGoal_; }

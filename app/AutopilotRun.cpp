@@ -7,6 +7,7 @@
 #include "app/Autopilot.h"
 #include "app/RoadGraph.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 namespace app {
@@ -24,12 +25,16 @@ int runAutopilot(engine::Engine& engine, const Options& o, const std::string& co
     def.bus = o.bus;
     if (o.seconds) def.freeRideSeconds = *o.seconds;
     Autopilot pilot(def, std::move(*roads));
+    // stdout carries the autopilot's own lines; the game's log goes to --log alone.
+    engine::Log::setStdout(false);
 
     // Fifteen simulated minutes a level at most: a level that long has gone wrong.
     const double limit = 60.0 + 900.0 * def.levels + def.freeRideSeconds;
     const double simulatedFrom = engine::Time::unscaledTime();
     const auto wallFrom = std::chrono::steady_clock::now();
-    while (!engine.quitRequested() && engine::Time::unscaledTime() < limit) {
+    // --frames bounds a run (a screenshot of the road, say) before the autopilot has finished.
+    for (long long frame = 0; !engine.quitRequested() && engine::Time::unscaledTime() < limit; ++frame) {
+        if (o.frames && frame >= *o.frames) break;
         if (!pilot.act(engine)) break;
         engine.frame(engine::Time::kFixedDeltaTime);
     }

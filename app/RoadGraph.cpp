@@ -76,6 +76,13 @@ std::optional<RoadGraph> RoadGraph::load(const std::string& file, std::string& e
             std::vector<DirectedStreet> stops;
             for (auto& st : level.at("stops")) stops.push_back({st.at(0).get<std::string>(), st.at(1).get<std::string>()});
             g.stops_.push_back(std::move(stops));
+            std::set<DirectedStreet> closed;
+            for (auto& st : level.value("closed", nlohmann::json::array())) {
+                const std::string a = st.at(0), b = st.at(1);
+                closed.insert({a, b});
+                closed.insert({b, a});
+            }
+            g.closed_.push_back(std::move(closed));
         }
     } catch (const nlohmann::json::exception& ex) {
         error = file + ": " + ex.what();
@@ -107,6 +114,11 @@ GroundPoint RoadGraph::laneMiddle(const DirectedStreet& s) const {
 std::vector<DirectedStreet> RoadGraph::stopsOf(int level) const {
     if (level < 1 || level > static_cast<int>(stops_.size())) return {};
     return stops_[static_cast<size_t>(level - 1)];
+}
+
+std::set<DirectedStreet> RoadGraph::closedIn(int level) const {
+    if (level < 1 || level > static_cast<int>(closed_.size())) return {};
+    return closed_[static_cast<size_t>(level - 1)];
 }
 
 std::vector<DirectedStreet> RoadGraph::route(const DirectedStreet& start, const DirectedStreet& goal,

@@ -50,6 +50,8 @@ public:
     /// The streets of career level `level`'s stations (1-based level), in the order the stops
     /// are made; empty for an unknown level.
     [[nodiscard]] std::vector<DirectedStreet> stopsOf(int level) const;
+    /// The streets career level `level` closes with roadworks, both ways.
+    [[nodiscard]] std::set<DirectedStreet> closedIn(int level) const;
 
     [[nodiscard]] float laneOffset() const { return laneOffset_; }
     [[nodiscard]] bool hasNode(const std::string& n) const { return nodes_.count(n) > 0; }
@@ -61,6 +63,7 @@ private:
     std::map<std::string, GroundPoint> nodes_;
     std::map<std::string, std::vector<std::string>> next_;   // neighbours of each node
     std::vector<std::vector<DirectedStreet>> stops_;          // per level, from level 1
+    std::vector<std::set<DirectedStreet>> closed_;            // per level, from level 1
     float laneOffset_ = 3.5f;
 };
 

@@ -25,6 +25,7 @@
 namespace {
 
 int checkContent(const std::string& contentDir) {
+    engine::Log::setStdout(false);  // the check builds every scene: their own lines are not faults
     std::vector<std::string> faults = engine::ContentCheck::run(contentDir);
     for (const std::string& f : faults) std::fprintf(stderr, "%s\n", f.c_str());
     return faults.empty() ? 0 : 2;

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "engine/core/Sequence.h"
 
@@ -67,6 +68,11 @@ public:
 
     /// Calls the registered operation `name` now; false (and a log line) when unknown.
     bool call(std::string_view name);
+
+    /// What is wrong with this component's designer-set values that only shows once its scene
+    /// is built (a binding to an operation nobody has, a key name that does not exist), one line
+    /// each. The content check reports them.
+    [[nodiscard]] virtual std::vector<std::string> contentProblems() const { return {}; }
 
 protected:
     virtual void onAwake() {}

@@ -4,7 +4,10 @@
 #include <filesystem>
 #include <set>
 
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/scene_io/ContentLibrary.h"
+#include "engine/scene_io/SceneLoader.h"
 #include "engine/scene_io/SceneReader.h"
 
 namespace engine {
@@ -13,6 +16,30 @@ namespace fs = std::filesystem;
 namespace {
 void append(std::vector<std::string>& out, const ErrorList& errors) {
     for (std::string& m : errors.messages()) out.push_back(std::move(m));
+}
+
+void collectProblems(const World& world, const std::string& file, std::vector<std::string>& out) {
+    world.forEachObject([&](GameObject& o) {
+        if (o.persistent()) return;  // carried over from an earlier scene: reported there
+        for (const auto& c : o.components())
+            for (std::string& p : c->contentProblems()) out.push_back(file + ": " + p);
+    });
+}
+
+// Builds every scene and template, once each file reads cleanly, and asks every component what
+// only shows once it is built: bindings to operations, key names. Needs an engine of its own.
+void checkBuilt(const std::string& contentDir, const ContentLibrary& library, std::vector<std::string>& out) {
+    if (Engine::exists()) return;
+    Engine engine;
+    std::shared_ptr<SceneLoader> loader = SceneLoader::open(contentDir);
+    if (!loader) return;
+    engine.setSceneSource(loader);
+    for (int i = 0; i < loader->sceneCount(); ++i)
+        if (engine.loadSceneNow(i)) collectProblems(engine.world(), loader->scenePath(i), out);
+    for (const std::string& name : library.templateNames()) {
+        engine.world().destroyScene();
+        if (Resources::instantiate(name)) collectProblems(engine.world(), library.templatePath(name), out);
+    }
 }
 }  // namespace
 
@@ -52,6 +79,7 @@ std::vector<std::string> ContentCheck::run(const std::string& contentDir) {
         (void)reader.readTemplate(name);
         append(out, errors);
     }
+    if (out.empty()) checkBuilt(contentDir, library, out);
     // A broken template shows up under each file that uses it: say it once.
     std::vector<std::string> unique;
     std::set<std::string> seen;

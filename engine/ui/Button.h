@@ -41,12 +41,16 @@ public:
 
     /// Whether a press, release or click of this button calls the operation `op` (the
     /// autopilot finds a button by what it does, as a player finds it by its caption).
-    [[nodiscard]] bool calls(std::string_view op) const { return onPress_ == op || onRelease_ == op || onClick_ == op; }
+    /// A binding written "Type.Operation" calls "Operation".
+    [[nodiscard]] bool calls(std::string_view op) const {
+        return namesOperation(onPress_, op) || namesOperation(onRelease_, op) || namesOperation(onClick_, op);
+    }
     /// The argument the click binding passes ("" when none).
     [[nodiscard]] const std::string& clickArgument() const { return onClickArgument_; }
 
     /// Every binding problem of this button, one line each (the content checker reports them).
     [[nodiscard]] std::vector<std::string> problems() const;
+    [[nodiscard]] std::vector<std::string> contentProblems() const override { return problems(); }
     /// The colour multiplied into this object's graphic now.
     [[nodiscard]] Color tint() const;
 
@@ -64,6 +68,13 @@ public:
 private:
     void onStart() override;
     [[nodiscard]] OperationBinding binding(const std::string& op, const std::string& arg) const { return {target_, op, arg}; }
+
+    [[nodiscard]] static bool namesOperation(std::string_view binding, std::string_view op) {
+        if (op.empty()) return false;
+        if (binding == op) return true;
+        const size_t dot = binding.rfind('.');
+        return dot != std::string_view::npos && binding.substr(dot + 1) == op;
+    }
 
     bool interactable_ = true;
     GameObject* target_ = nullptr;

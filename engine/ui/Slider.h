@@ -42,6 +42,7 @@ public:
     /// Applies this frame's decrease and increase keys (UiSystem calls it).
     void applyKeys();
     [[nodiscard]] std::vector<std::string> problems() const;
+    [[nodiscard]] std::vector<std::string> contentProblems() const override { return problems(); }
 
     void populate(MeshBuilder& mesh, const RectLayout& layout, Color tint) const override;
     Component& targetComponent() override { return *this; }

@@ -52,6 +52,9 @@ public:
     void setHandbrake(float handbrake);
     void setInputs(float steer, float throttle, float brake, float handbrake);
     [[nodiscard]] float steering() const { return steerInput_; }
+    /// The front wheels' angle now, degrees, positive to the right: what a driver sees the
+    /// wheels do (they follow the steering at steerSpeed).
+    [[nodiscard]] float steerAngle() const { return steerAngle_; }
     [[nodiscard]] float throttle() const { return throttleInput_; }
     [[nodiscard]] float brake() const { return brakeInput_; }
     [[nodiscard]] float handbrake() const { return handbrakeInput_; }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -42,17 +43,31 @@ TEST(Autoplay, FirstLevelThroughTheMenusFromAFreshFolder) {
     ASSERT_TRUE(p.report.is_object());
     EXPECT_EQ(p.report["complete"], 1);
     EXPECT_EQ(p.report["levels"][0]["level"], 1);
-    EXPECT_EQ(storedInt(scratch, "cash"), 11000);
+    EXPECT_GE(storedInt(scratch, "cash"), 11000);   // and 1000 more for each roadside passenger met
+    EXPECT_EQ(storedInt(scratch, "cash") % 1000, 0);
     EXPECT_EQ(storedInt(scratch, "levelno"), 2);
     EXPECT_EQ(storedInt(scratch, "unlocklevelno2"), 1);
 }
 
-// Every career level alone, started in the level scene, each with a different bus of the five.
-class AutoplayLevel : public ::testing::TestWithParam<int> {};
+// The whole career in a row from a fresh folder, through the menus: ten levels, ten rewards, and
+// the progression back at level 1 with every level unlocked.
+TEST(Autoplay, WholeCareerFromAFreshFolder) {
+    test::TempFolder scratch;
+    Played p = autoplay("--autoplay career --levels 10", scratch);
+    ASSERT_EQ(p.run.status, 0) << p.run.out.substr(p.run.out.size() > 3000 ? p.run.out.size() - 3000 : 0);
+    EXPECT_NE(p.run.out.find("autoplay: 10 complete, 0 failed"), std::string::npos);
+    ASSERT_TRUE(p.report.is_object());
+    for (int k = 1; k <= 10; ++k) EXPECT_EQ(p.report["levels"][k - 1]["level"], k);
+    EXPECT_GE(storedInt(scratch, "cash"), 110000);
+    EXPECT_EQ(storedInt(scratch, "levelno"), 1);
+    for (int k = 2; k <= 10; ++k) EXPECT_EQ(storedInt(scratch, "unlocklevelno" + std::to_string(k)), 1) << k;
+}
 
-TEST_P(AutoplayLevel, CompletesWithItsBus) {
-    const int level = GetParam();
-    const int bus = (level - 1) % 5;
+// Every career level alone, started in the level scene, with each of the five buses.
+class AutoplayLevel : public ::testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(AutoplayLevel, CompletesWithTheBus) {
+    const auto [level, bus] = GetParam();
     test::TempFolder scratch;
     Played p = autoplay("--scene 5 --level " + std::to_string(level) + " --bus " + std::to_string(bus) +
                             " --autoplay career",
@@ -61,11 +76,20 @@ TEST_P(AutoplayLevel, CompletesWithItsBus) {
     EXPECT_NE(p.run.out.find("level " + std::to_string(level) + " complete in "), std::string::npos);
     EXPECT_EQ(p.report["complete"], 1);
     EXPECT_EQ(storedInt(scratch, "vehicle"), bus);
-    EXPECT_EQ(storedInt(scratch, "cash"), 11000);
+    EXPECT_GE(storedInt(scratch, "cash"), 11000);
     EXPECT_EQ(storedInt(scratch, "levelno"), level == 10 ? 1 : level + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Career, AutoplayLevel, ::testing::Range(1, 11));
+INSTANTIATE_TEST_SUITE_P(Career, AutoplayLevel, ::testing::Combine(::testing::Range(1, 11), ::testing::Range(0, 5)));
+
+// The free ride: a tour of the city for the time asked, with no stops to make.
+TEST(Autoplay, FreeRideTourRunsItsTime) {
+    test::TempFolder scratch;
+    Played p = autoplay("--autoplay free-ride --seconds 90", scratch);
+    ASSERT_EQ(p.run.status, 0) << p.run.out.substr(p.run.out.size() > 3000 ? p.run.out.size() - 3000 : 0);
+    EXPECT_NE(p.run.out.find("free ride: 90 s driven"), std::string::npos);
+    EXPECT_EQ(storedInt(scratch, "unlocklevelno2"), -1);   // no career level was played
+}
 
 TEST(Autoplay, BadModeIsRefusedWithOneLine) {
     test::TempFolder scratch;

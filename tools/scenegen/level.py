@@ -251,6 +251,86 @@ def blocks(stations, fuel_lots):
     return obj("City", children=kids)
 
 
+# ---------------------------------------------------------------- signals and traffic
+
+
+def arm_overrides(k):
+    """Fits one arm of a signal template to these wider streets: its stop line across the lane
+    short of the junction, its pole and lamps on the pavement corner."""
+    sx, sz = LANE, -(ROAD_W / 2 + 1.5)
+    px, pz = ROAD_W / 2 + 1.6, -(ROAD_W / 2 + 2.6)
+    arm = f"Arm{k}"
+    out = [{"path": f"{arm}/StopLine", "transform": {"position": [sx, 0, sz]}},
+           {"path": f"{arm}/Pole", "transform": {"position": [px, 0, pz]}}]
+    for lamp, h in (("Red", 4.5), ("Yellow", 3.98), ("Green", 3.46)):
+        out.append({"path": f"{arm}/{lamp}", "transform": {"position": [px, h, round(pz - 0.24, 3)]}})
+    return out
+
+
+def intersections():
+    """Signals at every junction with three or four streets; the missing arm of a three-way
+    junction faces its missing street."""
+    kids = []
+    arms = {n: 0 for n in NODES}
+    for a, b in EDGES:
+        arms[a] += 1
+        arms[b] += 1
+    for n, (x, z) in NODES.items():
+        if arms[n] < 3:
+            continue
+        crossing = {"path": "Crossing", "fields": {"MeshRenderer": {"size": [ROAD_W, 0.02, ROAD_W]}}}
+        if arms[n] == 4:
+            kids.append({"template": "Intersection4", "name": f"Signals{n}", "transform": {"position": [x, 0, z]},
+                         "overrides": [o for k in range(4) for o in arm_overrides(k)] + [crossing]})
+            continue
+        # Arm 2 of the three-way template is missing toward +X; turn it to the missing street.
+        neighbours = [NODES[b if a == n else a] for a, b in EDGES if n in (a, b)]
+        has = lambda dx, dz: any(math.copysign(1, nx - x) == dx and nz == z if dx else nx == x and
+                                 math.copysign(1, nz - z) == dz for nx, nz in neighbours)
+        turn = 0 if not has(1, 0) else 180 if not has(-1, 0) else 90 if not has(0, -1) else -90
+        kids.append({"template": "Intersection3", "name": f"Signals{n}",
+                     "transform": {"position": [x, 0, z], "rotation": [0, turn, 0]},
+                     "overrides": [o for k in range(3) for o in arm_overrides(k)] + [crossing]})
+    return obj("Intersections", children=kids)
+
+
+# Blocks that traffic drives round, clockwise (right turns only), and how many cars each.
+TRAFFIC_LOOPS = [((-240, -240), (-120, -120), 1), ((0, 0), (120, 120), 1), ((120, -240), (240, -120), 1),
+                 ((-120, 120), (0, 240), 1), ((0, -120), (120, 0), 1)]
+
+
+def traffic():
+    kids = []
+    colours = ["#2f6fd0ff", "#d0452fff", "#f0f0f0ff", "#3a3a3aff", "#e8c23aff", "#4aa35aff"]
+    for i, ((x0, z0), (x1, z1), cars) in enumerate(TRAFFIC_LOOPS):
+        points = [[x0, 0, z0], [x0, 0, z1], [x1, 0, z1], [x1, 0, z0]]
+        for c in range(cars):
+            kids.append({"template": "TrafficCar", "name": f"Traffic{i}_{c}", "overrides": [
+                {"path": "Lane", "fields": {"WaypointPath": {"points": points, "laneOffset": LANE}}},
+                {"path": "Car", "transform": {"position": [x0 + LANE, 0, z0 + 30 + 40 * c]},
+                 "fields": {"Model": {"primary": colours[(i + c) % len(colours)]}}},
+            ]})
+    return obj("Traffic", children=kids)
+
+
+# Cars parked at the kerb, mid-block, clear of the lanes.
+PARKED = [("-120,-240", "-120,-120", 0.62), ("120,-120", "120,0", 0.35), ("-240,0", "-240,120", 0.6),
+          ("0,120", "-120,120", 0.7), ("240,-120", "240,0", 0.3), ("-120,0", "0,0", 0.8)]
+
+
+def parked_cars():
+    kids = []
+    for i, (a, b, t) in enumerate(PARKED):
+        (ax, az), (bx, bz) = NODES[a], NODES[b]
+        yaw = math.radians(heading(a, b))
+        rx, rz = math.cos(yaw), -math.sin(yaw)
+        d = ROAD_W / 2 - 0.75
+        p = (ax + (bx - ax) * t + rx * d, 0.05, az + (bz - az) * t + rz * d)
+        kids.append({"template": "ParkedCar", "name": f"Parked{i}", "transform": {
+            "position": r2(p), "rotation": [0, round(heading(a, b), 2), 0]}})
+    return obj("ParkedCars", children=kids)
+
+
 # ---------------------------------------------------------------- stations and fuel
 
 
@@ -351,7 +431,7 @@ def stop(name, site, pickup, level_no, stop_no):
         people = [passenger(f"Passenger{j}", bus, j, waiting=pickup) for j in range(count)]
         groups.append(obj(f"Group{bus}", children=people, active=False))
     return obj(name, children=[
-        obj("Zone", [comp("BoxCollider", size=[4, 3, 4], isTrigger=True), comp("PassengersPAthSettig")], [
+        obj("Zone", [comp("BoxCollider", size=[6, 3, 8], isTrigger=True), comp("PassengersPAthSettig")], [
             obj("Marker", [comp("MapIcon", color="#2ecc71ff" if pickup else "#e74c3cff", size=14)]),
             obj("passengers", children=groups),
         ], position=r2((x, BUS_Y, z)), rotation=[0, round(yaw, 2), 0], tag="parking"),
@@ -443,14 +523,56 @@ def start_mark(name, street):
                                    rotation=[0, round(math.degrees(yaw), 2), 0])])
 
 
+def roadside(k, street):
+    """Along the start street: a roadside passenger or two who come to the bus and pay their
+    fare, and coins on the lane."""
+    a, b = street
+    yaw = math.radians(heading(a, b))
+    rx, rz = math.cos(yaw), -math.sin(yaw)
+    out = []
+    for i in range(1 + k % 2):
+        x, z = lane_point(a, b, 0.35 + 0.1 * i)
+        off = ROAD_W / 2 - LANE + 2.5
+        out.append({"template": "RoadsidePassenger", "name": f"Roadside{i}",
+                    "transform": {"position": r2((x + rx * off, 0, z + rz * off)),
+                                  "rotation": [0, round(heading(a, b) - 90, 2), 0]},
+                    "overrides": [{"path": "Walker", "fields": {"characterMovement": {
+                        "cashtext": ref(f"{HUD}/Main/CashPanel/Cash", "Text")}}}]})
+    for i in range(4):
+        x, z = lane_point(a, b, 0.45 + 0.08 * i)
+        out.append({"template": "Coin", "name": f"Coin{i}", "transform": {"position": r2((x, 0, z))}})
+    return out
+
+
+# Roadworks that close a street for a level: touching the barrier fails the level ("over").
+ROADWORKS = {8: ("-240,120", "-240,240"), 9: ("240,-240", "240,-120")}
+
+
+def roadworks(k):
+    if k not in ROADWORKS:
+        return []
+    a, b = ROADWORKS[k]
+    (ax, az), (bx, bz) = NODES[a], NODES[b]
+    x, z = (ax + bx) / 2, (az + bz) / 2
+    yaw = heading(a, b)
+    return [obj("Roadworks", [], [
+        obj("Barrier", [comp("MeshRenderer", mesh="box", size=[ROAD_W, 1.1, 0.5], color="#e74c3cff"),
+                        comp("BoxCollider", size=[ROAD_W, 1.1, 0.5])], position=(0, 0.55, 0), tag="over"),
+        box("StripeA", (-3.5, 0.6, -0.26), (2.0, 0.35, 0.02), "#f5f6faff"),
+        box("StripeB", (3.5, 0.6, -0.26), (2.0, 0.35, 0.02), "#f5f6faff"),
+        box("LampA", (-6.5, 1.3, 0), (0.3, 0.3, 0.3), "#f39c12ff", emission="#f39c12ff"),
+        box("LampB", (6.5, 1.3, 0), (0.3, 0.3, 0.3), "#f39c12ff", emission="#f39c12ff"),
+    ], position=r2((x, 0, z)), rotation=[0, round(yaw, 2), 0])]
+
+
 def level_containers():
     kids = []
     for k, (start, pick, drop, line) in enumerate(LEVELS):
-        objective = comp("LevelObjective", line=line, target=ref("Hud/Canvas/Objective/Card/Line", "Text"))
+        objective = comp("LevelObjective", line=line, target=ref(f"{HUD}/Dialogs/Objective/Box/Line", "Text"))
         kids.append(obj(f"Level{k + 1}", [objective], children=[
             stop("Stop1", STATION_SITES[pick], True, k + 1, 1),
             stop("Stop2", STATION_SITES[drop], False, k + 1, 2),
-        ], active=False))
+        ] + roadside(k, start) + roadworks(k), active=False))
     return kids
 
 
@@ -502,14 +624,18 @@ def bus(i, spec):
     return obj(f"Bus{i}", [
         comp("Rigidbody"),
         comp("VehicleController", **vf),
-        comp("BusWorking", camcontrol=ref("Cameras", "CameraController"), doors=f"{path}/Doors",
-             parkingbar="Hud/Canvas/ParkingBar/Fill", vehicleControls="Hud/Canvas/VehicleControls",
-             gamecond=ref("LevelEnd", "GameCompleteScript"), TurnArround="Hud/Canvas/TurnAround",
-             fuelBars="Hud/Canvas/FuelPanel", time=ref("Timer", "TimeerScript"),
-             SpeedUppassengers="Hud/Canvas/SpeedUp", MiniMap="Hud/Canvas/MiniMapPanel",
+        comp("BusWorking", camcontrol=ref("Hud/Cameras", "CameraController"), doors=f"{path}/Doors",
+             parkingbar=f"{HUD}/Main/ParkingBar", vehicleControls=f"{HUD}/Main/VehicleControls",
+             gamecond=ref("LevelEnd", "GameCompleteScript"), TurnArround="Overlay/TurnAround",
+             fuelBars=f"{HUD}/Main/FuelPanel", time=ref("Hud/Timer", "TimeerScript"),
+             SpeedUppassengers=f"{HUD}/Main/SpeedUp", MiniMap=f"{HUD}/Main/MiniMapPanel",
              sound=ref("SoundManager", "SoundManager"),
-             levelFailReason=ref("Hud/Canvas/FailDialog/Card/Reason", "Text"),
-             StopHereText=ref("Hud/Canvas/StopHere", "Text"), fadingEffect="Hud/Canvas/Fade"),
+             levelFailReason=ref(f"{HUD}/Dialogs/FailDialog/Box/Reason", "Text"),
+             StopHereText=ref(f"{HUD}/Main/StopHere", "Text"), fadingEffect="Overlay/Fade"),
+        comp("VehicleStandardInput", steerWheel=ref(f"{HUD}/Main/VehicleControls/SteeringWheel", "SteeringWheel"),
+             gyroInput=ref(f"{path}/Gyro", "MobileController")),
+        comp("SpeedoMeterWorking", needleSprite=ref(f"{HUD}/Main/VehicleControls/Speedometer/Needle", "Image"),
+             sppedText=ref(f"{HUD}/Main/VehicleControls/Speedometer/Speed", "Text")),
     ], [
         obj("Body", [comp("Model", kind="bus", primary=spec["body"], secondary=spec["stripe"])],
             position=(0, -BUS_Y + 0.02, 0)),
@@ -532,77 +658,38 @@ def bus(i, spec):
         ]),
         obj("Paths", children=paths),
         obj("Icon", [comp("MapIcon", color="#f1c40fff", size=16, rotateWithObject=True)]),
+        obj("Gyro", [comp("MobileController")]),
+        {"template": "BusCockpit", "name": "Cockpit"},
     ], active=False)
 
 
 # ---------------------------------------------------------------- HUD
 
+HUD = "Hud/Canvas"   # the control panel's canvas, from the LevelHud template
+
 
 def hud():
-    """The level's panel: what the mission components reach by reference."""
-    def dialog(name, title, colour, children, size=(640, 380)):
-        return panel(name, fill(), DIM, shape="Rectangle", active=False, children=[
-            panel("Card", rect(size=size), PANEL, radius=22, children=[
-                label("Title", title, rect((0.5, 1), (0, -50), (size[0] - 40, 60)), 40, colour),
-            ] + children),
-        ])
+    """The level's control panel, HUD and dialogs: the shared template, bound to this scene."""
+    return {"template": "LevelHud", "name": "Hud", "overrides": [
+        {"path": "Panel", "fields": {"GameControl": {"sound": ref("SoundManager", "SoundManager")}}},
+        {"path": "Timer", "fields": {"TimeerScript": {"gamecond": ref("LevelEnd", "GameCompleteScript"),
+                                                      "levelsMin": levels_min()}}},
+        {"path": "Cameras", "fields": {"CameraController": {"smooth": ref("FollowCamera", "SmoothFollow1"),
+                                                            "chaseCam": ref("MainCamera", "ChaseCamera")}}},
+        {"path": "Map", "fields": {"MapManager": {"mapCamera": "MapCamera", "MainCamera": "MainCamera"}}},
+    ]}
 
-    fuel_panel = obj("FuelPanel", [rect((0, 1), (170, -60), (300, 70)), image(PANEL, radius=16),
-                                   comp("Animator", parameters=["open", "close"],
-                                        states=["idle 0", "opening 1.2", "filling 0", "closing 0.8"],
-                                        transitions=["idle -> opening open", "opening -> filling exit",
-                                                     "* -> closing close !open", "closing -> idle exit"])], [
-        label("Caption", "FUEL", rect((0, 0.5), (36, 0), (60, 40)), 20, YELLOW),
-        obj("TimeBar", [rect((0.5, 0.5), (15, 0), (170, 22)),
-                        comp("Slider", minValue=0, maxValue=300, value=300, interactable=False)], [
-            panel("Background", fill(), "#ffffff30", radius=11),
-            obj("Fill Area", [fill()], [panel("Fill", fill(), GREEN, radius=11)]),
-        ]),
-        label("Percent", "100%", rect((1, 0.5), (-32, 0), (60, 40)), 20, GREEN),
-    ])
-    return obj("Hud", children=[canvas("Canvas", [
-        obj("VehicleControls", [fill()], [
-            label("Hint", "", rect((0.5, 0), (0, 40), (900, 40)), 22, WHITE),
-        ]),
-        label("Cash", "0", rect((1, 1), (-120, -40), (200, 50)), 30, YELLOW),
-        fuel_panel,
-        label("Seconds", "", rect((0, 1), (170, -110), (300, 30)), 20, WHITE),
-        panel("MiniMapPanel", rect((1, 0), (-140, 140), (240, 240)), "#00000066", radius=120),
-        obj("ParkingBar", [rect((0.5, 0.78), size=(420, 26)), image("#00000080", radius=13)], [
-            obj("Fill", [fill(), image(GREEN, "Rounded", 13, fillMethod="Horizontal", fillOrigin=0, fillAmount=0)]),
-        ], active=True),
-        label("StopHere", "Stop at the bus stop", rect((0.5, 0.7), size=(600, 40)), 28, YELLOW, active=False),
+
+def overlay():
+    """What the level shows over the panel: the stop's fade, the turn-round hint, the frame time."""
+    return obj("Overlay", [comp("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=0.5, sortOrder=5)], [
         label("TurnAround", "Wrong way! Turn around", rect((0.5, 0.65), size=(600, 40)), 30, RED, active=False),
-        obj("SpeedUp", [rect((1, 0.5), (-100, 0), (140, 60)), image(BLUE)], [
-            label("Caption", ">>", fill(), 28, WHITE)], active=False),
-        label("Fps", "", rect((0, 0), (80, 20), (160, 30)), 16, "#ffffffaa"),
+        label("Fps", "", rect((0, 0), (90, 14), (180, 24)), 14, "#ffffffaa"),
         obj("Fade", [fill(), image("#00000000", shape="Rectangle", raycastTarget=False),
                      comp("ClipAnimation", clips=["fade 1.2"],
                           tracks=["fade 0 Image.color 0:0,0,0,0 0.5:0,0,0,0.85 1.2:0,0,0,0"],
-                          bones=["Hud/Canvas/Fade"])]),
-        dialog("Objective", "LEVEL", YELLOW, [
-            label("Line", "", rect((0.5, 0.55), size=(560, 140)), 28, WHITE),
-        ]),
-        dialog("FuelDialog", "LOW FUEL", RED, [
-            label("Message", "Watch a video to fill up the tank?", rect((0.5, 0.55), size=(560, 120)), 26, WHITE),
-        ]),
-        dialog("CompleteDialog", "LEVEL COMPLETE", GREEN, [
-            label("TotalCash", "", rect((0.5, 0.55), size=(560, 60)), 36, YELLOW),
-        ]),
-        dialog("FailDialog", "LEVEL FAILED", RED, [
-            label("Reason", "", rect((0.5, 0.55), size=(560, 60)), 30, WHITE),
-        ]),
-    ])])
-
-
-def fix_parking_bar(h):
-    # The bar fills from the left; its fill image starts hidden until a stop begins.
-    canvas_obj = h["children"][0]
-    for c in canvas_obj["children"]:
-        if c["name"] == "ParkingBar":
-            c["active"] = True
-            c["children"][0]["active"] = False
-    return h
+                          bones=["Overlay/Fade"])]),
+    ])
 
 
 # ---------------------------------------------------------------- the scene
@@ -624,6 +711,9 @@ def level_scene():
         bridge("BridgeEast", 120),
         blocks(STATION_SITES, FUEL_SITES),
         obj("Stations", children=shelters),
+        intersections(),
+        traffic(),
+        parked_cars(),
         obj("FuelStations", children=fuels),
         obj("MainCamera", [comp("Camera", fieldOfView=60, farClipPlane=700, depth=0, clearFlags="sky", backgroundColor="#8fc3e8ff"),
                            comp("ChaseCamera", distance=16, height=6, lookHeight=2.0)], position=(0, 8, -20)),
@@ -632,29 +722,19 @@ def level_scene():
             active=False),
         obj("MapCamera", [comp("Camera", fieldOfView=60, farClipPlane=1500, depth=3)], position=(0, 700, 60),
             rotation=[90, 0, 0], active=False),
-        obj("Cameras", [comp("CameraController", smooth=ref("FollowCamera", "SmoothFollow1"),
-                             chaseCam=ref("MainCamera", "ChaseCamera"))]),
-        obj("MapManager", [comp("MapManager", mapCamera="MapCamera", MainCamera="MainCamera",
-                                MiniMapCanvas="Hud/Canvas/MiniMapPanel", CancelBtn="Hud/Canvas/SpeedUp",
-                                mainCanvas="Hud/Canvas/VehicleControls", mapHint="Hud/Canvas/StopHere")]),
         obj("MiniMap", [comp("MiniMap", radius=140, rotateWithTarget=True)]),
         sound_manager("", ("radio1", "radio2", "radio3")),
-        fix_parking_bar(hud()),
-        obj("FPS", [comp("FPSDisplay", fpsText=ref("Hud/Canvas/Fps", "Text"))]),
-        obj("Panel", [comp("GameControl")]),
-        obj("LevelEnd", [comp("GameCompleteScript", LevelCompDialog="Hud/Canvas/CompleteDialog",
-                              LevelFailDialog="Hud/Canvas/FailDialog", sound=ref("SoundManager", "SoundManager"),
-                              TotalCash=ref("Hud/Canvas/CompleteDialog/Card/TotalCash", "Text"))]),
-        obj("Timer", [comp("TimeerScript", gamecond=ref("LevelEnd", "GameCompleteScript"), levelsMin=mins,
-                           timebar=ref("Hud/Canvas/FuelPanel/TimeBar", "Slider"),
-                           percentgText=ref("Hud/Canvas/FuelPanel/Percent", "Text"),
-                           FuelShortDialoge="Hud/Canvas/FuelDialog", seconds=ref("Hud/Canvas/Seconds", "Text"),
-                           levelFailReasonText=ref("Hud/Canvas/FailDialog/Card/Reason", "Text"))]),
-        obj("Levels", [comp("LevelManager", objectivedialoge="Hud/Canvas/Objective",
-                            cashtext=ref("Hud/Canvas/Cash", "Text"))], level_containers()),
+        hud(),
+        overlay(),
+        obj("FPS", [comp("FPSDisplay", fpsText=ref("Overlay/Fps", "Text"))]),
+        obj("LevelEnd", [comp("GameCompleteScript", LevelCompDialog=f"{HUD}/Dialogs/CompleteDialog",
+                              LevelFailDialog=f"{HUD}/Dialogs/FailDialog", sound=ref("SoundManager", "SoundManager"),
+                              TotalCash=ref(f"{HUD}/Dialogs/CompleteDialog/Box/TotalCash", "Text"))]),
+        obj("Levels", [comp("LevelManager", objectivedialoge=f"{HUD}/Dialogs/Objective",
+                            cashtext=ref(f"{HUD}/Main/CashPanel/Cash", "Text"))], level_containers()),
         obj("StartMarks", children=[start_mark(f"Marks{k + 1}", lv[0]) for k, lv in enumerate(LEVELS)]),
-        obj("Buses", [comp("VehicleManager", campos=ref("Cameras", "CameraController"),
-                           controls=ref("Panel", "GameControl"), miniMap=ref("MiniMap", "MiniMap"),
+        obj("Buses", [comp("VehicleManager", campos=ref("Hud/Cameras", "CameraController"),
+                           controls=ref("Hud/Panel", "GameControl"), miniMap=ref("MiniMap", "MiniMap"),
                            levels="StartMarks")], [bus(i, b) for i, b in enumerate(BUSES)]),
     ]
     return scene, mins, objective_lines
@@ -667,12 +747,17 @@ def roads_json(mins):
         "nodes": {k: list(v) for k, v in NODES.items()},
         "edges": [list(e) for e in EDGES],
         "levels": [{"start": list(lv[0]), "stops": [list(STATION_SITES[lv[1]]), list(STATION_SITES[lv[2]])],
+                    "closed": [list(ROADWORKS[k])] if k in ROADWORKS else [],
                     "minutes": mins[k], "metres": round(route_metres(lv))} for k, lv in enumerate(LEVELS)],
         "fuel": [list(s) for s in FUEL_SITES],
     }
 
 
 def main():
+    for k, street in ROADWORKS.items():
+        start, pick, drop, _ = LEVELS[k]
+        used = {tuple(start), STATION_SITES[pick], STATION_SITES[drop]}
+        assert tuple(street) not in used and tuple(reversed(street)) not in used, f"level {k + 1} closes its own street"
     scene, mins, lines = level_scene()
     write(os.path.join(CONTENT, "scenes", "Level.json"), scene)
     with open(os.path.join(CONTENT, "roads.json"), "w") as f:

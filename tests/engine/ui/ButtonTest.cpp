@@ -201,8 +201,9 @@ TEST_F(ButtonTest, RawPointerEventsFollowTheFingerOffTheWidget) {
 TEST_F(ButtonTest, WithoutDrawingTapsStillReachTheButton) {
     setField(*button, "onClick", Value{std::string("Probe.Tap")});
     ui->setDrawing(false);
+    EXPECT_TRUE(button->calls("Tap"));   // by the operation, with or without its type
     EXPECT_TRUE(button->calls("Probe.Tap"));
-    EXPECT_FALSE(button->calls("Probe.Pressed"));
+    EXPECT_FALSE(button->calls("Pressed"));
     engine::ui::Gui::label({0, 0, 100, 20}, "60 fps");
     e.runFrames(1);
     EXPECT_EQ(engine::ui::Gui::pendingCount(), 0u);

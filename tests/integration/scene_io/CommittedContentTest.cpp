@@ -82,3 +82,24 @@ TEST(CommittedContent, AMisspeltFieldInACopyIsOneMessage) {
     EXPECT_EQ(messages[0].rfind(file + ": /objects/", 0), 0u) << messages[0];
     EXPECT_NE(messages[0].find(pointerTail), std::string::npos) << messages[0];
 }
+
+TEST(CommittedContent, AButtonBoundToAMissingOperationIsOneMessage) {
+    engine::Log::setStdout(false);
+    std::random_device rd;
+    const fs::path copy = fs::temp_directory_path() / ("citybus-binding-" + std::to_string(rd()));
+    fs::copy(contentDir(), copy, fs::copy_options::recursive);
+    const fs::path file = copy / "scenes" / "ModeSelection.json";
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const std::string bound = "\"onClick\": \"CareerMode\"";
+    const size_t at = text.find(bound);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, bound.size(), "\"onClick\": \"CareerModee\"");
+    std::ofstream(file) << text;
+    const std::vector<std::string> messages = engine::ContentCheck::run(copy.string());
+    fs::remove_all(copy);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind(file.string() + ": Button '", 0), 0u) << messages[0];
+    EXPECT_NE(messages[0].find("CareerModee"), std::string::npos) << messages[0];
+}
