@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double kStep = 0.02;   // the fixed step of headless runs, seconds
+constexpr double kStep = 0.02;  // the fixed step of headless runs, seconds
 
 struct Case {
     std::vector<std::string> args;
@@ -19,9 +19,12 @@ struct Case {
 
 Case runCase(int which) {
     switch (which) {
-        case 0: return {{"--scene", "0", "--seconds", "30"}, 30};
-        case 1: return {{"--scene", "5", "--level", "1", "--seconds", "60"}, 60};
-        default: return {{"--scene", "5", "--level", "1", "--autoplay", "career", "--seconds", "120"}, 120};
+        case 0:
+            return {{"--scene", "0", "--seconds", "30"}, 30};
+        case 1:
+            return {{"--scene", "5", "--level", "1", "--seconds", "60"}, 60};
+        default:
+            return {{"--scene", "5", "--level", "1", "--autoplay", "career", "--seconds", "120"}, 120};
     }
 }
 

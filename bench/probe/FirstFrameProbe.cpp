@@ -55,8 +55,8 @@ void report(const char* what, long count) {
         std::fclose(f);
     }
     char line[160];
-    const int n = std::snprintf(line, sizeof line, "%s %ld %lld %ld %ld\n", what, count, ns, statusKb(status, "VmRSS:"),
-                                statusKb(status, "VmHWM:"));
+    const int n = std::snprintf(line, sizeof line, "%s %ld %lld %ld %ld\n", what, count, ns,
+                                statusKb(status, "VmRSS:"), statusKb(status, "VmHWM:"));
     if (n > 0) (void)!write(std::atoi(fd), line, static_cast<size_t>(n));
 }
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -27,15 +28,15 @@ inline long long nowNs() {
 struct Mark {
     std::string what;
     long count = 0;
-    long long ns = 0;   ///< from launch
+    long long ns = 0;  ///< from launch
     long rssKb = 0;
     long hwmKb = 0;
 };
 
 struct Run {
     std::vector<Mark> marks;
-    long long exitNs = 0;   ///< launch → process gone
-    bool ok = false;        ///< exited with status 0
+    long long exitNs = 0;  ///< launch → process gone
+    bool ok = false;       ///< exited with status 0
 
     [[nodiscard]] std::optional<Mark> find(const std::string& what, long count) const {
         for (const Mark& m : marks)
@@ -44,12 +45,17 @@ struct Run {
     }
 };
 
-/// A fresh save folder for this process's runs (a first launch makes the save file).
+/// A fresh save folder for this process's runs (a first launch makes the save file), removed
+/// when the benchmark exits.
 inline const std::string& dataDir() {
+    static char made[] = "/tmp/citybus-bench-XXXXXX";  // outlives every static string
     static const std::string dir = [] {
-        char tmpl[] = "/tmp/citybus-bench-XXXXXX";
-        const char* d = mkdtemp(tmpl);
-        return std::string(d ? d : "/tmp");
+        if (!mkdtemp(made)) return std::string("/tmp");
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(made, ec);
+        });
+        return std::string(made);
     }();
     return dir;
 }
@@ -70,8 +76,10 @@ inline Run launch(Video video, std::vector<std::string> args, const std::string&
         setenv("CITYBUS_PROBE_MARKS", marks.c_str(), 1);
         setenv("LD_PRELOAD", CITYBUS_PROBE, 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        if (video == Video::Offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        else unsetenv("SDL_VIDEODRIVER");
+        if (video == Video::Offscreen)
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        else
+            unsetenv("SDL_VIDEODRIVER");
         const int devnull = open("/dev/null", O_WRONLY);
         dup2(devnull, 1);
         dup2(devnull, 2);

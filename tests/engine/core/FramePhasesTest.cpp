@@ -47,7 +47,7 @@ TEST(FramePhases, EveryOverrideIsCalledAndOnlyIdleStepsAreSkipped) {
     o->addComponent<ProtectedFixed>();
     o->addComponent<FromBase>();
     calls = 0;
-    e.runFrames(1);   // one fixed step, one update, one late update each
+    e.runFrames(1);  // one fixed step, one update, one late update each
     EXPECT_EQ(calls, 4);
     GameObject::destroy(o);
     e.runFrames(1);
