@@ -74,8 +74,8 @@ void AudioSystem::endFrame() {
     const int frames = static_cast<int>(std::floor(pendingFrames_));
     if (frames <= 0) return;
     pendingFrames_ -= frames;
-    scratch_.resize(2 * static_cast<size_t>(frames));
-    mixer_.mix(scratch_.data(), frames);
+    // Nobody hears these frames: move the voices on without making samples.
+    mixer_.advance(frames);
 }
 
 }  // namespace engine

@@ -49,7 +49,6 @@ private:
     std::uint32_t device_ = 0;
     bool sdlAudioInit_ = false;
     double pendingFrames_ = 0;
-    std::vector<float> scratch_;
 };
 
 }  // namespace engine

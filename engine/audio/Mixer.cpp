@@ -83,6 +83,27 @@ int Mixer::voiceCount() const {
     return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.fadeLeft < 0; }));
 }
 
+void Mixer::advance(int frames) {
+    if (frames <= 0) return;
+    std::lock_guard lock(mutex_);
+    for (Voice& v : voices_) {
+        const auto src = sources_.find(v.source);
+        if (src == sources_.end()) continue;
+        const double length = static_cast<double>(v.clip->frames());
+        const double step = src->second.pitch * v.clip->sampleRate() / static_cast<double>(sampleRate_);
+        int n = frames;
+        if (v.fadeLeft >= 0) {
+            n = std::min(n, v.fadeLeft);
+            v.fadeLeft -= n;
+        }
+        v.position += step * n;
+        if (v.loop && length > 0.0 && v.position >= length) v.position = std::fmod(v.position, length);
+    }
+    std::erase_if(voices_, [](const Voice& v) {
+        return v.fadeLeft == 0 || (!v.loop && v.position >= static_cast<double>(v.clip->frames()));
+    });
+}
+
 void Mixer::mix(float* out, int frames) {
     std::fill(out, out + 2 * static_cast<size_t>(std::max(frames, 0)), 0.0f);
     const float master = AudioListener::volume();

@@ -55,6 +55,9 @@ public:
     /// Voices playing in all.
     [[nodiscard]] int voiceCount() const;
 
+    /// Moves every voice on by `frames` frames as mix() would, without making the samples:
+    /// for a mixer nobody listens to (no device), so sounds still start, play out and end on time.
+    void advance(int frames);
     /// Mixes `frames` stereo frames into `out` (2 × frames floats, overwritten) and advances
     /// every voice by that much.
     void mix(float* out, int frames);

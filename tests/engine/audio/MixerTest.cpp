@@ -121,3 +121,23 @@ TEST_F(ListenerVolume, PitchChangesSpeedAndLoopsWrap) {
     EXPECT_EQ(mix(m, 1)[0], 0.0f);
     EXPECT_EQ(m.voiceCount(), 0);
 }
+
+TEST_F(ListenerVolume, AdvancingWithoutSamplesEndsVoicesWhenMixingWould) {
+    // Headless runs move the voices on without making samples; they must end on the same frame.
+    Mixer mixed, advanced;
+    for (Mixer* m : {&mixed, &advanced}) {
+        const auto id = m->addSource();
+        m->setSource(id, 1.0f, 1.5f);
+        m->playOneShot(id, constant(0.1f, 900), 1.0f);
+        m->play(id, constant(0.1f, 300), true);
+        m->playOneShot(id, constant(0.1f, 2000), 1.0f);
+        m->stop(id);   // the looping clip fades out; the one-shots play on
+    }
+    std::vector<float> out(2 * 64);
+    for (int chunk = 0; chunk < 40; ++chunk) {
+        mixed.mix(out.data(), 64);
+        advanced.advance(64);
+        ASSERT_EQ(mixed.voiceCount(), advanced.voiceCount()) << "after " << (chunk + 1) * 64 << " frames";
+    }
+    EXPECT_EQ(advanced.voiceCount(), 0);
+}
