@@ -6,7 +6,7 @@
 #include "engine/scene_io/ErrorList.h"
 #include "engine/scene_io/JsonDocument.h"
 #include "engine/scene_io/JsonPath.h"
-#include "engine/scene_io/SceneSpec.h"
+#include "engine/scene_io/SceneDescription.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 
 namespace engine {
 
-std::vector<GameObject*> SceneBuilder::build(const std::vector<std::unique_ptr<ObjectSpec>>& roots, GameObject* parent) {
+std::vector<GameObject*> SceneBuilder::build(const std::vector<std::unique_ptr<ObjectDescription>>& roots, GameObject* parent) {
     std::vector<GameObject*> out;
     out.reserve(roots.size());
     for (const auto& r : roots) create(*r, parent);
@@ -16,28 +16,28 @@ std::vector<GameObject*> SceneBuilder::build(const std::vector<std::unique_ptr<O
     return out;
 }
 
-GameObject* SceneBuilder::build(ObjectSpec& root, GameObject* parent) {
+GameObject* SceneBuilder::build(ObjectDescription& root, GameObject* parent) {
     create(root, parent);
     setFields(root);
     return root.made;
 }
 
-void SceneBuilder::create(ObjectSpec& spec, GameObject* parent) {
-    GameObject* o = GameObject::create(spec.name, parent);
-    spec.made = o;
-    o->setTag(spec.tag);
+void SceneBuilder::create(ObjectDescription& desc, GameObject* parent) {
+    GameObject* o = GameObject::create(desc.name, parent);
+    desc.made = o;
+    o->setTag(desc.tag);
     // Before children exist, so that they are made inactive in the hierarchy from the start.
-    o->setActive(spec.active);
+    o->setActive(desc.active);
     Transform& t = o->transform();
-    t.setLocalPosition(spec.position);
-    t.setLocalEulerAngles(spec.rotation);
-    t.setLocalScale(spec.scale);
-    for (auto& c : spec.components) {
+    t.setLocalPosition(desc.position);
+    t.setLocalEulerAngles(desc.rotation);
+    t.setLocalScale(desc.scale);
+    for (auto& c : desc.components) {
         std::unique_ptr<Component> made = c->type->create();
         made->setEnabled(c->enabled);
         c->made = &o->addComponent(std::move(made));
     }
-    for (auto& ch : spec.children) create(*ch, o);
+    for (auto& ch : desc.children) create(*ch, o);
 }
 
 Value SceneBuilder::resolve(const PendingValue& v) {
@@ -56,10 +56,10 @@ Value SceneBuilder::resolve(const PendingValue& v) {
     return Value();
 }
 
-void SceneBuilder::setFields(ObjectSpec& root) {
-    std::vector<ObjectSpec*> stack{&root};
+void SceneBuilder::setFields(ObjectDescription& root) {
+    std::vector<ObjectDescription*> stack{&root};
     while (!stack.empty()) {
-        ObjectSpec* o = stack.back();
+        ObjectDescription* o = stack.back();
         stack.pop_back();
         for (auto& c : o->components)
             for (const FieldSetting& s : c->fields)

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene_io/SceneSpec.h"
+#include "engine/scene_io/SceneDescription.h"
 
 namespace engine {
 
@@ -18,13 +18,13 @@ class SceneBuilder {
 public:
     /// Creates `roots` (and everything below them) under `parent`, or as scene roots when null.
     /// Returns the new root objects in order.
-    static std::vector<GameObject*> build(const std::vector<std::unique_ptr<ObjectSpec>>& roots, GameObject* parent);
+    static std::vector<GameObject*> build(const std::vector<std::unique_ptr<ObjectDescription>>& roots, GameObject* parent);
     /// One tree.
-    static GameObject* build(ObjectSpec& root, GameObject* parent);
+    static GameObject* build(ObjectDescription& root, GameObject* parent);
 
 private:
-    static void create(ObjectSpec& spec, GameObject* parent);
-    static void setFields(ObjectSpec& spec);
+    static void create(ObjectDescription& desc, GameObject* parent);
+    static void setFields(ObjectDescription& desc);
     static Value resolve(const PendingValue& v);
 };
 

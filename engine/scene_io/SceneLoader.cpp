@@ -51,13 +51,13 @@ void SceneLoader::registerTemplates() {
             }
             ErrorList errors;
             SceneReader reader(*library, errors);
-            std::unique_ptr<ObjectSpec> spec = reader.readTemplate(name);
-            if (!spec) {
+            std::unique_ptr<ObjectDescription> desc = reader.readTemplate(name);
+            if (!desc) {
                 errors.log();
                 Log::error("cannot make template " + name);
                 return nullptr;
             }
-            return SceneBuilder::build(*spec, parent);
+            return SceneBuilder::build(*desc, parent);
         });
     }
 }

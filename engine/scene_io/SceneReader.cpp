@@ -23,7 +23,7 @@ std::string joinStack(const std::vector<std::string>& stack, const std::string& 
     return s + last;
 }
 
-ComponentSpec* componentOfType(const ObjectSpec& o, std::string_view type) {
+ComponentDescription* componentOfType(const ObjectDescription& o, std::string_view type) {
     for (const auto& c : o.components)
         if (c->type->name == type) return c.get();
     return nullptr;
@@ -67,17 +67,17 @@ std::unique_ptr<SceneSpec> SceneReader::readScene(Json doc, const std::string& f
     return scene;
 }
 
-std::unique_ptr<ObjectSpec> SceneReader::readTemplate(std::string_view name) {
+std::unique_ptr<ObjectDescription> SceneReader::readTemplate(std::string_view name) {
     const std::string file = "template " + std::string(name);
     const Scope scope{0, &file, nullptr, nullptr};
     // An instance with no overrides: the template's own checks and paths apply.
-    auto node = std::make_unique<ObjectSpec>();
+    auto node = std::make_unique<ObjectDescription>();
     ++objects_;
     if (!expand(*node, std::string(name), JsonPath(), scope, 0) || !errors_.empty()) return nullptr;
     return node;
 }
 
-std::unique_ptr<ObjectSpec> SceneReader::readObject(Json j, const JsonPath& at, ObjectSpec* parent,
+std::unique_ptr<ObjectDescription> SceneReader::readObject(Json j, const JsonPath& at, ObjectDescription* parent,
                                                     const Scope& scope, int depth) {
     if (!j.isObject()) {
         fail(scope, at, "expected an object, got " + kindOf(j));
@@ -92,13 +92,13 @@ std::unique_ptr<ObjectSpec> SceneReader::readObject(Json j, const JsonPath& at, 
         tooBig_ = true;
         return nullptr;
     }
-    auto node = std::make_unique<ObjectSpec>();
+    auto node = std::make_unique<ObjectDescription>();
     node->parent = parent;
     readInto(*node, j, at, scope, depth);
     return node;
 }
 
-void SceneReader::readInto(ObjectSpec& node, Json j, const JsonPath& at, const Scope& scope, int depth) {
+void SceneReader::readInto(ObjectDescription& node, Json j, const JsonPath& at, const Scope& scope, int depth) {
     if (!j.isObject()) {
         fail(scope, at, "expected an object, got " + kindOf(j));
         return;
@@ -121,7 +121,7 @@ void SceneReader::readInto(ObjectSpec& node, Json j, const JsonPath& at, const S
     }
 }
 
-void SceneReader::instantiate(ObjectSpec& node, Json j, const JsonPath& at, const Scope& scope, int depth) {
+void SceneReader::instantiate(ObjectDescription& node, Json j, const JsonPath& at, const Scope& scope, int depth) {
     const Json t = j.find("template");
     if (!t.isString()) {
         fail(scope, at / "template", "wrong type: expected a template name, got " + kindOf(t));
@@ -148,7 +148,7 @@ void SceneReader::instantiate(ObjectSpec& node, Json j, const JsonPath& at, cons
 
 // Reads template `name` into `node`, with the template's own file and paths; `at` is where the
 // name was written.
-bool SceneReader::expand(ObjectSpec& node, const std::string& name, const JsonPath& at, const Scope& scope, int depth) {
+bool SceneReader::expand(ObjectDescription& node, const std::string& name, const JsonPath& at, const Scope& scope, int depth) {
     if (!library_.hasTemplate(name)) {
         fail(scope, at, "missing template '" + name + "' (no file templates/" + name + ".json)");
         return false;
@@ -189,7 +189,7 @@ bool SceneReader::readBool(Json j, const JsonPath& at, const Scope& scope, bool&
     return true;
 }
 
-void SceneReader::readTransform(ObjectSpec& node, Json j, const JsonPath& at, const Scope& scope) {
+void SceneReader::readTransform(ObjectDescription& node, Json j, const JsonPath& at, const Scope& scope) {
     if (!j.isObject()) {
         fail(scope, at, "expected {\"position\", \"rotation\", \"scale\"}, got " + kindOf(j));
         return;
@@ -215,7 +215,7 @@ void SceneReader::readTransform(ObjectSpec& node, Json j, const JsonPath& at, co
     }
 }
 
-void SceneReader::readChildren(ObjectSpec& node, Json j, const JsonPath& at, const Scope& scope, int depth) {
+void SceneReader::readChildren(ObjectDescription& node, Json j, const JsonPath& at, const Scope& scope, int depth) {
     if (!j.isArray()) {
         fail(scope, at, "expected a list of objects, got " + kindOf(j));
         return;
@@ -225,7 +225,7 @@ void SceneReader::readChildren(ObjectSpec& node, Json j, const JsonPath& at, con
         if (auto c = readObject(j[i], at / i, &node, scope, depth + 1)) node.children.push_back(std::move(c));
 }
 
-void SceneReader::readComponents(ObjectSpec& node, Json j, const JsonPath& at, const Scope& scope) {
+void SceneReader::readComponents(ObjectDescription& node, Json j, const JsonPath& at, const Scope& scope) {
     if (!j.isArray()) {
         fail(scope, at, "expected a list of components, got " + kindOf(j));
         return;
@@ -253,20 +253,20 @@ void SceneReader::readComponents(ObjectSpec& node, Json j, const JsonPath& at, c
             fail(scope, here / "type", "component type '" + typeName + "' cannot be made from a file");
             continue;
         }
-        auto spec = std::make_unique<ComponentSpec>();
-        spec->type = t;
+        auto desc = std::make_unique<ComponentDescription>();
+        desc->type = t;
         for (const Json m : c) {
             const std::string_view k = m.key();
             if (k == "type") continue;
-            if (k == "enabled") readBool(m, here / k, scope, spec->enabled);
-            else if (k == "fields") readFields(*spec, m, here / k, scope);
+            if (k == "enabled") readBool(m, here / k, scope, desc->enabled);
+            else if (k == "fields") readFields(*desc, m, here / k, scope);
             else fail(scope, here / k, "unknown key '" + std::string(k) + "' of a component (type, enabled, fields)");
         }
-        node.components.push_back(std::move(spec));
+        node.components.push_back(std::move(desc));
     }
 }
 
-void SceneReader::readFields(ComponentSpec& c, Json j, const JsonPath& at, const Scope& scope) {
+void SceneReader::readFields(ComponentDescription& c, Json j, const JsonPath& at, const Scope& scope) {
     if (!j.isObject()) {
         fail(scope, at, "expected the fields by name {\"field\": value}, got " + kindOf(j));
         return;
@@ -288,7 +288,7 @@ void SceneReader::readFields(ComponentSpec& c, Json j, const JsonPath& at, const
     }
 }
 
-void SceneReader::readOverrides(ObjectSpec& instance, Json j, const JsonPath& at, const Scope& scope, int depth,
+void SceneReader::readOverrides(ObjectDescription& instance, Json j, const JsonPath& at, const Scope& scope, int depth,
                                 const std::string& templateName) {
     if (!j.isArray()) {
         fail(scope, at, "expected a list of overrides, got " + kindOf(j));
@@ -304,18 +304,18 @@ void SceneReader::readOverrides(ObjectSpec& instance, Json j, const JsonPath& at
         std::string path;
         if (const Json p = o.find("path"); p && !readName(p, here / "path", scope, path)) continue;
         std::string why;
-        ObjectSpec* target = path.empty() ? &instance : walk(instance, path, why);
+        ObjectDescription* target = path.empty() ? &instance : walk(instance, path, why);
         if (!target) {
             fail(scope, here / "path", why + " in template '" + templateName + "'");
             continue;
         }
         int targetDepth = depth;
-        for (const ObjectSpec* p = target; p != &instance; p = p->parent) ++targetDepth;
+        for (const ObjectDescription* p = target; p != &instance; p = p->parent) ++targetDepth;
         applyOverride(*target, o, here, scope, targetDepth);
     }
 }
 
-void SceneReader::applyOverride(ObjectSpec& target, Json o, const JsonPath& at, const Scope& scope, int depth) {
+void SceneReader::applyOverride(ObjectDescription& target, Json o, const JsonPath& at, const Scope& scope, int depth) {
     for (const Json m : o) {
         const std::string_view k = m.key();
         const JsonPath here = at / k;
@@ -332,12 +332,12 @@ void SceneReader::applyOverride(ObjectSpec& target, Json o, const JsonPath& at, 
                 continue;
             }
             for (const Json c : m) {
-                ComponentSpec* spec = componentOfType(target, c.key());
-                if (!spec) {
+                ComponentDescription* desc = componentOfType(target, c.key());
+                if (!desc) {
                     fail(scope, here / c.key(), "object '" + target.name + "' has no component " + std::string(c.key()));
                     continue;
                 }
-                readFields(*spec, c, here / c.key(), scope);
+                readFields(*desc, c, here / c.key(), scope);
             }
         } else {
             fail(scope, here, "unknown key '" + std::string(k) + "' of an override (path, name, tag, active, transform, fields, "
@@ -352,10 +352,10 @@ void SceneReader::resolveScope(SceneSpec& scene, const Scope& scope) {
     for (auto& r : scene.roots) resolveScope(*r, scope);
 }
 
-void SceneReader::resolveScope(ObjectSpec& subtree, const Scope& scope) {
-    std::vector<ObjectSpec*> stack{&subtree};
+void SceneReader::resolveScope(ObjectDescription& subtree, const Scope& scope) {
+    std::vector<ObjectDescription*> stack{&subtree};
     while (!stack.empty()) {
-        ObjectSpec* o = stack.back();
+        ObjectDescription* o = stack.back();
         stack.pop_back();
         for (auto& c : o->components)
             for (FieldSetting& s : c->fields) resolveValue(s.value, s.field->shape, *s.field, *c->type, scope);
@@ -373,7 +373,7 @@ void SceneReader::resolveValue(PendingValue& v, const FieldShape& shape, const F
     if (v.kind == PendingValue::Kind::Plain || v.resolved || v.scope != scope.id) return;
     v.resolved = true;
     std::string why;
-    ObjectSpec* target = findPath(v.path, scope, why);
+    ObjectDescription* target = findPath(v.path, scope, why);
     if (!target) {
         errors_.add(v.where + ": dangling reference: " + why);
         return;
@@ -412,8 +412,8 @@ bool SceneReader::compatible(const FieldInfo& field, const ComponentType& owner,
     return ok;
 }
 
-ObjectSpec* SceneReader::walk(ObjectSpec& from, std::string_view relative, std::string& why) {
-    ObjectSpec* at = &from;
+ObjectDescription* SceneReader::walk(ObjectDescription& from, std::string_view relative, std::string& why) {
+    ObjectDescription* at = &from;
     std::string sofar;
     while (!relative.empty()) {
         const size_t slash = relative.find('/');
@@ -423,7 +423,7 @@ ObjectSpec* SceneReader::walk(ObjectSpec& from, std::string_view relative, std::
             why = "empty step in the path";
             return nullptr;
         }
-        ObjectSpec* next = nullptr;
+        ObjectDescription* next = nullptr;
         for (auto& ch : at->children) {
             if (ch->name != step) continue;
             if (next) {
@@ -443,7 +443,7 @@ ObjectSpec* SceneReader::walk(ObjectSpec& from, std::string_view relative, std::
     return at;
 }
 
-ObjectSpec* SceneReader::findPath(const std::string& path, const Scope& scope, std::string& why) const {
+ObjectDescription* SceneReader::findPath(const std::string& path, const Scope& scope, std::string& why) const {
     if (path.empty()) {
         why = "empty object path";
         return nullptr;
@@ -451,7 +451,7 @@ ObjectSpec* SceneReader::findPath(const std::string& path, const Scope& scope, s
     const size_t slash = path.find('/');
     const std::string_view first = std::string_view(path).substr(0, slash);
     const std::string_view rest = slash == std::string::npos ? std::string_view() : std::string_view(path).substr(slash + 1);
-    ObjectSpec* root = nullptr;
+    ObjectDescription* root = nullptr;
     if (scope.root) {
         if (scope.root->name == first) root = scope.root;
     } else if (scope.sceneRoots) {
@@ -473,7 +473,7 @@ ObjectSpec* SceneReader::findPath(const std::string& path, const Scope& scope, s
         why = "empty step in the path '" + path + "'";
         return nullptr;
     }
-    ObjectSpec* hit = walk(*root, rest, why);
+    ObjectDescription* hit = walk(*root, rest, why);
     if (!hit && why.rfind("no object '", 0) == 0) why = "no object '" + path + "'";
     return hit;
 }

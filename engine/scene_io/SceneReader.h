@@ -12,7 +12,7 @@
 #include "engine/scene_io/FieldReader.h"
 #include "engine/scene_io/JsonDocument.h"
 #include "engine/scene_io/JsonPath.h"
-#include "engine/scene_io/SceneSpec.h"
+#include "engine/scene_io/SceneDescription.h"
 
 namespace engine {
 
@@ -39,37 +39,37 @@ public:
     /// Reads the file first.
     [[nodiscard]] std::unique_ptr<SceneSpec> readSceneFile(const std::string& file);
     /// One template alone (as Resources::instantiate makes it); null when it has any fault.
-    [[nodiscard]] std::unique_ptr<ObjectSpec> readTemplate(std::string_view name);
+    [[nodiscard]] std::unique_ptr<ObjectDescription> readTemplate(std::string_view name);
 
 private:
     struct Scope {
         int id = 0;                        // 0: the scene file
         const std::string* file = nullptr;
-        ObjectSpec* root = nullptr;        // the template instance's root; null for the scene
-        const std::vector<std::unique_ptr<ObjectSpec>>* sceneRoots = nullptr;
+        ObjectDescription* root = nullptr;        // the template instance's root; null for the scene
+        const std::vector<std::unique_ptr<ObjectDescription>>* sceneRoots = nullptr;
     };
 
-    std::unique_ptr<ObjectSpec> readObject(Json j, const JsonPath& at, ObjectSpec* parent,
+    std::unique_ptr<ObjectDescription> readObject(Json j, const JsonPath& at, ObjectDescription* parent,
                                            const Scope& scope, int depth);
-    void readInto(ObjectSpec& node, Json j, const JsonPath& at, const Scope& scope, int depth);
-    void instantiate(ObjectSpec& node, Json j, const JsonPath& at, const Scope& scope, int depth);
-    bool expand(ObjectSpec& node, const std::string& name, const JsonPath& at, const Scope& scope, int depth);
-    void readTransform(ObjectSpec& node, Json j, const JsonPath& at, const Scope& scope);
-    void readComponents(ObjectSpec& node, Json j, const JsonPath& at, const Scope& scope);
-    void readChildren(ObjectSpec& node, Json j, const JsonPath& at, const Scope& scope, int depth);
-    void readFields(ComponentSpec& c, Json j, const JsonPath& at, const Scope& scope);
-    void readOverrides(ObjectSpec& instance, Json j, const JsonPath& at, const Scope& scope,
+    void readInto(ObjectDescription& node, Json j, const JsonPath& at, const Scope& scope, int depth);
+    void instantiate(ObjectDescription& node, Json j, const JsonPath& at, const Scope& scope, int depth);
+    bool expand(ObjectDescription& node, const std::string& name, const JsonPath& at, const Scope& scope, int depth);
+    void readTransform(ObjectDescription& node, Json j, const JsonPath& at, const Scope& scope);
+    void readComponents(ObjectDescription& node, Json j, const JsonPath& at, const Scope& scope);
+    void readChildren(ObjectDescription& node, Json j, const JsonPath& at, const Scope& scope, int depth);
+    void readFields(ComponentDescription& c, Json j, const JsonPath& at, const Scope& scope);
+    void readOverrides(ObjectDescription& instance, Json j, const JsonPath& at, const Scope& scope,
                        int depth, const std::string& templateName);
-    void applyOverride(ObjectSpec& target, Json j, const JsonPath& at, const Scope& scope, int depth);
+    void applyOverride(ObjectDescription& target, Json j, const JsonPath& at, const Scope& scope, int depth);
     bool readName(Json j, const JsonPath& at, const Scope& scope, std::string& out);
     bool readBool(Json j, const JsonPath& at, const Scope& scope, bool& out);
 
     void resolveScope(SceneSpec& scene, const Scope& scope);
-    void resolveScope(ObjectSpec& subtree, const Scope& scope);
+    void resolveScope(ObjectDescription& subtree, const Scope& scope);
     void resolveValue(PendingValue& v, const FieldShape& shape, const FieldInfo& field, const ComponentType& owner,
                       const Scope& scope);
-    ObjectSpec* findPath(const std::string& path, const Scope& scope, std::string& why) const;
-    static ObjectSpec* walk(ObjectSpec& from, std::string_view relative, std::string& why);
+    ObjectDescription* findPath(const std::string& path, const Scope& scope, std::string& why) const;
+    static ObjectDescription* walk(ObjectDescription& from, std::string_view relative, std::string& why);
     bool compatible(const FieldInfo& field, const ComponentType& owner, const ComponentType& target);
 
     void fail(const Scope& scope, const JsonPath& at, const std::string& what) const;

@@ -598,7 +598,7 @@ def door(name, z):
     ], position=(1.31, 0.25, z))])
 
 
-def bus(i, spec):
+def bus(i, table):
     path = f"Buses/Bus{i}"
     paths = []
     for j in range(GROUP_SIZE):
@@ -612,7 +612,7 @@ def bus(i, spec):
     doors = [door("DoorFront", DOOR[1]), door("DoorRear", -1.5)]
     for d in doors:
         d["children"][0]["components"][1]["fields"]["bones"] = [f"{path}/Doors/{d['name']}/Leaf"]
-    vf = vehicle_fields(spec)
+    vf = vehicle_fields(table)
     vf.update(frontAxle=3.6, rearAxle=-3.0, track=2.1, wheelRadius=0.5)
     cams = [
         obj("DoorCam", [comp("Camera", fieldOfView=55, depth=2)], position=(5.5, 2.2, 8.5),
@@ -638,7 +638,7 @@ def bus(i, spec):
         comp("SpeedoMeterWorking", needleSprite=ref(f"{HUD}/Main/VehicleControls/Speedometer/Needle", "Image"),
              sppedText=ref(f"{HUD}/Main/VehicleControls/Speedometer/Speed", "Text")),
     ], [
-        obj("Body", [comp("Model", kind="bus", primary=spec["body"], secondary=spec["stripe"])],
+        obj("Body", [comp("Model", kind="bus", primary=table["body"], secondary=table["stripe"])],
             position=(0, -BUS_Y + 0.02, 0)),
         obj("Shell", [comp("BoxCollider", size=[2.5, 2.6, 11.5])], position=(0, 1.4, 0)),
         obj("DoorSensor", [comp("BoxCollider", size=[1.4, 2.0, 1.6], isTrigger=True)], position=(DOOR[0], 0.1, DOOR[1])),

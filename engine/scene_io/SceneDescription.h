@@ -12,8 +12,8 @@ namespace engine {
 
 class Component;
 class GameObject;
-struct ObjectSpec;
-struct ComponentSpec;
+struct ObjectDescription;
+struct ComponentDescription;
 
 /// A field value read from a file and checked against the field's shape. Plain values are ready;
 /// references hold the path as written until the reader resolves them to the object (and
@@ -31,8 +31,8 @@ struct PendingValue {
     int scope = 0;                            // which file's paths apply (see SceneReader)
     bool resolved = false;
     std::string where;                        // "file: /pointer" for messages about this reference
-    ObjectSpec* target = nullptr;
-    ComponentSpec* targetComponent = nullptr;
+    ObjectDescription* target = nullptr;
+    ComponentDescription* targetComponent = nullptr;
 };
 
 /// One field of a component as the file sets it.
@@ -42,7 +42,7 @@ struct FieldSetting {
 };
 
 /// One component of an object, with the fields the file sets (others keep the class defaults).
-struct ComponentSpec {
+struct ComponentDescription {
     const ComponentType* type = nullptr;
     bool enabled = true;
     std::vector<FieldSetting> fields;
@@ -50,22 +50,22 @@ struct ComponentSpec {
 };
 
 /// One object of a validated scene or template tree, templates already expanded.
-struct ObjectSpec {
+struct ObjectDescription {
     std::string name = "GameObject";
     std::string tag = "Untagged";
     bool active = true;
     Vec3 position{};
     Vec3 rotation{};                          // Euler degrees
     Vec3 scale{1.0f, 1.0f, 1.0f};
-    std::vector<std::unique_ptr<ComponentSpec>> components;
-    std::vector<std::unique_ptr<ObjectSpec>> children;
-    ObjectSpec* parent = nullptr;
+    std::vector<std::unique_ptr<ComponentDescription>> components;
+    std::vector<std::unique_ptr<ObjectDescription>> children;
+    ObjectDescription* parent = nullptr;
     GameObject* made = nullptr;               // set by the builder
 };
 
 /// A validated scene: its root objects in order.
 struct SceneSpec {
-    std::vector<std::unique_ptr<ObjectSpec>> roots;
+    std::vector<std::unique_ptr<ObjectDescription>> roots;
 };
 
 }  // namespace engine
