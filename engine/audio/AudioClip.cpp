@@ -15,16 +15,16 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector
 
 std::shared_ptr<const AudioClip> AudioClip::loadWav(const std::string& path, std::string name, int sampleRate,
                                                     std::string& error) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) {
+    if (!SDL_LoadWAV(path.c_str(), &format, &buffer, &length)) {
         error = SDL_GetError();
         return nullptr;
     }
-    const Uint8 channels = spec.channels >= 2 ? 2 : 1;
+    const Uint8 channels = format.channels >= 2 ? 2 : 1;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, channels, sampleRate) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS, channels, sampleRate) < 0) {
         error = SDL_GetError();
         SDL_FreeWAV(buffer);
         return nullptr;
