@@ -110,15 +110,23 @@ void SceneReader::readInto(ObjectDescription& node, Json j, const JsonPath& at, 
     for (const Json m : j) {
         const std::string_view k = m.key();
         const JsonPath here = at / k;
-        if (k == "name") readName(m, here, scope, node.name);
-        else if (k == "tag") readName(m, here, scope, node.tag);
-        else if (k == "active") readBool(m, here, scope, node.active);
-        else if (k == "transform") readTransform(node, m, here, scope);
-        else if (k == "components") readComponents(node, m, here, scope);
-        else if (k == "children") readChildren(node, m, here, scope, depth);
-        else if (k == "overrides") fail(scope, here, "\"overrides\" belongs to a template instance (add \"template\")");
+        if (readObjectKey(node, k, m, here, scope, depth)) continue;
+        if (k == "overrides") fail(scope, here, "\"overrides\" belongs to a template instance (add \"template\")");
         else fail(scope, here, "unknown key '" + std::string(k) + "' of an object");
     }
+}
+
+// The keys every object, template instance and override shares; false for any other key.
+bool SceneReader::readObjectKey(ObjectDescription& node, std::string_view k, Json m, const JsonPath& here,
+                                const Scope& scope, int depth) {
+    if (k == "name") readName(m, here, scope, node.name);
+    else if (k == "tag") readName(m, here, scope, node.tag);
+    else if (k == "active") readBool(m, here, scope, node.active);
+    else if (k == "transform") readTransform(node, m, here, scope);
+    else if (k == "components") readComponents(node, m, here, scope);
+    else if (k == "children") readChildren(node, m, here, scope, depth);
+    else return false;
+    return true;
 }
 
 void SceneReader::instantiate(ObjectDescription& node, Json j, const JsonPath& at, const Scope& scope, int depth) {
@@ -135,13 +143,8 @@ void SceneReader::instantiate(ObjectDescription& node, Json j, const JsonPath& a
         const std::string_view k = m.key();
         const JsonPath here = at / k;
         if (k == "template") continue;
-        if (k == "name") readName(m, here, scope, node.name);
-        else if (k == "tag") readName(m, here, scope, node.tag);
-        else if (k == "active") readBool(m, here, scope, node.active);
-        else if (k == "transform") readTransform(node, m, here, scope);
-        else if (k == "components") readComponents(node, m, here, scope);
-        else if (k == "children") readChildren(node, m, here, scope, depth);
-        else if (k == "overrides") readOverrides(node, m, here, scope, depth, name);
+        if (readObjectKey(node, k, m, here, scope, depth)) continue;
+        if (k == "overrides") readOverrides(node, m, here, scope, depth, name);
         else fail(scope, here, "unknown key '" + std::string(k) + "' of a template instance");
     }
 }
@@ -320,13 +323,8 @@ void SceneReader::applyOverride(ObjectDescription& target, Json o, const JsonPat
         const std::string_view k = m.key();
         const JsonPath here = at / k;
         if (k == "path") continue;
-        if (k == "name") readName(m, here, scope, target.name);
-        else if (k == "tag") readName(m, here, scope, target.tag);
-        else if (k == "active") readBool(m, here, scope, target.active);
-        else if (k == "transform") readTransform(target, m, here, scope);
-        else if (k == "components") readComponents(target, m, here, scope);
-        else if (k == "children") readChildren(target, m, here, scope, depth);
-        else if (k == "fields") {
+        if (readObjectKey(target, k, m, here, scope, depth)) continue;
+        if (k == "fields") {
             if (!m.isObject()) {
                 fail(scope, here, "expected {\"ComponentType\": {\"field\": value}}, got " + kindOf(m));
                 continue;

@@ -57,6 +57,8 @@ private:
     void readTransform(ObjectDescription& node, Json j, const JsonPath& at, const Scope& scope);
     void readComponents(ObjectDescription& node, Json j, const JsonPath& at, const Scope& scope);
     void readChildren(ObjectDescription& node, Json j, const JsonPath& at, const Scope& scope, int depth);
+    bool readObjectKey(ObjectDescription& node, std::string_view k, Json m, const JsonPath& here, const Scope& scope,
+                       int depth);
     void readFields(ComponentDescription& c, Json j, const JsonPath& at, const Scope& scope);
     void readOverrides(ObjectDescription& instance, Json j, const JsonPath& at, const Scope& scope,
                        int depth, const std::string& templateName);
