@@ -1,14 +1,13 @@
 #include "app/Autopilot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -36,8 +35,8 @@ namespace app {
 namespace {
 
 constexpr int kMainMenu = 1, kModeSelection = 2, kLevelMap = 3, kGarage = 4, kLevel = 5;
-constexpr int kSettle = 40;   // frames a person takes to look at a new screen (0.8 s)
-constexpr int kGlance = 15;   // frames before an advert's close button is hit (0.3 s)
+constexpr int kSettle = 40;  // frames a person takes to look at a new screen (0.8 s)
+constexpr int kGlance = 15;  // frames before an advert's close button is hit (0.3 s)
 
 void visit(engine::GameObject& o, const std::function<void(engine::GameObject&)>& fn) {
     if (!o.activeInHierarchy() || o.destroyed()) return;
@@ -63,7 +62,9 @@ const std::vector<engine::ui::Button*>& activeButtons() {
     buttons.clear();
     std::vector<engine::ui::Canvas*> canvases = engine::ui::Canvas::active();
     std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const engine::ui::Canvas* a, const engine::ui::Canvas* b) { return a->sortOrder() < b->sortOrder(); });
+                     [](const engine::ui::Canvas* a, const engine::ui::Canvas* b) {
+                         return a->sortOrder() < b->sortOrder();
+                     });
     for (engine::ui::Canvas* canvas : canvases)
         visit(canvas->gameObject(), [](engine::GameObject& o) {
             if (auto* b = o.getComponent<engine::ui::Button>()) buttons.push_back(b);
@@ -75,7 +76,8 @@ const std::vector<engine::ui::Button*>& activeButtons() {
 engine::GameObject* findButton(std::string_view operation) {
     engine::GameObject* found = nullptr;
     for (engine::ui::Button* b : activeButtons())
-        if (b->interactable() && b->gameObject().activeInHierarchy() && b->calls(operation)) found = &b->gameObject();
+        if (b->interactable() && b->gameObject().activeInHierarchy() && b->calls(operation))
+            found = &b->gameObject();
     return found;
 }
 
@@ -135,7 +137,8 @@ std::string Autopilot::reportJson(double simulatedSeconds, double wallSeconds) c
     j["levels"] = nlohmann::json::array();
     int complete = 0;
     for (const LevelResult& r : results_) {
-        nlohmann::json l{{"level", r.level}, {"complete", r.complete}, {"seconds", std::round(r.seconds * 10) / 10}};
+        nlohmann::json l{
+            {"level", r.level}, {"complete", r.complete}, {"seconds", std::round(r.seconds * 10) / 10}};
         if (!r.complete) l["reason"] = r.reason;
         j["levels"].push_back(l);
         complete += r.complete ? 1 : 0;
@@ -192,7 +195,7 @@ bool Autopilot::act(engine::Engine& engine) {
         enterScene(engine.currentSceneIndex());
     }
     ++framesInScene_;
-    if (scene_ == kLevel) level();   // the bus needs its hands every frame, adverts or not
+    if (scene_ == kLevel) level();  // the bus needs its hands every frame, adverts or not
     if (done_) return false;
     if (closeOverlays()) return true;
     if (waitFrames_ > 0) {
@@ -200,11 +203,20 @@ bool Autopilot::act(engine::Engine& engine) {
         return true;
     }
     switch (scene_) {
-        case kMainMenu: mainMenu(); break;
-        case kModeSelection: modeSelection(); break;
-        case kLevelMap: levelMap(); break;
-        case kGarage: garage(); break;
-        default: break;   // the start-up scene moves on by itself
+        case kMainMenu:
+            mainMenu();
+            break;
+        case kModeSelection:
+            modeSelection();
+            break;
+        case kLevelMap:
+            levelMap();
+            break;
+        case kGarage:
+            garage();
+            break;
+        default:
+            break;  // the start-up scene moves on by itself
     }
     return !done_;
 }
@@ -239,7 +251,8 @@ void Autopilot::garage() {
         const int shown = shop ? shop->shownVehicle() : 0;
         if (shown > 0 && PrefKeys::vehiclelock(shown).get() != 1) {
             const std::vector<int>& prices = shop->vehicleprices;
-            const int price = shown < static_cast<int>(prices.size()) ? prices[static_cast<size_t>(shown)] : 0;
+            const int price =
+                shown < static_cast<int>(prices.size()) ? prices[static_cast<size_t>(shown)] : 0;
             if (PrefKeys::cash.get() >= price) {
                 say("autoplay: buying bus " + std::to_string(shown));
                 (void)tap("BuyBtn");
@@ -266,7 +279,8 @@ void Autopilot::garage() {
 // How much steering one g of sideways tilt gives: the tilt sensitivity of the settings, times
 // the gearbox setting, which the bus's input doubles as a tilt factor (1 automatic, 2 manual).
 float Autopilot::tiltFactor() {
-    return engine::VehiclePreferences::getFloat("tiltsens") * static_cast<float>(PrefKeys::transmission.get());
+    return engine::VehiclePreferences::getFloat("tiltsens") *
+           static_cast<float>(PrefKeys::transmission.get());
 }
 
 void Autopilot::startDriving() {
@@ -280,7 +294,8 @@ void Autopilot::startDriving() {
         // A level without the control panel's buttons: start the clock as its scheme button
         // would and hold the bus's controls directly.
         if (framesInScene_ > 4 * kSettle) {
-            say("autoplay: the level has no objective button; starting the level clock and steering the bus directly");
+            say("autoplay: the level has no objective button; starting the level clock and steering the bus "
+                "directly");
             if (LevelManager* lm = findComponent<LevelManager>(); lm && lm->objectivedialoge)
                 lm->objectivedialoge->setActive(false);
             Constants::starttime = true;
@@ -298,7 +313,8 @@ void Autopilot::startDriving() {
             step_ = 2;
             pedalsFound_ = findButton("RaceButtonPressed") != nullptr;
             directInputs_ = !pedalsFound_;
-            if (directInputs_) say("autoplay: no pedal buttons in the level; holding the bus's controls directly");
+            if (directInputs_)
+                say("autoplay: no pedal buttons in the level; holding the bus's controls directly");
         }
     }
 }
@@ -310,7 +326,8 @@ void Autopilot::level() {
     if (framesInScene_ == 1) {
         levelNumber_ = def_.freeRide ? 0 : LevelManager::LevelNumber;
         if (std::getenv("CITYBUS_AUTOPILOT_TRACE"))
-            engine::log("autopilot: " + std::to_string(engine::World::current().componentCount()) + " components");
+            engine::log("autopilot: " + std::to_string(engine::World::current().componentCount()) +
+                        " components");
     }
     if (!bus || !work) {
         if (framesInScene_ > 10 * kSettle) {
@@ -322,8 +339,10 @@ void Autopilot::level() {
     GameCompleteScript* end = work->gamecond;
 
     if (step_ < 2) {
-        if (waitFrames_ > 0) --waitFrames_;
-        else if (!closeOverlays()) startDriving();
+        if (waitFrames_ > 0)
+            --waitFrames_;
+        else if (!closeOverlays())
+            startDriving();
         releaseHands(bus);
         return;
     }
@@ -384,8 +403,10 @@ void Autopilot::finishLevel(bool complete, const std::string& reason) {
     r.reason = reason;
     results_.push_back(r);
     char line[200];
-    if (complete) std::snprintf(line, sizeof line, "level %d complete in %.1f s", r.level, r.seconds);
-    else std::snprintf(line, sizeof line, "level %d failed: %s", r.level, reason.c_str());
+    if (complete)
+        std::snprintf(line, sizeof line, "level %d complete in %.1f s", r.level, r.seconds);
+    else
+        std::snprintf(line, sizeof line, "level %d failed: %s", r.level, reason.c_str());
     say(line);
 }
 
@@ -470,8 +491,11 @@ void Autopilot::driveBus(engine::GameObject& bus) {
     hands(c, bus);
     if (std::getenv("CITYBUS_AUTOPILOT_TRACE") && framesInScene_ % 5 == 0) {
         char line[200];
-        std::snprintf(line, sizeof line, "autopilot: wheel %.1f at %.1f %.2f %.1f grounded %d yaw %.0f v %.1f goal %.0f m off %.1f steer %.2f gas %.2f brake %.2f",
-                      vc ? vc->steerAngle() : 0.0f, p.x, p.y, p.z, vc && vc->wheelGrounded(0) ? 1 : 0, yawOf(bus), vc ? vc->forwardSpeed() : 0.0f, driver_.metresToGoal(), driver_.offLine(),
+        std::snprintf(line, sizeof line,
+                      "autopilot: wheel %.1f at %.1f %.2f %.1f grounded %d yaw %.0f v %.1f goal %.0f m off "
+                      "%.1f steer %.2f gas %.2f brake %.2f",
+                      vc ? vc->steerAngle() : 0.0f, p.x, p.y, p.z, vc && vc->wheelGrounded(0) ? 1 : 0,
+                      yawOf(bus), vc ? vc->forwardSpeed() : 0.0f, driver_.metresToGoal(), driver_.offLine(),
                       c.steer, c.throttle, c.brake);
         engine::log(line);
     }
@@ -490,8 +514,9 @@ void Autopilot::hold(const char* operation, bool want, bool& held) {
     if (want && !held) {
         held = ui->pressDown(*b);
         if (!held) {
-            (void)ui->pressUp(*b);   // something lay on top: the finger comes off again
-            if (std::getenv("CITYBUS_AUTOPILOT_TRACE")) engine::log(std::string("autopilot: could not press ") + operation);
+            (void)ui->pressUp(*b);  // something lay on top: the finger comes off again
+            if (std::getenv("CITYBUS_AUTOPILOT_TRACE"))
+                engine::log(std::string("autopilot: could not press ") + operation);
         }
     } else if (!want && held) {
         (void)ui->pressUp(*b);
@@ -502,7 +527,8 @@ void Autopilot::hold(const char* operation, bool want, bool& held) {
 void Autopilot::hands(const DriveCommand& c, engine::GameObject& bus) {
     const float steer = c.steer, throttle = c.throttle, brake = c.brake;
     if (directInputs_) {
-        if (auto* vc = bus.getComponent<engine::VehicleController>()) vc->setInputs(steer, throttle, brake, 0.0f);
+        if (auto* vc = bus.getComponent<engine::VehicleController>())
+            vc->setInputs(steer, throttle, brake, 0.0f);
         return;
     }
     if (tilt_) {
@@ -515,7 +541,7 @@ void Autopilot::hands(const DriveCommand& c, engine::GameObject& bus) {
         auto* wheels = bus.getComponent<engine::VehicleController>();
         const float err = c.wheelDeg - (wheels ? wheels->steerAngle() : 0.0f);
         // A release writes "no steering" whatever else is held: let go first, then press.
-        const bool wantLeft = err < -0.8f, wantRight = err > 0.8f;
+        const bool wantLeft = err<-0.8f, wantRight = err> 0.8f;
         if (!wantLeft) hold("LeftButtonPressed", false, left_);
         if (!wantRight) hold("RightButtonPressed", false, right_);
         if (wantLeft) hold("LeftButtonPressed", true, left_);
@@ -541,7 +567,8 @@ void Autopilot::hands(const DriveCommand& c, engine::GameObject& bus) {
 
 void Autopilot::releaseHands(engine::GameObject* bus) {
     if (directInputs_) {
-        if (auto* vc = bus ? bus->getComponent<engine::VehicleController>() : nullptr) vc->setInputs(0, 0, 1, 0);
+        if (auto* vc = bus ? bus->getComponent<engine::VehicleController>() : nullptr)
+            vc->setInputs(0, 0, 1, 0);
         return;
     }
     engine::Input::setAccelerometer({0.0f, -1.0f, 0.0f});

@@ -11,7 +11,7 @@
 namespace engine {
 class Engine;
 class GameObject;
-}
+}  // namespace engine
 
 namespace app {
 
@@ -27,8 +27,8 @@ struct AutopilotDef {
 struct LevelResult {
     int level = 0;
     bool complete = false;
-    double seconds = 0.0;   ///< game seconds from the level scene's start to its end
-    std::string reason;     ///< why it failed
+    double seconds = 0.0;  ///< game seconds from the level scene's start to its end
+    std::string reason;    ///< why it failed
 };
 
 /// Plays the game as a person would, one frame at a time, through what a person reaches:
@@ -81,18 +81,18 @@ private:
     int scene_ = -1;
     int sceneLoads_ = -1;
     int framesInScene_ = 0;
-    int step_ = 0;               // how far the current screen's taps have come
-    int waitFrames_ = 0;         // frames to let pass before the next tap
+    int step_ = 0;        // how far the current screen's taps have come
+    int waitFrames_ = 0;  // frames to let pass before the next tap
     double levelStart_ = 0.0;
     int levelNumber_ = 0;
     int plannedStop_ = -1;
     bool levelOver_ = false;
     bool pedalsFound_ = false;
     bool directInputs_ = false;
-    bool tilt_ = true;           // tilt steering, else the steering buttons
-    bool gas_ = false, brake_ = false, left_ = false, right_ = false;   // buttons held down
-    float gasDuty_ = 0.0f;                                              // how far into a burst
-    int overlayFrames_ = 0;      // frames an advert has been up
+    bool tilt_ = true;  // tilt steering, else the steering buttons
+    bool gas_ = false, brake_ = false, left_ = false, right_ = false;  // buttons held down
+    float gasDuty_ = 0.0f;                                             // how far into a burst
+    int overlayFrames_ = 0;                                            // frames an advert has been up
 };
 
 }  // namespace app

@@ -32,7 +32,8 @@ float AutopilotDriver::targetSpeed() const {
     // Corners ahead: the sharpest heading change within braking reach sets the speed.
     const float reach = 45.0f;
     for (size_t i = at_ + 1; i + 2 < line_.size() && along_[i] - along_[at_] < reach; ++i) {
-        const float turn = std::fabs(wrap180(headingOf(line_[i], line_[i + 2]) - headingOf(line_[i - 1], line_[i + 1])));
+        const float turn =
+            std::fabs(wrap180(headingOf(line_[i], line_[i + 2]) - headingOf(line_[i - 1], line_[i + 1])));
         if (turn > 6.0f) {
             const float d = along_[i] - along_[at_];
             v = std::min(v, tuning_.corner + d * 0.16f);
@@ -74,9 +75,12 @@ DriveCommand AutopilotDriver::drive(GroundPoint p, float yawDeg, float speed, fl
     c.steer = c.wheelDeg / tuning_.maxSteerDeg;
 
     const float want = std::min(targetSpeed(), speedCap);
-    if (want < 0.3f) c.brake = 1.0f;
-    else if (speed < want) c.throttle = std::clamp((want - speed) * 0.6f, 0.15f, 1.0f);
-    else if (speed > want + 0.8f) c.brake = std::clamp((speed - want) * 0.25f, 0.1f, 1.0f);
+    if (want < 0.3f)
+        c.brake = 1.0f;
+    else if (speed < want)
+        c.throttle = std::clamp((want - speed) * 0.6f, 0.15f, 1.0f);
+    else if (speed > want + 0.8f)
+        c.brake = std::clamp((speed - want) * 0.25f, 0.1f, 1.0f);
     return c;
 }
 

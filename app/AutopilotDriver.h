@@ -10,7 +10,7 @@ namespace app {
 /// 0..1.
 struct DriveCommand {
     float steer = 0.0f;
-    float wheelDeg = 0.0f;   ///< the front wheels' angle wanted, degrees, positive to the right
+    float wheelDeg = 0.0f;  ///< the front wheels' angle wanted, degrees, positive to the right
     float throttle = 0.0f;
     float brake = 0.0f;
 };
@@ -20,11 +20,11 @@ struct DriveCommand {
 class AutopilotDriver {
 public:
     struct Tuning {
-        float cruise = 11.0f;        ///< m/s on a straight street
-        float corner = 4.0f;         ///< m/s through a junction turn
-        float arrive = 4.0f;         ///< m/s over the last metres to the goal
-        float wheelBase = 6.6f;      ///< m between the axles
-        float maxSteerDeg = 35.0f;   ///< the wheels' full lock
+        float cruise = 11.0f;       ///< m/s on a straight street
+        float corner = 4.0f;        ///< m/s through a junction turn
+        float arrive = 4.0f;        ///< m/s over the last metres to the goal
+        float wheelBase = 6.6f;     ///< m between the axles
+        float maxSteerDeg = 35.0f;  ///< the wheels' full lock
     };
 
     AutopilotDriver() = default;
@@ -48,9 +48,9 @@ private:
 
     Tuning tuning_;
     std::vector<GroundPoint> line_;
-    std::vector<float> along_;   // metres from the start of the line to each point
+    std::vector<float> along_;  // metres from the start of the line to each point
     size_t goal_ = 0;
-    size_t at_ = 0;              // the nearest point, only ever moving forward
+    size_t at_ = 0;  // the nearest point, only ever moving forward
     float toGoal_ = 0.0f;
     float offLine_ = 0.0f;
 };

@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <queue>
-
 #include <nlohmann/json.hpp>
+#include <queue>
 
 namespace app {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr float kCornerReach = 11.0f;   // m before and after a junction where a turn bends
+constexpr float kCornerReach = 11.0f;  // m before and after a junction where a turn bends
 
 struct Dir {
     float x, z;
@@ -42,7 +41,8 @@ void appendCorner(std::vector<GroundPoint>& out, GroundPoint a, GroundPoint b, G
     constexpr int kSteps = 10;
     for (int i = 1; i <= kSteps; ++i) {
         const float t = static_cast<float>(i) / kSteps, u = 1.0f - t;
-        out.push_back({u * u * a.x + 2 * u * t * b.x + t * t * c.x, u * u * a.z + 2 * u * t * b.z + t * t * c.z});
+        out.push_back(
+            {u * u * a.x + 2 * u * t * b.x + t * t * c.x, u * u * a.z + 2 * u * t * b.z + t * t * c.z});
     }
 }
 
@@ -62,7 +62,8 @@ std::optional<RoadGraph> RoadGraph::load(const std::string& file, std::string& e
     RoadGraph g;
     try {
         g.laneOffset_ = j.value("laneOffset", 3.5f);
-        for (auto& [name, p] : j["nodes"].items()) g.nodes_[name] = {p.at(0).get<float>(), p.at(1).get<float>()};
+        for (auto& [name, p] : j["nodes"].items())
+            g.nodes_[name] = {p.at(0).get<float>(), p.at(1).get<float>()};
         for (auto& e : j["edges"]) {
             const std::string a = e.at(0), b = e.at(1);
             if (!g.nodes_.count(a) || !g.nodes_.count(b)) {
@@ -74,7 +75,8 @@ std::optional<RoadGraph> RoadGraph::load(const std::string& file, std::string& e
         }
         for (auto& level : j.value("levels", nlohmann::json::array())) {
             std::vector<DirectedStreet> stops;
-            for (auto& st : level.at("stops")) stops.push_back({st.at(0).get<std::string>(), st.at(1).get<std::string>()});
+            for (auto& st : level.at("stops"))
+                stops.push_back({st.at(0).get<std::string>(), st.at(1).get<std::string>()});
             g.stops_.push_back(std::move(stops));
             std::set<DirectedStreet> closed;
             for (auto& st : level.value("closed", nlohmann::json::array())) {
@@ -137,7 +139,7 @@ std::vector<DirectedStreet> RoadGraph::route(const DirectedStreet& start, const 
         auto it = next_.find(s.to);
         if (it == next_.end()) continue;
         for (const std::string& n : it->second) {
-            if (n == s.from) continue;   // no turning round
+            if (n == s.from) continue;  // no turning round
             DirectedStreet t{s.to, n};
             if (avoid.count(t) && !(t == goal)) continue;
             const float nd = d + streetLength(t.from, t.to);
@@ -164,10 +166,10 @@ std::vector<GroundPoint> RoadGraph::lanePolyline(const std::vector<DirectedStree
         const Dir r = rightOf(d);
         const GroundPoint laneA = offset(a, r, laneOffset_), laneB = offset(b, r, laneOffset_);
         const bool bendIn = i > 0 && std::fabs(unit(node(streets[i - 1].from), a).x * d.z -
-                                                unit(node(streets[i - 1].from), a).z * d.x) > 0.5f;
-        const bool bendOut = i + 1 < streets.size() &&
-                             std::fabs(d.x * unit(b, node(streets[i + 1].to)).z -
-                                       d.z * unit(b, node(streets[i + 1].to)).x) > 0.5f;
+                                               unit(node(streets[i - 1].from), a).z * d.x) > 0.5f;
+        const bool bendOut =
+            i + 1 < streets.size() && std::fabs(d.x * unit(b, node(streets[i + 1].to)).z -
+                                                d.z * unit(b, node(streets[i + 1].to)).x) > 0.5f;
         const GroundPoint from = bendIn ? offset(laneA, d, kCornerReach) : laneA;
         const GroundPoint to = bendOut ? offset(laneB, d, -kCornerReach) : laneB;
         appendLine(out, from, to);

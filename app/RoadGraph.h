@@ -61,9 +61,9 @@ private:
     [[nodiscard]] float streetLength(const std::string& a, const std::string& b) const;
 
     std::map<std::string, GroundPoint> nodes_;
-    std::map<std::string, std::vector<std::string>> next_;   // neighbours of each node
-    std::vector<std::vector<DirectedStreet>> stops_;          // per level, from level 1
-    std::vector<std::set<DirectedStreet>> closed_;            // per level, from level 1
+    std::map<std::string, std::vector<std::string>> next_;  // neighbours of each node
+    std::vector<std::vector<DirectedStreet>> stops_;        // per level, from level 1
+    std::vector<std::set<DirectedStreet>> closed_;          // per level, from level 1
     float laneOffset_ = 3.5f;
 };
 
