@@ -424,23 +424,51 @@ def passenger_animator():
     }
 
 
-def stop(name, site, pickup, level_no, stop_no):
+def approach_hint():
+    """"Stop here!" on the screen while the bus runs up to a stop: a zone over the last 25 m of
+    lane before the stop zone. It sits under the stop's marker, which goes when the bus pulls
+    in, and the hint goes with it."""
+    return obj("Approach", [comp("BoxCollider", size=[6, 3, 24], isTrigger=True),
+                            comp("ZoneSwitch", target=f"{HUD}/Main/StopHere", restoreOnExit=True)],
+               position=(0, 0, -14))
+
+
+def stop(name, site, pickup, level_no, stop_no, then_bay=None):
+    """A station stop. `then_bay`, a street, puts the level's parking bay on that street's lane:
+    it appears with the stop's done lamp, so the bay is only there once the stop is made."""
     x, z, yaw = site_pose(site)
     groups = []
     for bus in range(len(BUSES)):
         count = GROUP_SIZE if pickup else 0
         people = [passenger(f"Passenger{j}", bus, j, waiting=pickup) for j in range(count)]
         groups.append(obj(f"Group{bus}", children=people, active=False))
+    # Lit when the stop is done: a green lamp on the stop's sign.
+    done = [obj("Lamp", [comp("MeshRenderer", mesh="sphere", size=[0.6, 0.6, 0.6], color="#2ecc71ff",
+                              emission="#2ecc71ff")],
+                position=r2((x + math.cos(math.radians(yaw)) * 5.6, 3.3, z - math.sin(math.radians(yaw)) * 5.6)))]
+    if then_bay:
+        done += parking_bay(then_bay)
     return obj(name, children=[
         obj("Zone", [comp("BoxCollider", size=[6, 3, 8], isTrigger=True), comp("PassengersPAthSettig")], [
-            obj("Marker", [comp("MapIcon", color="#2ecc71ff" if pickup else "#e74c3cff", size=14)]),
+            obj("Marker", [comp("MapIcon", color="#2ecc71ff" if pickup else "#e74c3cff", size=14)], [approach_hint()]),
             obj("passengers", children=groups),
         ], position=r2((x, BUS_Y, z)), rotation=[0, round(yaw, 2), 0], tag="parking"),
-        # Lit when the stop is done: a green lamp on the stop's sign.
-        obj("Done", [comp("MeshRenderer", mesh="sphere", size=[0.6, 0.6, 0.6], color="#2ecc71ff", emission="#2ecc71ff")],
-            position=r2((x + math.cos(math.radians(yaw)) * 5.6, 3.3, z - math.sin(math.radians(yaw)) * 5.6)),
-            active=False),
+        obj("Done", children=done, active=False),
     ])
+
+
+def parking_bay(street):
+    """The bay on the lane halfway along `street`, its map marker, and the zone over it that
+    shows the bay's bar while the bus is on it."""
+    x, z, yaw = site_pose(street)
+    pose = {"position": r2((x, 0, z)), "rotation": [0, round(yaw, 2), 0]}
+    return [
+        {"template": "ParkingBay", "name": "Bay", "transform": pose},
+        obj("BayMarker", [comp("MapIcon", color="#f1c40fff", size=16)], position=r2((x, 0, z))),
+        obj("BayArea", [comp("BoxCollider", size=[5, 3, 18], isTrigger=True),
+                        comp("ZoneSwitch", target="BayHud/BayPanel", restoreOnExit=True)],
+            position=r2((x, 1.5, z)), rotation=[0, round(yaw, 2), 0]),
+    ]
 
 
 OBJECTIVES = [
@@ -449,11 +477,11 @@ OBJECTIVES = [
     "Pick up the commuters and bring them to their office block.",
     "Take the morning crowd from one side of town to the other.",
     "Pick up the shoppers and drive them to the market stop.",
-    "Serve the east end, then head for the stop by the river.",
+    "Pick up the passengers, then park the bus in the marked bay: all four corners inside the lines.",
     "A long run: watch your fuel and mind the lights.",
-    "A cross-town run: from one corner of the city to the other.",
+    "A cross-town run, then into the bay at the other corner of the city.",
     "Cross the river and bring the riverside crowd into town.",
-    "The long route: the whole city in one tank. Drive carefully.",
+    "The long route: the whole city in one tank, and a bay to finish. Drive carefully.",
 ]
 
 
@@ -566,15 +594,45 @@ def roadworks(k):
     ], position=r2((x, 0, z)), rotation=[0, round(yaw, 2), 0])]
 
 
+# Levels (1-based) that end in a parking bay on the drop-off street instead of at a stop.
+BAY_LEVELS = {6, 8, 10}
+
+
 def level_containers():
     kids = []
     for k, (start, pick, drop, line) in enumerate(LEVELS):
         objective = comp("LevelObjective", line=line, target=ref(f"{HUD}/Dialogs/Objective/Box/Line", "Text"))
-        kids.append(obj(f"Level{k + 1}", [objective], children=[
-            stop("Stop1", STATION_SITES[pick], True, k + 1, 1),
-            stop("Stop2", STATION_SITES[drop], False, k + 1, 2),
-        ] + roadside(k, start) + roadworks(k), active=False))
+        if k + 1 in BAY_LEVELS:
+            stops = [stop("Stop1", STATION_SITES[pick], True, k + 1, 1, then_bay=STATION_SITES[drop])]
+        else:
+            stops = [stop("Stop1", STATION_SITES[pick], True, k + 1, 1),
+                     stop("Stop2", STATION_SITES[drop], False, k + 1, 2)]
+        kids.append(obj(f"Level{k + 1}", [objective], children=stops + roadside(k, start) + roadworks(k),
+                        active=False))
     return kids
+
+
+def edge_hints():
+    """Zones past the city's last kerbs, tagged "checkdirection": a bus that leaves the streets
+    there is told to turn round (the bus hides the hint again as it leaves the zone)."""
+    south, north = -300.0, RIVER[0]
+    ring = max(GRID) + ROAD_W / 2 + 0.3 + PAVE + 1.5      # beyond the outer pavement
+    bank = NORTH_Z + ROAD_W / 2 + 0.3 + PAVE + 1.5
+    bridge_end = 120 + ROAD_W / 2 + 0.3 + PAVE + 1.5
+    areas = {
+        "West": ((-320 + -ring) / 2, (south + north) / 2, 320 - ring, north - south),
+        "East": ((320 + ring) / 2, (south + north) / 2, 320 - ring, north - south),
+        "South": (0, (south - ring) / 2, 2 * ring, ring + south),
+        "NorthBank": (0, (bank + 420) / 2, 640, 420 - bank),
+        "NorthWest": ((-320 - bridge_end) / 2, (RIVER[1] + bank) / 2, 320 - bridge_end, bank - RIVER[1]),
+        "NorthEast": ((320 + bridge_end) / 2, (RIVER[1] + bank) / 2, 320 - bridge_end, bank - RIVER[1]),
+    }
+    kids = []
+    for name, (cx, cz, sx, sz) in areas.items():
+        kids.append(obj(name, [comp("BoxCollider", size=r2((abs(sx), 4, abs(sz))), isTrigger=True),
+                               comp("ZoneSwitch", target="Overlay/TurnAround")],
+                        position=r2((cx, 2.0, cz)), tag="checkdirection"))
+    return obj("WrongWay", children=kids)
 
 
 # ---------------------------------------------------------------- buses
@@ -635,6 +693,11 @@ def bus(i, table):
              StopHereText=ref(f"{HUD}/Main/StopHere", "Text"), fadingEffect="Overlay/Fade"),
         comp("VehicleStandardInput", steerWheel=ref(f"{HUD}/Main/VehicleControls/SteeringWheel", "SteeringWheel"),
              gyroInput=ref(f"{path}/Gyro", "MobileController")),
+        comp("RigidbodyPause"),
+        comp("VehicleEngineAudio"),
+        comp("checkparking", parkingbar="BayHud/BayPanel/Bar", controls=f"{HUD}/Main/VehicleControls",
+             gamecond=ref("LevelEnd", "GameCompleteScript"), campos=ref("Hud/Cameras", "CameraController"),
+             controllers=ref("Hud/Panel", "GameControl")),
         comp("SpeedoMeterWorking", needleSprite=ref(f"{HUD}/Main/VehicleControls/Speedometer/Needle", "Image"),
              sppedText=ref(f"{HUD}/Main/VehicleControls/Speedometer/Speed", "Text")),
     ], [
@@ -658,6 +721,11 @@ def bus(i, table):
                 active=False),
         ]),
         obj("Paths", children=paths),
+        # Shown when the bus has parked in a bay: the passengers it carried, in the rear seats.
+        obj("Passenger", children=[obj(f"Seated{j}", [comp("Model", kind="passenger", primary=SHIRTS[j % len(SHIRTS)],
+                                                           secondary=TROUSERS[j % len(TROUSERS)])],
+                                       position=r2((-0.6 if j % 2 else 0.6, -BUS_Y + 0.05, -3.2 - 1.0 * (j // 2))),
+                                       active=False) for j in range(4)]),
         obj("Icon", [comp("MapIcon", color="#f1c40fff", size=16, rotateWithObject=True)]),
         obj("Gyro", [comp("MobileController")]),
         {"template": "BusCockpit", "name": "Cockpit"},
@@ -679,6 +747,19 @@ def hud():
                                                             "chaseCam": ref("MainCamera", "ChaseCamera")}}},
         {"path": "Map", "fields": {"MapManager": {"mapCamera": "MapCamera", "MainCamera": "MainCamera"}}},
     ]}
+
+
+def bay_hud():
+    """The bay's bar, filling while all four corners of the bus are inside the lines. Its canvas
+    sorts under the control panel's, so the level's dialogs cover it."""
+    return obj("BayHud", [comp("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=0.5, sortOrder=-1)], [
+        panel("BayPanel", rect((0.5, 0.5), (0, 150), (420, 84)), children=[
+            label("Line", "Park inside the lines and hold still", rect((0.5, 1), (0, -20), (400, 30)), 22),
+            panel("Track", rect((0.5, 0), (0, 22), (380, 22)), "#0b1018cc", radius=10),
+            obj("Bar", [rect((0.5, 0), (0, 22), (380, 22)),
+                        image("#f1c40fff", radius=10, fillMethod="Horizontal", fillAmount=0, raycastTarget=False)]),
+        ], active=False),
+    ])
 
 
 def overlay():
@@ -716,6 +797,7 @@ def level_scene():
         traffic(),
         parked_cars(),
         obj("FuelStations", children=fuels),
+        edge_hints(),
         obj("MainCamera", [comp("Camera", fieldOfView=60, farClipPlane=700, depth=0, clearFlags="sky", backgroundColor="#8fc3e8ff"),
                            comp("ChaseCamera", distance=16, height=6, lookHeight=2.0)], position=(0, 8, -20)),
         obj("FollowCamera", [comp("Camera", fieldOfView=60, farClipPlane=700, depth=1),
@@ -727,6 +809,7 @@ def level_scene():
         sound_manager("", ("radio1", "radio2", "radio3")),
         hud(),
         overlay(),
+        bay_hud(),
         obj("FPS", [comp("FPSDisplay", fpsText=ref("Overlay/Fps", "Text"))]),
         obj("LevelEnd", [comp("GameCompleteScript", LevelCompDialog=f"{HUD}/Dialogs/CompleteDialog",
                               LevelFailDialog=f"{HUD}/Dialogs/FailDialog", sound=ref("SoundManager", "SoundManager"),
@@ -749,6 +832,7 @@ def roads_json(mins):
         "edges": [list(e) for e in EDGES],
         "levels": [{"start": list(lv[0]), "stops": [list(STATION_SITES[lv[1]]), list(STATION_SITES[lv[2]])],
                     "closed": [list(ROADWORKS[k])] if k in ROADWORKS else [],
+                    "bay": k + 1 in BAY_LEVELS,
                     "minutes": mins[k], "metres": round(route_metres(lv))} for k, lv in enumerate(LEVELS)],
         "fuel": [list(s) for s in FUEL_SITES],
     }

@@ -142,8 +142,9 @@ def damageable_car():
 def parking_bay():
     """A bus-sized bay (3.4 m × 13.5 m) with a sensor at each corner, two levels below the bay
     object, and a blinking marker of three chevrons over it."""
+    # A bus of 11.5 m touches both ends' sensors when it stands within 0.65 m of the bay's middle.
     corners = {"park1": (-1.0, 5.6), "park2": (1.0, 5.6), "park3": (-1.0, -5.6), "park4": (1.0, -5.6)}
-    sensors = obj("Sensors", [], [obj("Sensor" + tag[-1], [comp("BoxCollider", size=[0.6, 1.2, 0.6], center=[0, 0.6, 0],
+    sensors = obj("Sensors", [], [obj("Sensor" + tag[-1], [comp("BoxCollider", size=[0.6, 1.2, 1.0], center=[0, 0.6, 0],
                                                                  isTrigger=True)], position=(x, 0, z), tag=tag)
                                   for tag, (x, z) in corners.items()])
     lines = [mesh("box", (0.15, 0.02, 13.5), PAINT, position=(x, 0.01, 0), name="Line%s" % side, shadows=False)
