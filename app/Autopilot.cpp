@@ -441,6 +441,7 @@ void Autopilot::planLeg(engine::GameObject& bus, int stop) {
     std::vector<GroundPoint> line = roads_.lanePolyline(streets);
     // The goal: the point of the last street nearest the station's middle.
     size_t goal = line.size() - 1;
+    std::optional<GroundPoint> stopAt;
     if (!def_.freeRide && !streets.empty()) {
         const DirectedStreet& last = streets.back();
         const GroundPoint mid = roads_.laneMiddle(last);
@@ -452,8 +453,10 @@ void Autopilot::planLeg(engine::GameObject& bus, int stop) {
                 goal = i;
             }
         }
+        // A bay is no zone to roll into: the bus must stand inside its lines.
+        if (roads_.endsInBay(levelNumber_) && stop + 1 == static_cast<int>(stops.size())) stopAt = mid;
     }
-    driver_.follow(std::move(line), goal);
+    driver_.follow(std::move(line), goal, stopAt);
 }
 
 // A driver keeps clear of the cars in front: the speed that stops the bus a few metres short
@@ -528,7 +531,7 @@ void Autopilot::hands(const DriveCommand& c, engine::GameObject& bus) {
     const float steer = c.steer, throttle = c.throttle, brake = c.brake;
     if (directInputs_) {
         if (auto* vc = bus.getComponent<engine::VehicleController>())
-            vc->setInputs(steer, throttle, brake, 0.0f);
+            vc->setInputs(steer, throttle, brake, c.handbrake ? 1.0f : 0.0f);
         return;
     }
     if (tilt_) {
@@ -559,6 +562,7 @@ void Autopilot::hands(const DriveCommand& c, engine::GameObject& bus) {
     // wheels); near a standstill it would start reversing, so the foot comes off.
     const bool rolling = vc && vc->forwardSpeed() > 1.0f;
     const bool wantBrake = brake > 0.2f && rolling && !gas;
+    hold("BreakButtonPressed", c.handbrake, handbrake_);
     if (!gas) hold("RaceButtonPressed", false, gas_);
     if (!wantBrake) hold("ReverseButtonPressed", false, brake_);
     if (gas) hold("RaceButtonPressed", true, gas_);
@@ -576,6 +580,7 @@ void Autopilot::releaseHands(engine::GameObject* bus) {
     hold("ReverseButtonPressed", false, brake_);
     hold("LeftButtonPressed", false, left_);
     hold("RightButtonPressed", false, right_);
+    hold("BreakButtonPressed", false, handbrake_);
 }
 
 }  // namespace app

@@ -91,8 +91,9 @@ private:
     bool directInputs_ = false;
     bool tilt_ = true;  // tilt steering, else the steering buttons
     bool gas_ = false, brake_ = false, left_ = false, right_ = false;  // buttons held down
-    float gasDuty_ = 0.0f;                                             // how far into a burst
-    int overlayFrames_ = 0;                                            // frames an advert has been up
+    bool handbrake_ = false;
+    float gasDuty_ = 0.0f;   // how far into a burst
+    int overlayFrames_ = 0;  // frames an advert has been up
 };
 
 }  // namespace app

@@ -18,8 +18,9 @@ float headingOf(GroundPoint a, GroundPoint b) { return std::atan2(b.x - a.x, b.z
 
 }  // namespace
 
-void AutopilotDriver::follow(std::vector<GroundPoint> line, size_t goal) {
+void AutopilotDriver::follow(std::vector<GroundPoint> line, size_t goal, std::optional<GroundPoint> stopAt) {
     line_ = std::move(line);
+    stopAt_ = stopAt;
     goal_ = std::min(goal, line_.empty() ? 0 : line_.size() - 1);
     along_.assign(line_.size(), 0.0f);
     for (size_t i = 1; i < line_.size(); ++i)
@@ -42,6 +43,11 @@ float AutopilotDriver::targetSpeed() const {
     const float toGoal = along_[goal_] - along_[at_];
     if (toGoal < 35.0f) v = std::min(v, tuning_.arrive + std::max(0.0f, toGoal - 8.0f) * 0.2f);
     return v;
+}
+
+// A gentle stop: about 0.4 m/s² of braking, and standing still once within 0.2 m of the point.
+float AutopilotDriver::stoppingSpeed(float ahead) {
+    return ahead < 0.2f ? 0.0f : 0.9f * std::sqrt(ahead - 0.1f);
 }
 
 DriveCommand AutopilotDriver::drive(GroundPoint p, float yawDeg, float speed, float speedCap) {
@@ -74,7 +80,15 @@ DriveCommand AutopilotDriver::drive(GroundPoint p, float yawDeg, float speed, fl
     c.wheelDeg = std::clamp(wheel, -tuning_.maxSteerDeg, tuning_.maxSteerDeg);
     c.steer = c.wheelDeg / tuning_.maxSteerDeg;
 
-    const float want = std::min(targetSpeed(), speedCap);
+    float want = std::min(targetSpeed(), speedCap);
+    // On the last metres the point itself, measured along the heading, is finer than the
+    // line's points two metres apart.
+    if (stopAt_ && toGoal_ < 25.0f) {
+        const float yaw = yawDeg / kDeg;
+        const float ahead = (stopAt_->x - p.x) * std::sin(yaw) + (stopAt_->z - p.z) * std::cos(yaw);
+        want = std::min(want, stoppingSpeed(ahead));
+        c.handbrake = want < 0.3f;
+    }
     if (want < 0.3f)
         c.brake = 1.0f;
     else if (speed < want)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "app/RoadGraph.h"
@@ -13,6 +14,7 @@ struct DriveCommand {
     float wheelDeg = 0.0f;  ///< the front wheels' angle wanted, degrees, positive to the right
     float throttle = 0.0f;
     float brake = 0.0f;
+    bool handbrake = false;  ///< standing at the exact stop point: hold the bus there
 };
 
 /// Follows a lane polyline by pure pursuit: it steers toward a point a speed-dependent distance
@@ -30,8 +32,10 @@ public:
     AutopilotDriver() = default;
     explicit AutopilotDriver(Tuning t) : tuning_(t) {}
 
-    /// A new line to follow; `goal` is the index of the point where the bus must arrive.
-    void follow(std::vector<GroundPoint> line, size_t goal);
+    /// A new line to follow; `goal` is the index of the point where the bus must arrive. With
+    /// `stopAt` the bus comes to rest with its centre on that point (a parking bay) instead of
+    /// rolling on into a station's zone.
+    void follow(std::vector<GroundPoint> line, size_t goal, std::optional<GroundPoint> stopAt = std::nullopt);
     [[nodiscard]] bool hasLine() const { return !line_.empty(); }
 
     /// The command for a bus at `p` heading `yawDeg` (clockwise from +Z) at `speed` m/s, going
@@ -45,11 +49,14 @@ public:
 
 private:
     [[nodiscard]] float targetSpeed() const;
+    /// The speed that brings the bus to rest on `stopAt_`, `ahead` metres in front of it.
+    [[nodiscard]] static float stoppingSpeed(float ahead);
 
     Tuning tuning_;
     std::vector<GroundPoint> line_;
     std::vector<float> along_;  // metres from the start of the line to each point
     size_t goal_ = 0;
+    std::optional<GroundPoint> stopAt_;
     size_t at_ = 0;  // the nearest point, only ever moving forward
     float toGoal_ = 0.0f;
     float offLine_ = 0.0f;

@@ -85,6 +85,7 @@ std::optional<RoadGraph> RoadGraph::load(const std::string& file, std::string& e
                 closed.insert({b, a});
             }
             g.closed_.push_back(std::move(closed));
+            g.bay_.push_back(level.value("bay", false));
         }
     } catch (const nlohmann::json::exception& ex) {
         error = file + ": " + ex.what();
@@ -116,6 +117,10 @@ GroundPoint RoadGraph::laneMiddle(const DirectedStreet& s) const {
 std::vector<DirectedStreet> RoadGraph::stopsOf(int level) const {
     if (level < 1 || level > static_cast<int>(stops_.size())) return {};
     return stops_[static_cast<size_t>(level - 1)];
+}
+
+bool RoadGraph::endsInBay(int level) const {
+    return level >= 1 && level <= static_cast<int>(bay_.size()) && bay_[static_cast<size_t>(level - 1)];
 }
 
 std::set<DirectedStreet> RoadGraph::closedIn(int level) const {

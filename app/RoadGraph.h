@@ -52,6 +52,9 @@ public:
     [[nodiscard]] std::vector<DirectedStreet> stopsOf(int level) const;
     /// The streets career level `level` closes with roadworks, both ways.
     [[nodiscard]] std::set<DirectedStreet> closedIn(int level) const;
+    /// Whether career level `level` ends in the parking bay on the lane of its last stop's
+    /// street (halfway along it) rather than at a station.
+    [[nodiscard]] bool endsInBay(int level) const;
 
     [[nodiscard]] float laneOffset() const { return laneOffset_; }
     [[nodiscard]] bool hasNode(const std::string& n) const { return nodes_.count(n) > 0; }
@@ -64,6 +67,7 @@ private:
     std::map<std::string, std::vector<std::string>> next_;  // neighbours of each node
     std::vector<std::vector<DirectedStreet>> stops_;        // per level, from level 1
     std::vector<std::set<DirectedStreet>> closed_;          // per level, from level 1
+    std::vector<bool> bay_;                                 // per level, from level 1
     float laneOffset_ = 3.5f;
 };
 
