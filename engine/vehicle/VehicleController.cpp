@@ -1,9 +1,9 @@
 #include "engine/vehicle/VehicleController.h"
 
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -18,10 +18,10 @@
 namespace engine {
 
 namespace {
-constexpr float kDeadzone = 0.05f;     // pedal travel that counts as pressed
-constexpr float kStillSpeed = 0.5f;    // m/s below which the direction may change
+constexpr float kDeadzone = 0.05f;   // pedal travel that counts as pressed
+constexpr float kStillSpeed = 0.5f;  // m/s below which the direction may change
 constexpr float kGravity = 9.81f;
-constexpr float kAirDensity = 1.2f;    // kg/m³
+constexpr float kAirDensity = 1.2f;  // kg/m³
 constexpr float kDriveEfficiency = 0.9f;
 constexpr float kMsToKmh = 3.6f;
 constexpr float kKmhToMph = 0.621371f;
@@ -38,7 +38,8 @@ public:
 
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
         struct Callback final : btCollisionWorld::ClosestRayResultCallback {
-            Callback(const btVector3& a, const btVector3& b, const Rigidbody& s) : ClosestRayResultCallback(a, b), self(s) {}
+            Callback(const btVector3& a, const btVector3& b, const Rigidbody& s)
+                : ClosestRayResultCallback(a, b), self(s) {}
             const Rigidbody& self;
             bool needsCollision(btBroadphaseProxy* proxy) const override {
                 const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -81,8 +82,8 @@ public:
         const std::vector<Vec3>& tops = v_.wheelTops();
         for (int i = 0; i < 4; ++i) {
             const Vec3 top = tops[static_cast<size_t>(i)];
-            btWheelInfo& w = vehicle_->addWheel(toBt(top), btVector3(0, -1, 0), btVector3(-1, 0, 0), v_.suspensionRestLength,
-                                                v_.wheelRadius, tuning, i < 2);
+            btWheelInfo& w = vehicle_->addWheel(toBt(top), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                                                v_.suspensionRestLength, v_.wheelRadius, tuning, i < 2);
             w.m_rollInfluence = v_.rollInfluence;
         }
         if (!body.isStaticOrKinematicObject()) attach();
@@ -93,8 +94,10 @@ public:
     // The rig acts only on a simulated chassis (a kinematic one is moved by code).
     void follow(bool simulated) {
         if (!vehicle_) return;
-        if (simulated && !inWorld_) attach();
-        else if (!simulated && inWorld_) detachAction();
+        if (simulated && !inWorld_)
+            attach();
+        else if (!simulated && inWorld_)
+            detachAction();
         if (simulated && chassis_->getActivationState() != DISABLE_DEACTIVATION)
             chassis_->forceActivationState(DISABLE_DEACTIVATION);
     }
@@ -178,7 +181,8 @@ void VehicleController::onAwake() {
 void VehicleController::onEnable() {
     body_ = getComponent<Rigidbody>();
     if (!body_) {
-        Log::error("VehicleController on " + gameObject().path() + " needs a Rigidbody on the same object; it stays still");
+        Log::error("VehicleController on " + gameObject().path() +
+                   " needs a Rigidbody on the same object; it stays still");
         return;
     }
     body_->setMass(std::max(mass, 1.0f));
@@ -194,10 +198,18 @@ void VehicleController::onDisable() {
     if (audio_) audio_->engineOff();
 }
 
-void VehicleController::setSteering(float s) { steerInput_ = std::clamp(std::isfinite(s) ? s : 0.0f, -1.0f, 1.0f); }
-void VehicleController::setThrottle(float t) { throttleInput_ = std::clamp(std::isfinite(t) ? t : 0.0f, -1.0f, 1.0f); }
-void VehicleController::setBrake(float b) { brakeInput_ = std::clamp(std::isfinite(b) ? b : 0.0f, 0.0f, 1.0f); }
-void VehicleController::setHandbrake(float h) { handbrakeInput_ = std::clamp(std::isfinite(h) ? h : 0.0f, 0.0f, 1.0f); }
+void VehicleController::setSteering(float s) {
+    steerInput_ = std::clamp(std::isfinite(s) ? s : 0.0f, -1.0f, 1.0f);
+}
+void VehicleController::setThrottle(float t) {
+    throttleInput_ = std::clamp(std::isfinite(t) ? t : 0.0f, -1.0f, 1.0f);
+}
+void VehicleController::setBrake(float b) {
+    brakeInput_ = std::clamp(std::isfinite(b) ? b : 0.0f, 0.0f, 1.0f);
+}
+void VehicleController::setHandbrake(float h) {
+    handbrakeInput_ = std::clamp(std::isfinite(h) ? h : 0.0f, 0.0f, 1.0f);
+}
 
 void VehicleController::setInputs(float steer, float throttle, float brake, float handbrake) {
     setSteering(steer);
@@ -233,15 +245,18 @@ float VehicleController::ratio() const {
 
 // A diesel's curve: 80 % at idle, full at 40 % of the range, 70 % at the limit.
 float VehicleController::torqueAt(float rpm) const {
-    const float r = std::clamp((rpm - minEngineRPM) / std::max(maxEngineRPM - minEngineRPM, 1.0f), 0.0f, 1.0f);
+    const float r =
+        std::clamp((rpm - minEngineRPM) / std::max(maxEngineRPM - minEngineRPM, 1.0f), 0.0f, 1.0f);
     return engineTorque * (r < 0.4f ? 0.8f + 0.5f * r : 1.0f - 0.5f * (r - 0.4f));
 }
 
 // Which way the driver asks to go, and whether the pedals brake until the vehicle stops first.
 void VehicleController::selectDirection(float& throttle, float& brake, float /*dt*/) {
     int want = direction_;
-    if (throttle > kDeadzone) want = 1;
-    else if (throttle < -kDeadzone) want = -1;
+    if (throttle > kDeadzone)
+        want = 1;
+    else if (throttle < -kDeadzone)
+        want = -1;
     else if (!semiAutomaticGear && brake > kDeadzone &&
              (direction_ < 0 || std::fabs(forwardSpeed_) < kStillSpeed)) {
         // Automatic: the brake pedal held at a standstill drives backwards.
@@ -282,16 +297,19 @@ VehicleController::Drive VehicleController::gearbox(float throttle, float brake,
             }
         }
     }
-    const float pedal = std::fabs(throttle) > kDeadzone && (throttle > 0) == (direction_ > 0) ? std::fabs(throttle) : 0.0f;
+    const float pedal =
+        std::fabs(throttle) > kDeadzone && (throttle > 0) == (direction_ > 0) ? std::fabs(throttle) : 0.0f;
     const float coupled = wheelRpm * ratio();
     // The clutch slips at launch: the engine runs up with the pedal until the wheels catch up.
     const float launch = minEngineRPM + pedal * 0.35f * (maxEngineRPM - minEngineRPM);
     engineRpm_ = std::clamp(std::max(coupled, launch), minEngineRPM, maxEngineRPM);
     if (pedal <= 0.0f || shiftTimer_ > 0.0f || handbrakeInput_ > 0.1f || brake > kDeadzone) return d;
     const float limit = (direction_ > 0 ? maxSpeed : maxReverseSpeed) / kMsToKmh;
-    const float governor = std::clamp((limit - std::fabs(forwardSpeed_)) / (0.05f * std::max(limit, 0.1f)), 0.0f, 1.0f);
+    const float governor =
+        std::clamp((limit - std::fabs(forwardSpeed_)) / (0.05f * std::max(limit, 0.1f)), 0.0f, 1.0f);
     const float revLimit = coupled >= maxEngineRPM ? 0.0f : 1.0f;
-    const float force = torqueAt(engineRpm_) * ratio() * kDriveEfficiency / wheelRadius * pedal * governor * revLimit;
+    const float force =
+        torqueAt(engineRpm_) * ratio() * kDriveEfficiency / wheelRadius * pedal * governor * revLimit;
     d.engineForce = direction_ > 0 ? force : -force;
     return d;
 }
@@ -316,7 +334,9 @@ void VehicleController::applyToRig(const Drive& d, float dt) {
         // Bullet's brake is the largest impulse (N·s) the wheel may use per step to stop.
         v->setBrake(engine != 0.0f ? 0.0f : brakeN * dt, i);
     }
-    const float speedFactor = 1.0f - (1.0f - highSpeedSteerFactor) * std::clamp(std::fabs(forwardSpeed_) * kMsToKmh / std::max(maxSpeed, 1.0f), 0.0f, 1.0f);
+    const float speedFactor =
+        1.0f - (1.0f - highSpeedSteerFactor) *
+                   std::clamp(std::fabs(forwardSpeed_) * kMsToKmh / std::max(maxSpeed, 1.0f), 0.0f, 1.0f);
     const float target = steerInput_ * maxSteerAngle * speedFactor;
     steerAngle_ = math::moveTowards(steerAngle_, target, steerSpeed * dt);
     v->setSteeringValue(steerAngle_ * kDegToRad, 0);
@@ -329,11 +349,12 @@ void VehicleController::applyToRig(const Drive& d, float dt) {
 
 const std::vector<Vec3>& VehicleController::wheelTops() {
     if (!wheelTops_.empty()) return wheelTops_;
-    const bool modelled = wheels.size() >= 4 &&
-                          std::all_of(wheels.begin(), wheels.begin() + 4, [](GameObject* w) { return w != nullptr; });
+    const bool modelled = wheels.size() >= 4 && std::all_of(wheels.begin(), wheels.begin() + 4,
+                                                            [](GameObject* w) { return w != nullptr; });
     for (int i = 0; i < 4; ++i) {
         if (modelled) {
-            const Vec3 centre = transform().inverseTransformPoint(wheels[static_cast<size_t>(i)]->transform().position());
+            const Vec3 centre =
+                transform().inverseTransformPoint(wheels[static_cast<size_t>(i)]->transform().position());
             wheelTops_.push_back(centre + Vec3::up() * suspensionRestLength);
         } else {
             const float x = (i % 2 == 0 ? -0.5f : 0.5f) * track;
@@ -349,7 +370,8 @@ void VehicleController::step(float dt) {
         resetPending_ = false;
         const Vec3 f = transform().forward();
         const Vec3 flat = Vec3{f.x, 0, f.z}.length() > 1e-3f ? Vec3{f.x, 0, f.z} : Vec3::forward();
-        transform().setPositionAndRotation(transform().position() + Vec3::up() * 0.5f, Quat::lookRotation(flat, Vec3::up()));
+        transform().setPositionAndRotation(transform().position() + Vec3::up() * 0.5f,
+                                           Quat::lookRotation(flat, Vec3::up()));
         body_->setVelocity({});
         body_->setAngularVelocity({});
         steerAngle_ = 0.0f;
@@ -371,8 +393,8 @@ void VehicleController::onUpdate() {
             if (!wheels[static_cast<size_t>(i)]) continue;
             // The pose of the last step (recomputing it here would clear the wheel's contact).
             const btTransform& t = v->getWheelInfo(i).m_worldTransform;
-            wheels[static_cast<size_t>(i)]->transform().setPositionAndRotation(detail::fromBt(t.getOrigin()),
-                                                                             detail::fromBt(t.getRotation()));
+            wheels[static_cast<size_t>(i)]->transform().setPositionAndRotation(
+                detail::fromBt(t.getOrigin()), detail::fromBt(t.getRotation()));
         }
     }
     playSounds();

@@ -88,13 +88,13 @@ public:
     [[nodiscard]] VehicleAudio* audio() const { return audio_.get(); }
 
     // ---- tuning (designer fields)
-    float mass = 12000.0f;               ///< kg, given to the Rigidbody at wake-up
-    float engineTorque = 900.0f;         ///< N·m at its peak
-    float minEngineRPM = 650.0f;         ///< idle
+    float mass = 12000.0f;        ///< kg, given to the Rigidbody at wake-up
+    float engineTorque = 900.0f;  ///< N·m at its peak
+    float minEngineRPM = 650.0f;  ///< idle
     float maxEngineRPM = 2300.0f;
     float shiftUpRPM = 1900.0f;
     float shiftDownRPM = 1000.0f;
-    float shiftTime = 0.4f;              ///< s without drive while changing gear
+    float shiftTime = 0.4f;  ///< s without drive while changing gear
     std::vector<float> gearRatios{3.4f, 2.1f, 1.45f, 1.05f, 0.8f};
     float reverseGearRatio = 3.4f;
     float finalDriveRatio = 4.9f;
@@ -117,8 +117,8 @@ public:
     float rollInfluence = 0.1f;          ///< 0..1, how much side forces roll the body
     float frontAxle = 3.2f;              ///< m along +Z from the origin (without wheel objects)
     float rearAxle = -3.0f;
-    float track = 2.1f;                  ///< m between left and right wheels
-    float wheelHeight = 0.5f;            ///< m, top of the springs above the origin
+    float track = 2.1f;        ///< m between left and right wheels
+    float wheelHeight = 0.5f;  ///< m, top of the springs above the origin
     /// Wheel models, front left, front right, rear left, rear right: their rest positions give
     /// the rig when all four are set, and they spin and steer with it.
     std::vector<GameObject*> wheels;
@@ -157,12 +157,12 @@ private:
     float engineRpm_ = 650.0f;
     int gear_ = 1;
     int direction_ = 1;
-    int shiftedTo_ = 0;        // a gear change waiting for its sound
+    int shiftedTo_ = 0;  // a gear change waiting for its sound
     float shiftTimer_ = 0.0f;
     SpeedUnit speedUnit_ = SpeedUnit::KilometresPerHour;
     Rigidbody* body_ = nullptr;
     std::unique_ptr<detail::VehicleRig> rig_;
-    std::vector<Vec3> wheelTops_;   // the rig's spring tops, chassis space, taken once
+    std::vector<Vec3> wheelTops_;  // the rig's spring tops, chassis space, taken once
     Connection beforeStep_;
     std::unique_ptr<VehicleAudio> audio_;
 };

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <bit>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -18,8 +18,9 @@ namespace {
 // Installs "transmission" for one test; everything else reads as missing.
 struct Transmission {
     explicit Transmission(int value) {
-        VehiclePreferences::setReaders([value](const std::string& k) { return k == "transmission" ? value : 0; },
-                                       [](const std::string&) { return 0.0f; });
+        VehiclePreferences::setReaders(
+            [value](const std::string& k) { return k == "transmission" ? value : 0; },
+            [](const std::string&) { return 0.0f; });
     }
     ~Transmission() { VehiclePreferences::setReaders({}, {}); }
 };
@@ -162,7 +163,8 @@ TEST(VehicleController, SameDriveGivesBitIdenticalPoseAfterThousandSteps) {
         BusRig r;
         r.box("kerb", {4, 0.2f, 40}, {1, 0.4f, 30});
         for (int i = 0; i < 1000; ++i) {
-            r.controller->setInputs(std::sin(static_cast<float>(i) * 0.01f), i < 600 ? 1.0f : -1.0f, 0.0f, 0.0f);
+            r.controller->setInputs(std::sin(static_cast<float>(i) * 0.01f), i < 600 ? 1.0f : -1.0f, 0.0f,
+                                    0.0f);
             r.engine.runFrames(1);
         }
         const Vec3 p = r.bus->transform().position();
@@ -171,7 +173,8 @@ TEST(VehicleController, SameDriveGivesBitIdenticalPoseAfterThousandSteps) {
     };
     const std::vector<float> a = run();
     const std::vector<float> b = run();
-    for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(std::bit_cast<std::uint32_t>(a[i]), std::bit_cast<std::uint32_t>(b[i])) << i;
+    for (size_t i = 0; i < a.size(); ++i)
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(a[i]), std::bit_cast<std::uint32_t>(b[i])) << i;
     EXPECT_GT(std::fabs(a[0]) + std::fabs(a[2]), 10.0f);  // it did drive somewhere
 }
 
