@@ -63,6 +63,13 @@ void wheel(GameObject* parent, std::string name, Vec3 at, float diameter, float 
     GameObject* hub = part(pivot, "hub", MeshRenderer::Kind::Cylinder, {outward * (width * 0.5f + 0.005f), 0, 0},
                            {diameter * 0.55f, 0.02f, diameter * 0.55f}, kHub);
     hub->transform().setLocalEulerAngles({0, 0, 90});
+    // Two dark spokes across the hub: what shows the wheel turning.
+    const float face = outward * (width * 0.5f + 0.012f);
+    for (float angle : {0.0f, 90.0f}) {
+        GameObject* spoke = part(pivot, "spoke", MeshRenderer::Kind::Box, {face, 0, 0},
+                                 {0.012f, diameter * 0.5f, diameter * 0.09f}, kTyre);
+        spoke->transform().setLocalEulerAngles({angle, 0, 0});
+    }
 }
 
 // A pair of lamps on both sides of a face at height y, z (front or back), x = ±sideX.

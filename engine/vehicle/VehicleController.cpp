@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -163,6 +164,7 @@ void VehicleController::describe(Fields<VehicleController>& f) {
         .field("track", &VehicleController::track)
         .field("wheelHeight", &VehicleController::wheelHeight)
         .field("wheels", &VehicleController::wheels)
+        .field("wheelNames", &VehicleController::wheelNames)
         .field("semiAutomaticGear", &VehicleController::semiAutomaticGear)
         .enumField("speedUnit", &VehicleController::speedUnit_, {"KilometresPerHour", "MilesPerHour"})
         .call("resetVehicle", &VehicleController::resetVehicle);
@@ -386,17 +388,52 @@ void VehicleController::step(float dt) {
     applyToRig(gearbox(throttle, brake, dt), dt);
 }
 
-void VehicleController::onUpdate() {
-    if (rig_ && rig_->vehicle()) {
-        btRaycastVehicle* v = rig_->vehicle();
-        for (int i = 0; i < 4 && static_cast<size_t>(i) < wheels.size(); ++i) {
-            if (!wheels[static_cast<size_t>(i)]) continue;
-            // The pose of the last step (recomputing it here would clear the wheel's contact).
-            const btTransform& t = v->getWheelInfo(i).m_worldTransform;
-            wheels[static_cast<size_t>(i)]->transform().setPositionAndRotation(
-                detail::fromBt(t.getOrigin()), detail::fromBt(t.getRotation()));
-        }
+void VehicleController::findWheelModels() {
+    if (wheels.empty() && wheelNames.empty()) return;  // nothing to show the wheels (yet)
+    wheelModelsFound_ = true;
+    if (!wheels.empty()) {
+        wheelModels_ = wheels;
+        return;
     }
+    std::function<GameObject*(GameObject&, const std::string&)> below = [&](GameObject& o,
+                                                                            const std::string& name) {
+        for (int i = 0; i < o.childCount(); ++i) {
+            GameObject* c = o.child(i);
+            if (c->name() == name) return c;
+            if (GameObject* deeper = below(*c, name)) return deeper;
+        }
+        return static_cast<GameObject*>(nullptr);
+    };
+    for (const std::string& name : wheelNames) {
+        GameObject* w = below(gameObject(), name);
+        if (!w)
+            Log::error("VehicleController on " + gameObject().path() + ": no wheel named " + name +
+                       " below it");
+        wheelModels_.push_back(w);
+    }
+}
+
+// Each wheel at the rig's wheel centre of the last step (recomputing it here would clear the
+// wheel's contact), turned with the chassis, the front ones by the steering, all of them by
+// how far they have rolled. The rig's own wheel basis mirrors the axle, so it is not used.
+void VehicleController::poseWheelModels() {
+    if (!wheelModelsFound_) findWheelModels();
+    btRaycastVehicle* v = rig_->vehicle();
+    const Quat chassis = transform().rotation();
+    for (int i = 0; i < 4 && static_cast<size_t>(i) < wheelModels_.size(); ++i) {
+        GameObject* w = wheelModels_[static_cast<size_t>(i)];
+        if (!w) continue;
+        const btWheelInfo& info = v->getWheelInfo(i);
+        const float rolled = info.m_rotation * (180.0f / 3.14159265f);
+        const Quat turn =
+            Quat::euler(0.0f, i < 2 ? steerAngle_ : 0.0f, 0.0f) * Quat::euler(rolled, 0.0f, 0.0f);
+        w->transform().setPositionAndRotation(detail::fromBt(info.m_worldTransform.getOrigin()),
+                                              chassis * turn);
+    }
+}
+
+void VehicleController::onUpdate() {
+    if (rig_ && rig_->vehicle()) poseWheelModels();
     playSounds();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -122,6 +123,11 @@ public:
     /// Wheel models, front left, front right, rear left, rear right: their rest positions give
     /// the rig when all four are set, and they spin and steer with it.
     std::vector<GameObject*> wheels;
+    /// Used when `wheels` is not set: the names of four objects anywhere below the vehicle (front
+    /// left, front right, rear left, rear right), such as the wheels of a composed model. They
+    /// are found once the vehicle runs and turn and spin with the rig, which keeps the geometry
+    /// of the axle fields.
+    std::vector<std::string> wheelNames;
     bool semiAutomaticGear = false;
 
 protected:
@@ -162,7 +168,11 @@ private:
     SpeedUnit speedUnit_ = SpeedUnit::KilometresPerHour;
     Rigidbody* body_ = nullptr;
     std::unique_ptr<detail::VehicleRig> rig_;
-    std::vector<Vec3> wheelTops_;  // the rig's spring tops, chassis space, taken once
+    std::vector<Vec3> wheelTops_;           // the rig's spring tops, chassis space, taken once
+    std::vector<GameObject*> wheelModels_;  // what shows the wheels: `wheels`, or found by name
+    bool wheelModelsFound_ = false;
+    void findWheelModels();
+    void poseWheelModels();
     Connection beforeStep_;
     std::unique_ptr<VehicleAudio> audio_;
 };

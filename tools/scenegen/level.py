@@ -671,7 +671,8 @@ def bus(i, table):
     for d in doors:
         d["children"][0]["components"][1]["fields"]["bones"] = [f"{path}/Doors/{d['name']}/Leaf"]
     vf = vehicle_fields(table)
-    vf.update(frontAxle=3.6, rearAxle=-3.0, track=2.1, wheelRadius=0.5)
+    vf.update(frontAxle=3.6, rearAxle=-3.0, track=2.1, wheelRadius=0.5,
+              wheelNames=["wheel_front_left", "wheel_front_right", "wheel_rear_left", "wheel_rear_right"])
     cams = [
         obj("DoorCam", [comp("Camera", fieldOfView=55, depth=2)], position=(5.5, 2.2, 8.5),
             rotation=[12, -140, 0], active=False),

@@ -10,6 +10,7 @@
 #include "engine/vehicle/VehiclePreferences.h"
 #include "tests/support/BusRig.h"
 
+using engine::GameObject;
 using engine::Vec3;
 using engine::VehiclePreferences;
 using test::BusRig;
@@ -206,4 +207,38 @@ TEST(VehicleController, HandbrakeStopsTheBusAndHoldsItAgainstTheThrottle) {
     r.controller->setHandbrake(0.0f);
     r.engine.runSeconds(3.0f);
     EXPECT_GT(r.kmh(), 5.0f);
+}
+
+// Wheel models found by name anywhere below the bus: they stay at the rig's wheels, the front
+// ones turn with the steering, and all of them roll with the distance driven.
+TEST(VehicleController, WheelModelsNamedBelowTheBusSteerAndRoll) {
+    BusRig r;
+    GameObject* body = GameObject::create("body", r.bus);
+    const char* names[] = {"fl", "fr", "rl", "rr"};
+    std::vector<GameObject*> models;
+    for (const char* n : names) models.push_back(GameObject::create(n, body));
+    r.controller->wheelNames = {"fl", "fr", "rl", "rr"};
+    r.controller->setThrottle(0.6f);
+    r.controller->setSteering(0.5f);
+    r.engine.runSeconds(1.5f);
+
+    const engine::Quat toBus = r.bus->transform().rotation().inverse();
+    const engine::Vec3 fl = r.bus->transform().inverseTransformPoint(models[0]->transform().position());
+    EXPECT_NEAR(fl.x, -r.controller->track * 0.5f, 0.05f);
+    EXPECT_NEAR(fl.z, r.controller->frontAxle, 0.05f);
+    // Turned about the vertical by the steering: the front wheel's axle turns with it, the rear
+    // wheel's stays square to the bus.
+    const engine::Vec3 frontAxle = toBus * models[0]->transform().right();  // rolling leaves the axle be
+    const engine::Vec3 rearAxle = toBus * models[2]->transform().right();
+    EXPECT_GT(r.controller->steerAngle(), 5.0f);
+    EXPECT_NEAR(std::atan2(-frontAxle.z, frontAxle.x) * 57.2958f, r.controller->steerAngle(), 1.0f);
+    EXPECT_NEAR(rearAxle.x, 1.0f, 1e-3f);
+    // Rolled forward: over three steps the rear wheel turns by the distance over its radius,
+    // its top moving ahead.
+    const engine::Vec3 before = toBus * models[2]->transform().up();
+    const float speed = r.controller->forwardSpeed();
+    r.engine.runFrames(3);
+    const engine::Vec3 after = r.bus->transform().rotation().inverse() * models[2]->transform().up();
+    const float turned = std::atan2(after.z, after.y) - std::atan2(before.z, before.y);
+    EXPECT_NEAR(turned, speed * 3 * engine::Time::kFixedDeltaTime / r.controller->wheelRadius, 0.03f);
 }
