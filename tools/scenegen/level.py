@@ -299,19 +299,37 @@ TRAFFIC_LOOPS = [((-240, -240), (-120, -120), 1), ((0, 0), (120, 120), 1), ((120
                  ((-120, 120), (0, 240), 1), ((0, -120), (120, 0), 1)]
 
 
+# Loops that carry the later levels' extra traffic, one car each, in the order levels add them.
+EXTRA_LOOPS = [((-240, 0), (-120, 120)), ((120, 120), (240, 240)), ((0, -240), (120, -120)),
+               ((-120, -120), (0, 0))]
+# Extra cars per level (1-based): the city gets busier as the career goes on.
+EXTRA_TRAFFIC = {3: 1, 4: 1, 5: 2, 6: 2, 7: 3, 8: 3, 9: 4, 10: 4}
+CAR_COLOURS = ["#2f6fd0ff", "#d0452fff", "#f0f0f0ff", "#3a3a3aff", "#e8c23aff", "#4aa35aff"]
+
+
+def traffic_car(name, loop, c, colour):
+    (x0, z0), (x1, z1) = loop
+    points = [[x0, 0, z0], [x0, 0, z1], [x1, 0, z1], [x1, 0, z0]]
+    return {"template": "TrafficCar", "name": name, "overrides": [
+        {"path": "Lane", "fields": {"WaypointPath": {"points": points, "laneOffset": LANE}}},
+        # Cars start on the loop's far side (southbound), clear of the buses' start marks.
+        {"path": "Car", "transform": {"position": [x1 - LANE, 0, z1 - 30 - 40 * c], "rotation": [0, 180, 0]},
+         "fields": {"Model": {"primary": colour}}},
+    ]}
+
+
 def traffic():
     kids = []
-    colours = ["#2f6fd0ff", "#d0452fff", "#f0f0f0ff", "#3a3a3aff", "#e8c23aff", "#4aa35aff"]
-    for i, ((x0, z0), (x1, z1), cars) in enumerate(TRAFFIC_LOOPS):
-        points = [[x0, 0, z0], [x0, 0, z1], [x1, 0, z1], [x1, 0, z0]]
+    for i, (a, b, cars) in enumerate(TRAFFIC_LOOPS):
         for c in range(cars):
-            kids.append({"template": "TrafficCar", "name": f"Traffic{i}_{c}", "overrides": [
-                {"path": "Lane", "fields": {"WaypointPath": {"points": points, "laneOffset": LANE}}},
-                # Cars start on the loop's far side (southbound), clear of the buses' start marks.
-                {"path": "Car", "transform": {"position": [x1 - LANE, 0, z1 - 30 - 40 * c], "rotation": [0, 180, 0]},
-                 "fields": {"Model": {"primary": colours[(i + c) % len(colours)]}}},
-            ]})
+            kids.append(traffic_car(f"Traffic{i}_{c}", (a, b), c, CAR_COLOURS[(i + c) % len(CAR_COLOURS)]))
     return obj("Traffic", children=kids)
+
+
+def level_traffic(level_no):
+    """The level's own cars on top of the city's: they live in the level's container."""
+    return [traffic_car(f"ExtraTraffic{i}", EXTRA_LOOPS[i], 0, CAR_COLOURS[(i + 3) % len(CAR_COLOURS)])
+            for i in range(EXTRA_TRAFFIC.get(level_no, 0))]
 
 
 # Cars parked at the kerb, mid-block, clear of the lanes.
@@ -607,8 +625,8 @@ def level_containers():
         else:
             stops = [stop("Stop1", STATION_SITES[pick], True, k + 1, 1),
                      stop("Stop2", STATION_SITES[drop], False, k + 1, 2)]
-        kids.append(obj(f"Level{k + 1}", [objective], children=stops + roadside(k, start) + roadworks(k),
-                        active=False))
+        kids.append(obj(f"Level{k + 1}", [objective],
+                        children=stops + roadside(k, start) + roadworks(k) + level_traffic(k + 1), active=False))
     return kids
 
 
