@@ -207,19 +207,29 @@ std::vector<float> engineLoop(int rate) {
         noiseA[i] = n.next();
         noiseB[i] = n.next();
     }
+    // The firing envelope is the same every pass: work it out once.
+    std::vector<float> pulse(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        pulse[i] = static_cast<float>(std::exp(-std::fmod(t * 40.0, 1.0) * 6.0));
+    }
     Svf rumble, clatter;
-    for (int pass = 0; pass < 3; ++pass) {   // the first passes only settle the filters
+    for (int pass = 0; pass < 3; ++pass) {
+        // The first passes only settle the filters; the harmonics are summed on the last alone.
+        const bool last = pass == 2;
         for (size_t i = 0; i < s.size(); ++i) {
+            const float p = pulse[i];
+            const float low = 0.8f * rumble.lowpass(noiseA[i], 180.0f, 1.2f, rate) * p;
+            const float band = 0.08f * clatter.bandpass(noiseB[i], 2500.0f, 4.0f, rate) * p * p;
+            if (!last) continue;
             const double t = static_cast<double>(i) / rate;
-            const double firing = std::fmod(t * 40.0, 1.0);
-            const float pulse = static_cast<float>(std::exp(-firing * 6.0));
             float v = 0;
             for (int h = 1; h <= 6; ++h)
                 v += static_cast<float>(std::sin(kTau * 40.0 * h * t + h * 0.7)) / static_cast<float>(h);
-            v *= 0.5f + 0.5f * pulse;
-            v += 0.8f * rumble.lowpass(noiseA[i], 180.0f, 1.2f, rate) * pulse;
-            v += 0.08f * clatter.bandpass(noiseB[i], 2500.0f, 4.0f, rate) * pulse * pulse;
-            if (pass == 2) s[i] = v;
+            v *= 0.5f + 0.5f * p;
+            v += low;
+            v += band;
+            s[i] = v;
         }
     }
     normalise(s, 0.5f);
