@@ -52,6 +52,7 @@ World::Batch::~Batch() {
 }
 
 GameObject* World::createObject(std::string name, GameObject* parent) {
+    hierarchyChanged();
     std::unique_ptr<GameObject> o(new GameObject(*this, std::move(name)));
     GameObject* raw = o.get();
     raw->id_ = nextId_++;
@@ -263,6 +264,7 @@ bool World::invoking(const Component& owner, const OperationInfo* op) const {
 void World::markDestroyed(GameObject& o) {
     if (o.destroyRequested_) return;
     o.destroyRequested_ = true;
+    hierarchyChanged();
     std::vector<GameObject*> stack{&o};
     while (!stack.empty()) {
         GameObject* g = stack.back();
@@ -322,6 +324,7 @@ void World::flushDestroyed() {
             auto& list = c->owner_->components_;
             std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
+        hierarchyChanged();
         for (GameObject* top : tops) {
             auto& from = top->parent_ ? top->parent_->children_ : roots_;
             std::erase_if(from, [top](const std::unique_ptr<GameObject>& p) { return p.get() == top; });

@@ -114,6 +114,18 @@ private:
     int batchDepth_ = 0;
     bool sequencesDirty_ = false;
     std::uint64_t nextId_ = 1;
+
+    // Raised by every change that can alter what GameObject::findWithTag finds: an object made,
+    // marked for destruction or removed, moved in the tree, switched on or off in the hierarchy,
+    // or retagged. Its answers are kept per tag until the next change (game code asks every frame).
+    struct TagLookup {
+        std::string tag;
+        std::uint64_t version = 0;
+        GameObject* found = nullptr;
+    };
+    void hierarchyChanged() { ++hierarchyVersion_; }
+    std::uint64_t hierarchyVersion_ = 1;
+    std::vector<TagLookup> tagLookups_;
 };
 
 }  // namespace engine

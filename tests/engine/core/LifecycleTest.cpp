@@ -172,3 +172,33 @@ TEST(Objects, FindByTagNameAndChildPaths) {
     EXPECT_EQ(s2->path(), "Level/Stations/S2");
     EXPECT_EQ(s2->siblingIndex(), 1);
 }
+
+// findWithTag remembers its answers; every kind of change to the tree after an answer was
+// given must show in the next one.
+TEST(Objects, FindByTagSeesEveryChangeSinceTheLastAsk) {
+    Engine e;
+    GameObject* level = GameObject::create("Level");
+    GameObject* shelf = GameObject::create("Shelf", level);
+    GameObject* a = GameObject::create("A", level);
+    a->setTag("door");
+    ASSERT_EQ(GameObject::findWithTag("door"), a);
+    EXPECT_EQ(GameObject::findWithTag("bell"), nullptr);
+
+    GameObject* b = GameObject::create("B", shelf);   // earlier in scene order than A
+    b->setTag("door");
+    EXPECT_EQ(GameObject::findWithTag("door"), b) << "a new object, then retagged";
+    shelf->setActive(false);
+    EXPECT_EQ(GameObject::findWithTag("door"), a) << "its parent switched off";
+    shelf->setActive(true);
+    b->setParent(a);
+    EXPECT_EQ(GameObject::findWithTag("door"), a) << "moved below A, now after it";
+    a->setTag("Untagged");
+    EXPECT_EQ(GameObject::findWithTag("door"), b);
+    GameObject::destroy(a);
+    EXPECT_EQ(GameObject::findWithTag("door"), nullptr) << "marked for destruction with its parent";
+    e.runFrames(1);
+    EXPECT_EQ(GameObject::findWithTag("door"), nullptr);
+    GameObject* bell = GameObject::create("Bell");
+    bell->setTag("bell");
+    EXPECT_EQ(GameObject::findWithTag("bell"), bell) << "a tag that had no object before";
+}
