@@ -138,6 +138,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
     std::unique_ptr<GameObject> self = std::move(*it);
     from.erase(it);
     parent_ = parent;
+    transform_.parent_ = parent_ ? &parent_->transform_ : nullptr;
     auto& to = parent_ ? parent_->children_ : world_.roots_;
     to.push_back(std::move(self));
     if (parent_) persistent_ = parent_->persistent_;

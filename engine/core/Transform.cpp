@@ -4,11 +4,6 @@
 
 namespace engine {
 
-Transform* Transform::parent() const {
-    GameObject* p = owner_.parent();
-    return p ? &p->transform() : nullptr;
-}
-
 Vec3 Transform::transformPoint(Vec3 local) const {
     Vec3 inParent = localPosition_ + localRotation_ * scaled(localScale_, local);
     Transform* p = parent();

@@ -21,7 +21,7 @@ public:
 
     [[nodiscard]] GameObject& gameObject() const { return owner_; }
     /// The parent's transform, or null for a root object.
-    [[nodiscard]] Transform* parent() const;
+    [[nodiscard]] Transform* parent() const { return parent_; }
 
     [[nodiscard]] Vec3 localPosition() const { return localPosition_; }
     void setLocalPosition(Vec3 p) { localPosition_ = p; touch(); }
@@ -76,9 +76,14 @@ public:
     [[nodiscard]] std::uint32_t version() const { return version_; }
 
 private:
+    friend class GameObject;
+    friend class World;
     void touch() { ++version_; }
 
     GameObject& owner_;
+    // The parent object's transform, kept by GameObject and World with the object's parent:
+    // the world values walk this chain, and keeping it here saves a visit to each object.
+    Transform* parent_ = nullptr;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};

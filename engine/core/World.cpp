@@ -58,6 +58,7 @@ GameObject* World::createObject(std::string name, GameObject* parent) {
     raw->id_ = nextId_++;
     if (parent) {
         raw->parent_ = parent;
+        raw->transform_.parent_ = &parent->transform_;
         raw->activeInHierarchy_ = parent->activeInHierarchy_;
         raw->persistent_ = parent->persistent_;
         parent->children_.push_back(std::move(o));

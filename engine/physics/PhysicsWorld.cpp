@@ -25,9 +25,9 @@ constexpr btScalar kTeleportAngle = 0.5f;
 
 std::uint64_t chainVersion(const GameObject& o) {
     std::uint64_t h = 1469598103934665603ull;
-    for (const GameObject* p = &o; p; p = p->parent()) {
-        h = (h ^ reinterpret_cast<std::uintptr_t>(p)) * 1099511628211ull;
-        h = (h ^ p->transform().version()) * 1099511628211ull;
+    for (const Transform* t = &o.transform(); t; t = t->parent()) {
+        h = (h ^ reinterpret_cast<std::uintptr_t>(t)) * 1099511628211ull;
+        h = (h ^ t->version()) * 1099511628211ull;
     }
     return h;
 }

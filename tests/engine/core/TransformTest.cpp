@@ -39,6 +39,12 @@ TEST(Transform, WorldAndLocalThroughParents) {
     door->setParent(nullptr);
     expectNear(door->transform().position(), {12, 0, 5});
     expectNear(door->transform().localScale(), {2, 2, 2});
+    // Back under the bus, keeping its local values: it follows the bus again.
+    door->setParent(bus, false);
+    door->transform().setLocalPosition({0, 0, 1});
+    expectNear(door->transform().position(), {12, 0, 5});
+    bus->transform().setPosition({0, 0, 0});
+    expectNear(door->transform().position(), {2, 0, 0});
 }
 
 TEST(Transform, LookAtRotateAndMoveTowards) {
