@@ -110,6 +110,8 @@ private:
     // Which of onUpdate / onFixedUpdate / onLateUpdate the class overrides (detail::FramePhases
     // bits); the world calls only those. All set until the class is known, so nothing is missed.
     unsigned char phases_ = 0x7;
+    // Where the world keeps this component among those it updates (-1: not there).
+    int updateSlot_ = -1;
 };
 
 namespace detail {

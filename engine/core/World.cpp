@@ -81,7 +81,12 @@ void World::forEachObject(const std::function<void(GameObject&)>& fn) const {
 
 void World::attach(Component& c) {
     components_.push_back(&c);
-    if (c.phases_ & detail::FramePhases::kUpdate) updaters_.push_back(&c);
+    if (c.phases_ & detail::FramePhases::kUpdate) {
+        c.updateSlot_ = static_cast<int>(updaters_.size());
+        updaters_.push_back(&c);
+        updateReady_.push_back(0);
+        refreshReady(c);
+    }
     if (c.phases_ & detail::FramePhases::kFixedUpdate) fixedUpdaters_.push_back(&c);
     if (c.phases_ & detail::FramePhases::kLateUpdate) lateUpdaters_.push_back(&c);
     if (batchDepth_ > 0) {
@@ -103,6 +108,7 @@ void World::wake(Component& c) {
 void World::enable(Component& c) {
     if (!c.awoken_ || c.enabledCalled_ || !c.enabled_ || c.destroyed_ || !c.owner_->activeInHierarchy()) return;
     c.enabledCalled_ = true;
+    refreshReady(c);
     c.onEnable();
     if (!c.started_ && !c.startQueued_) {
         c.startQueued_ = true;
@@ -113,6 +119,7 @@ void World::enable(Component& c) {
 void World::disable(Component& c) {
     if (!c.enabledCalled_) return;
     c.enabledCalled_ = false;
+    refreshReady(c);
     c.onDisable();
 }
 
@@ -130,6 +137,7 @@ void World::runStarts() {
         c->startQueued_ = false;
         if (c->destroyed_ || c->started_ || !c->enabledCalled_) continue;
         c->started_ = true;
+        refreshReady(*c);
         c->onStart();
     }
     pendingStart_.clear();
@@ -138,10 +146,8 @@ void World::runStarts() {
 void World::runStartAndUpdate() {
     runStarts();
     const size_t n = updaters_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = updaters_[i];
-        if (c->started_ && c->enabledCalled_) c->onUpdate();
-    }
+    for (size_t i = 0; i < n; ++i)
+        if (updateReady_[i]) updaters_[i]->onUpdate();
 }
 
 void World::runLateUpdate() {
@@ -316,8 +322,22 @@ void World::flushDestroyed() {
                 for (auto& fn : destroyListeners_) fn(*g);
             }
         }
-        for (auto* list : {&components_, &updaters_, &fixedUpdaters_, &lateUpdaters_})
+        for (auto* list : {&components_, &fixedUpdaters_, &lateUpdaters_})
             std::erase_if(*list, [&](Component* c) { return dying.count(c) > 0; });
+        size_t kept = 0;
+        for (size_t i = 0; i < updaters_.size(); ++i) {
+            Component* c = updaters_[i];
+            if (dying.count(c) > 0) {
+                c->updateSlot_ = -1;
+                continue;
+            }
+            c->updateSlot_ = static_cast<int>(kept);
+            updaters_[kept] = c;
+            updateReady_[kept] = updateReady_[i];
+            ++kept;
+        }
+        updaters_.resize(kept);
+        updateReady_.resize(kept);
         std::erase_if(pendingStart_, [&](Component* c) { return dying.count(c) > 0; });
         std::erase_if(batched_, [&](Component* c) { return dying.count(c) > 0; });
         for (Component* c : lone) {

@@ -102,6 +102,14 @@ private:
     std::vector<Component*> components_;       // live, in creation order
     // The live components whose class overrides each frame step, in creation order.
     std::vector<Component*> updaters_;
+    // By slot in updaters_: started and enabled now. Most updaters sit on objects switched off
+    // (passengers waiting their turn, hidden panels); the update loop reads these bytes instead
+    // of visiting every one of them.
+    std::vector<unsigned char> updateReady_;
+    void refreshReady(const Component& c) {
+        if (c.updateSlot_ >= 0)
+            updateReady_[static_cast<size_t>(c.updateSlot_)] = c.started_ && c.enabledCalled_;
+    }
     std::vector<Component*> fixedUpdaters_;
     std::vector<Component*> lateUpdaters_;
     std::vector<Component*> pendingStart_;

@@ -94,6 +94,50 @@ TEST(Lifecycle, DisabledComponentsAndInactiveParentsGetNoSteps) {
     EXPECT_EQ(j.back(), "c.disable");
 }
 
+// Switches an object on during its own update, once.
+class Switcher final : public engine::Component {
+public:
+    GameObject* target = nullptr;
+
+private:
+    void onUpdate() override {
+        if (target) target->setActive(true);
+        target = nullptr;
+    }
+};
+
+TEST(Lifecycle, UpdatesFollowSwitchesAndDestructionOfOthers) {
+    Journal j;
+    Engine e;
+    auto& switcher = GameObject::create("switcher")->addComponent<Switcher>();
+    GameObject* a = GameObject::create("a");
+    GameObject* b = GameObject::create("b");
+    GameObject* c = GameObject::create("c");
+    auto& ra = a->addComponent<Recorder>(j, "a");
+    b->addComponent<Recorder>(j, "b");
+    auto& rc = c->addComponent<Recorder>(j, "c");
+    GameObject::destroy(b);   // goes at the end of the next frame
+    e.runFrames(2);
+    EXPECT_EQ(ra.updates, 2);
+    EXPECT_EQ(rc.updates, 2) << "still updated after one before it went";
+    c->setActive(false);
+    e.runFrames(1);
+    EXPECT_EQ(ra.updates, 3);
+    EXPECT_EQ(rc.updates, 2);
+    // Switched on by an update earlier in the frame, it is updated in that same frame.
+    switcher.target = c;
+    auto& rd = GameObject::create("d")->addComponent<Recorder>(j, "d");
+    e.runFrames(1);
+    EXPECT_EQ(ra.updates, 4);
+    EXPECT_EQ(rc.updates, 3);
+    EXPECT_EQ(rd.updates, 1);
+    a->setActive(false);
+    e.runFrames(1);
+    EXPECT_EQ(ra.updates, 4);
+    EXPECT_EQ(rc.updates, 4);
+    EXPECT_EQ(rd.updates, 2);
+}
+
 TEST(Lifecycle, FocusChangesReachActiveComponentsInTheNextFrame) {
     Journal j;
     Engine e;
