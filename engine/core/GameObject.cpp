@@ -139,6 +139,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
     from.erase(it);
     parent_ = parent;
     transform_.parent_ = parent_ ? &parent_->transform_ : nullptr;
+    transform_.touch();  // its world pose may have moved, and everything below it
     auto& to = parent_ ? parent_->children_ : world_.roots_;
     to.push_back(std::move(self));
     if (parent_) persistent_ = parent_->persistent_;

@@ -4,6 +4,8 @@
 
 namespace engine {
 
+std::uint64_t Transform::clock_ = 0;
+
 Vec3 Transform::transformPoint(Vec3 local) const {
     Vec3 inParent = localPosition_ + localRotation_ * scaled(localScale_, local);
     Transform* p = parent();

@@ -71,14 +71,17 @@ public:
     /// Moves by `delta` metres, in own or world axes.
     void translate(Vec3 delta, Space space = Space::Self);
 
-    /// Increases whenever this transform's local values change (physics uses it to see moves
-    /// made by code). Does not track parents.
-    [[nodiscard]] std::uint32_t version() const { return version_; }
+    /// A stamp taken whenever this transform's local values change or its object gets another
+    /// parent, later than every stamp taken before by any transform: the latest stamp up a
+    /// parent chain grows whenever anything in it changed (physics uses it to see moves made by
+    /// code). 0 until the first change.
+    [[nodiscard]] std::uint64_t version() const { return version_; }
 
 private:
     friend class GameObject;
     friend class World;
-    void touch() { ++version_; }
+    void touch() { version_ = ++clock_; }
+    static std::uint64_t clock_;  // the last stamp taken
 
     GameObject& owner_;
     // The parent object's transform, kept by GameObject and World with the object's parent:
@@ -87,7 +90,7 @@ private:
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
-    std::uint32_t version_ = 0;
+    std::uint64_t version_ = 0;
 };
 
 }  // namespace engine
