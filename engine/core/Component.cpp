@@ -18,6 +18,20 @@ const ComponentType& Component::type() const {
 
 const std::string& Component::typeName() const { return type().name; }
 
+std::ptrdiff_t detail::castOffset(const Component& c, int key, void* (*probe)(Component*)) {
+    constexpr std::ptrdiff_t kUnasked = PTRDIFF_MAX;
+    std::vector<std::ptrdiff_t>& table = c.type().castOffsets_;
+    const auto at = static_cast<size_t>(key);
+    if (at >= table.size()) table.resize(at + 1, kUnasked);
+    std::ptrdiff_t& offset = table[at];
+    if (offset == kUnasked) {
+        auto* self = const_cast<Component*>(&c);
+        void* part = probe(self);
+        offset = part ? static_cast<char*>(part) - reinterpret_cast<char*>(self) : kNoCast;
+    }
+    return offset;
+}
+
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;

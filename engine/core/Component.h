@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/ClassKey.h"
 #include "engine/core/Sequence.h"
 
 namespace engine {
@@ -107,6 +110,8 @@ private:
     // Which of onUpdate / onFixedUpdate / onLateUpdate the class overrides (detail::FramePhases
     // bits); the world calls only those. All set until the class is known, so nothing is missed.
     unsigned char phases_ = 0x7;
+    // Where the world keeps this component among those it updates (-1: not there).
+    int updateSlot_ = -1;
 };
 
 namespace detail {
@@ -134,6 +139,30 @@ struct FramePhases {
     }
 };
 
+/// No part of the asked-for class in this component (castOffset's answer).
+inline constexpr std::ptrdiff_t kNoCast = PTRDIFF_MIN;
+/// The byte offset from `c` to its part of the class numbered `key` (classKey), or kNoCast. The
+/// answer is the same for every object of one most-derived class, so the first ask for each
+/// pair of `c`'s class and `key` runs `probe` (a dynamic_cast to that class) and the rest read
+/// the remembered offset.
+[[nodiscard]] std::ptrdiff_t castOffset(const Component& c, int key, void* (*probe)(Component*));
+
 }  // namespace detail
+
+/// `c` as a T, or null: what dynamic_cast<T*>(c) gives, without walking the class tree on every
+/// ask (between the engine's and the game's libraries that walk compares type names). T is any
+/// class: the component's own, a base it shares with others, or an interface it implements.
+template <class T>
+[[nodiscard]] T* componentCast(Component* c) {
+    if (!c) return nullptr;
+    using Part = std::remove_cv_t<T>;
+    const std::ptrdiff_t offset = detail::castOffset(
+        *c, detail::classKeyOf<Part>(), [](Component* p) -> void* { return dynamic_cast<Part*>(p); });
+    return offset == detail::kNoCast ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+}
+template <class T>
+[[nodiscard]] const T* componentCast(const Component* c) {
+    return componentCast<T>(const_cast<Component*>(c));
+}
 
 }  // namespace engine

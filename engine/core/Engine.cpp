@@ -19,6 +19,7 @@ Engine::Engine() {
 
 Engine::~Engine() {
     world_.destroyAll();
+    found_.clear();
     subsystems_.clear();
     gCurrent = nullptr;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ClassKey.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
@@ -57,14 +58,26 @@ public:
     T& addSubsystem(std::unique_ptr<T> s) {
         T& ref = *s;
         subsystems_.push_back(std::move(s));
+        found_.clear();
         return ref;
     }
-    /// The first subsystem of type T, or null.
+    /// The first subsystem of type T, or null. Remembered per T until the next addSubsystem
+    /// (game code asks for the physics world on every ray it casts).
     template <class T>
     [[nodiscard]] T* subsystem() const {
-        for (const auto& s : subsystems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+        const auto key = static_cast<size_t>(detail::classKeyOf<T>());
+        if (key >= found_.size()) found_.resize(key + 1);
+        Found& f = found_[key];
+        if (!f.known) {
+            f.known = true;
+            f.subsystem = nullptr;
+            for (const auto& s : subsystems_)
+                if (auto* t = dynamic_cast<T*>(s.get())) {
+                    f.subsystem = t;
+                    break;
+                }
+        }
+        return static_cast<T*>(f.subsystem);
     }
 
     /// Runs one frame that took `realSeconds` of real time (capped at 1/3 s).
@@ -99,8 +112,14 @@ private:
     void fixedSteps();
     void endOfFrame();
 
+    struct Found {
+        bool known = false;
+        void* subsystem = nullptr;  // the T* itself, not its Subsystem part
+    };
+
     World world_;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
+    mutable std::vector<Found> found_;  // subsystem<T>() by classKey of T
     std::shared_ptr<SceneSource> sceneSource_;
     std::optional<int> requestedScene_;
     std::vector<bool> pendingFocus_;

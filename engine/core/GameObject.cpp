@@ -61,7 +61,28 @@ GameObject* walk(const std::vector<std::unique_ptr<GameObject>>& list, std::stri
 
 }  // namespace
 
-GameObject* GameObject::findWithTag(std::string_view tag) { return findTagged(World::current().roots(), tag); }
+GameObject* GameObject::findWithTag(std::string_view tag) {
+    World& w = World::current();
+    for (World::TagLookup& l : w.tagLookups_) {
+        if (l.tag != tag) continue;
+        if (l.version != w.hierarchyVersion_) {
+            l.found = findTagged(w.roots(), tag);
+            l.version = w.hierarchyVersion_;
+        }
+        return l.found;
+    }
+    // A handful of tags are asked for over and over; a run asking for ever new ones starts over.
+    constexpr size_t kRemembered = 32;
+    if (w.tagLookups_.size() >= kRemembered) w.tagLookups_.clear();
+    GameObject* found = findTagged(w.roots(), tag);
+    w.tagLookups_.push_back({std::string(tag), w.hierarchyVersion_, found});
+    return found;
+}
+
+void GameObject::setTag(std::string tag) {
+    tag_ = std::move(tag);
+    world_.hierarchyChanged();
+}
 
 std::vector<GameObject*> GameObject::findAllWithTag(std::string_view tag) {
     std::vector<GameObject*> out;
@@ -87,6 +108,7 @@ void GameObject::refreshActive(bool parentActive) {
     const bool now = parentActive && activeSelf_;
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
+        world_.hierarchyChanged();
         for (size_t i = 0; i < components_.size(); ++i) {
             Component& c = *components_[i];
             if (c.destroyed_) continue;
@@ -105,6 +127,7 @@ void GameObject::refreshActive(bool parentActive) {
 void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
     if (parent == parent_) return;
     ENGINE_ASSERT(!parent || !isAncestorOf(*parent), "an object cannot be parented below itself");
+    world_.hierarchyChanged();
     Vec3 pos = transform_.position();
     Quat rot = transform_.rotation();
     Vec3 scale = transform_.lossyScale();
@@ -115,6 +138,8 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
     std::unique_ptr<GameObject> self = std::move(*it);
     from.erase(it);
     parent_ = parent;
+    transform_.parent_ = parent_ ? &parent_->transform_ : nullptr;
+    transform_.touch();  // its world pose may have moved, and everything below it
     auto& to = parent_ ? parent_->children_ : world_.roots_;
     to.push_back(std::move(self));
     if (parent_) persistent_ = parent_->persistent_;

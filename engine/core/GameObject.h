@@ -37,7 +37,7 @@ public:
     [[nodiscard]] const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
     [[nodiscard]] const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    void setTag(std::string tag);
     [[nodiscard]] bool compareTag(std::string_view tag) const { return tag_ == tag; }
     /// A stable id, unique for the life of the process.
     [[nodiscard]] std::uint64_t id() const { return id_; }
@@ -83,15 +83,19 @@ public:
 
     template <class T>
     [[nodiscard]] T* getComponent() const {
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+        for (const auto& c : components_) {
+            if (c->destroyed_) continue;
+            if (T* t = componentCast<T>(c.get())) return t;
+        }
         return nullptr;
     }
     template <class T>
     [[nodiscard]] std::vector<T*> getComponents() const {
         std::vector<T*> out;
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+        for (const auto& c : components_) {
+            if (c->destroyed_) continue;
+            if (T* t = componentCast<T>(c.get())) out.push_back(t);
+        }
         return out;
     }
     /// On this object or below it, depth first; inactive objects only when asked.
@@ -146,8 +150,10 @@ private:
     template <class T>
     void collect(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+        for (const auto& c : components_) {
+            if (c->destroyed_) continue;
+            if (T* t = componentCast<T>(c.get())) out.push_back(t);
+        }
         for (const auto& ch : children_) ch->collect<T>(out, includeInactive);
     }
 

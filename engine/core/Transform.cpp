@@ -4,10 +4,7 @@
 
 namespace engine {
 
-Transform* Transform::parent() const {
-    GameObject* p = owner_.parent();
-    return p ? &p->transform() : nullptr;
-}
+std::uint64_t Transform::clock_ = 0;
 
 Vec3 Transform::transformPoint(Vec3 local) const {
     Vec3 inParent = localPosition_ + localRotation_ * scaled(localScale_, local);

@@ -21,7 +21,7 @@ public:
 
     [[nodiscard]] GameObject& gameObject() const { return owner_; }
     /// The parent's transform, or null for a root object.
-    [[nodiscard]] Transform* parent() const;
+    [[nodiscard]] Transform* parent() const { return parent_; }
 
     [[nodiscard]] Vec3 localPosition() const { return localPosition_; }
     void setLocalPosition(Vec3 p) { localPosition_ = p; touch(); }
@@ -71,18 +71,26 @@ public:
     /// Moves by `delta` metres, in own or world axes.
     void translate(Vec3 delta, Space space = Space::Self);
 
-    /// Increases whenever this transform's local values change (physics uses it to see moves
-    /// made by code). Does not track parents.
-    [[nodiscard]] std::uint32_t version() const { return version_; }
+    /// A stamp taken whenever this transform's local values change or its object gets another
+    /// parent, later than every stamp taken before by any transform: the latest stamp up a
+    /// parent chain grows whenever anything in it changed (physics uses it to see moves made by
+    /// code). 0 until the first change.
+    [[nodiscard]] std::uint64_t version() const { return version_; }
 
 private:
-    void touch() { ++version_; }
+    friend class GameObject;
+    friend class World;
+    void touch() { version_ = ++clock_; }
+    static std::uint64_t clock_;  // the last stamp taken
 
     GameObject& owner_;
+    // The parent object's transform, kept by GameObject and World with the object's parent:
+    // the world values walk this chain, and keeping it here saves a visit to each object.
+    Transform* parent_ = nullptr;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
-    std::uint32_t version_ = 0;
+    std::uint64_t version_ = 0;
 };
 
 }  // namespace engine

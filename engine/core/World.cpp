@@ -52,11 +52,13 @@ World::Batch::~Batch() {
 }
 
 GameObject* World::createObject(std::string name, GameObject* parent) {
+    hierarchyChanged();
     std::unique_ptr<GameObject> o(new GameObject(*this, std::move(name)));
     GameObject* raw = o.get();
     raw->id_ = nextId_++;
     if (parent) {
         raw->parent_ = parent;
+        raw->transform_.parent_ = &parent->transform_;
         raw->activeInHierarchy_ = parent->activeInHierarchy_;
         raw->persistent_ = parent->persistent_;
         parent->children_.push_back(std::move(o));
@@ -79,7 +81,12 @@ void World::forEachObject(const std::function<void(GameObject&)>& fn) const {
 
 void World::attach(Component& c) {
     components_.push_back(&c);
-    if (c.phases_ & detail::FramePhases::kUpdate) updaters_.push_back(&c);
+    if (c.phases_ & detail::FramePhases::kUpdate) {
+        c.updateSlot_ = static_cast<int>(updaters_.size());
+        updaters_.push_back(&c);
+        updateReady_.push_back(0);
+        refreshReady(c);
+    }
     if (c.phases_ & detail::FramePhases::kFixedUpdate) fixedUpdaters_.push_back(&c);
     if (c.phases_ & detail::FramePhases::kLateUpdate) lateUpdaters_.push_back(&c);
     if (batchDepth_ > 0) {
@@ -101,6 +108,7 @@ void World::wake(Component& c) {
 void World::enable(Component& c) {
     if (!c.awoken_ || c.enabledCalled_ || !c.enabled_ || c.destroyed_ || !c.owner_->activeInHierarchy()) return;
     c.enabledCalled_ = true;
+    refreshReady(c);
     c.onEnable();
     if (!c.started_ && !c.startQueued_) {
         c.startQueued_ = true;
@@ -111,6 +119,7 @@ void World::enable(Component& c) {
 void World::disable(Component& c) {
     if (!c.enabledCalled_) return;
     c.enabledCalled_ = false;
+    refreshReady(c);
     c.onDisable();
 }
 
@@ -128,6 +137,7 @@ void World::runStarts() {
         c->startQueued_ = false;
         if (c->destroyed_ || c->started_ || !c->enabledCalled_) continue;
         c->started_ = true;
+        refreshReady(*c);
         c->onStart();
     }
     pendingStart_.clear();
@@ -136,10 +146,8 @@ void World::runStarts() {
 void World::runStartAndUpdate() {
     runStarts();
     const size_t n = updaters_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = updaters_[i];
-        if (c->started_ && c->enabledCalled_) c->onUpdate();
-    }
+    for (size_t i = 0; i < n; ++i)
+        if (updateReady_[i]) updaters_[i]->onUpdate();
 }
 
 void World::runLateUpdate() {
@@ -263,6 +271,7 @@ bool World::invoking(const Component& owner, const OperationInfo* op) const {
 void World::markDestroyed(GameObject& o) {
     if (o.destroyRequested_) return;
     o.destroyRequested_ = true;
+    hierarchyChanged();
     std::vector<GameObject*> stack{&o};
     while (!stack.empty()) {
         GameObject* g = stack.back();
@@ -313,8 +322,22 @@ void World::flushDestroyed() {
                 for (auto& fn : destroyListeners_) fn(*g);
             }
         }
-        for (auto* list : {&components_, &updaters_, &fixedUpdaters_, &lateUpdaters_})
+        for (auto* list : {&components_, &fixedUpdaters_, &lateUpdaters_})
             std::erase_if(*list, [&](Component* c) { return dying.count(c) > 0; });
+        size_t kept = 0;
+        for (size_t i = 0; i < updaters_.size(); ++i) {
+            Component* c = updaters_[i];
+            if (dying.count(c) > 0) {
+                c->updateSlot_ = -1;
+                continue;
+            }
+            c->updateSlot_ = static_cast<int>(kept);
+            updaters_[kept] = c;
+            updateReady_[kept] = updateReady_[i];
+            ++kept;
+        }
+        updaters_.resize(kept);
+        updateReady_.resize(kept);
         std::erase_if(pendingStart_, [&](Component* c) { return dying.count(c) > 0; });
         std::erase_if(batched_, [&](Component* c) { return dying.count(c) > 0; });
         for (Component* c : lone) {
@@ -322,6 +345,7 @@ void World::flushDestroyed() {
             auto& list = c->owner_->components_;
             std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
+        hierarchyChanged();
         for (GameObject* top : tops) {
             auto& from = top->parent_ ? top->parent_->children_ : roots_;
             std::erase_if(from, [top](const std::unique_ptr<GameObject>& p) { return p.get() == top; });

@@ -102,6 +102,14 @@ private:
     std::vector<Component*> components_;       // live, in creation order
     // The live components whose class overrides each frame step, in creation order.
     std::vector<Component*> updaters_;
+    // By slot in updaters_: started and enabled now. Most updaters sit on objects switched off
+    // (passengers waiting their turn, hidden panels); the update loop reads these bytes instead
+    // of visiting every one of them.
+    std::vector<unsigned char> updateReady_;
+    void refreshReady(const Component& c) {
+        if (c.updateSlot_ >= 0)
+            updateReady_[static_cast<size_t>(c.updateSlot_)] = c.started_ && c.enabledCalled_;
+    }
     std::vector<Component*> fixedUpdaters_;
     std::vector<Component*> lateUpdaters_;
     std::vector<Component*> pendingStart_;
@@ -114,6 +122,18 @@ private:
     int batchDepth_ = 0;
     bool sequencesDirty_ = false;
     std::uint64_t nextId_ = 1;
+
+    // Raised by every change that can alter what GameObject::findWithTag finds: an object made,
+    // marked for destruction or removed, moved in the tree, switched on or off in the hierarchy,
+    // or retagged. Its answers are kept per tag until the next change (game code asks every frame).
+    struct TagLookup {
+        std::string tag;
+        std::uint64_t version = 0;
+        GameObject* found = nullptr;
+    };
+    void hierarchyChanged() { ++hierarchyVersion_; }
+    std::uint64_t hierarchyVersion_ = 1;
+    std::vector<TagLookup> tagLookups_;
 };
 
 }  // namespace engine

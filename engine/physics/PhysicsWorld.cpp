@@ -23,13 +23,12 @@ constexpr btScalar kTouchDistance = 0.001f;
 constexpr btScalar kTeleportDistance = 2.0f;
 constexpr btScalar kTeleportAngle = 0.5f;
 
+// The latest change anywhere up the object's parent chain (see Transform::version): it grows
+// whenever the object's world pose may have moved, its own or a parent's values or parents.
 std::uint64_t chainVersion(const GameObject& o) {
-    std::uint64_t h = 1469598103934665603ull;
-    for (const GameObject* p = &o; p; p = p->parent()) {
-        h = (h ^ reinterpret_cast<std::uintptr_t>(p)) * 1099511628211ull;
-        h = (h ^ p->transform().version()) * 1099511628211ull;
-    }
-    return h;
+    std::uint64_t latest = 0;
+    for (const Transform* t = &o.transform(); t; t = t->parent()) latest = std::max(latest, t->version());
+    return latest;
 }
 
 const ObjectOwner* ownerOf(const btCollisionObject& o) { return static_cast<const ObjectOwner*>(o.getUserPointer()); }

@@ -72,7 +72,8 @@ bool inside(const std::optional<ScissorRect>& clip, Vec2 p) {
 
 }  // namespace
 
-void UiSystem::visit(GameObject& object, const RectLayout& layout, std::optional<ScissorRect> clip, const Visitor& fn) {
+template <class Fn>
+void UiSystem::visit(GameObject& object, const RectLayout& layout, std::optional<ScissorRect> clip, Fn& fn) {
     if (const RectMask* mask = object.getComponent<RectMask>(); mask && mask->enabled()) clip = maskRect(layout, clip);
     fn(object, layout, clip);
     for (const auto& child : object.children()) {
@@ -84,17 +85,17 @@ void UiSystem::visit(GameObject& object, const RectLayout& layout, std::optional
 
 UiSystem::Scene UiSystem::collect() const {
     Scene scene;
-    for (Canvas* canvas : canvasesInOrder()) {
-        visit(canvas->gameObject(), canvas->rootLayout(), std::nullopt,
-              [&](GameObject& o, const RectLayout& l, const std::optional<ScissorRect>& clip) {
-            for (const auto& c : o.components()) {
-                if (!c->enabled()) continue;
-                if (auto* g = dynamic_cast<Graphic*>(c.get())) scene.graphics.push_back({g, l, clip});
-                if (auto* b = dynamic_cast<Button*>(c.get()); b && b->hasShortcut()) scene.shortcutButtons.push_back(b);
-                if (auto* s = dynamic_cast<Slider*>(c.get())) scene.keySliders.push_back(s);
-            }
-        });
-    }
+    auto add = [&](GameObject& o, const RectLayout& l, const std::optional<ScissorRect>& clip) {
+        for (const auto& c : o.components()) {
+            if (!c->enabled()) continue;
+            if (auto* g = componentCast<Graphic>(c.get())) scene.graphics.push_back({g, l, clip});
+            if (auto* b = componentCast<Button>(c.get()); b && b->hasShortcut())
+                scene.shortcutButtons.push_back(b);
+            if (auto* sl = componentCast<Slider>(c.get())) scene.keySliders.push_back(sl);
+        }
+    };
+    for (Canvas* canvas : canvasesInOrder())
+        visit(canvas->gameObject(), canvas->rootLayout(), std::nullopt, add);
     return scene;
 }
 
@@ -104,12 +105,45 @@ GameObject* UiSystem::raycast(const Scene& scene, Vec2 p) {
     return nullptr;
 }
 
-GameObject* UiSystem::raycast(Vec2 screenPoint) const { return raycast(collect(), screenPoint); }
+// The same answer as raycast(collect(), p), walking the widgets from the top down and stopping
+// at the first hit: canvases from the highest, children from the last, an object's own graphics
+// after everything drawn over them.
+GameObject* UiSystem::hitAt(Vec2 p) {
+    const std::vector<Canvas*> canvases = canvasesInOrder();
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
+        if (GameObject* hit = hitBelow((*it)->gameObject(), (*it)->rootLayout(), std::nullopt, p)) return hit;
+    return nullptr;
+}
+
+GameObject* UiSystem::hitBelow(GameObject& object, const RectLayout& layout, std::optional<ScissorRect> clip,
+                               Vec2 p) {
+    if (const RectMask* mask = object.getComponent<RectMask>(); mask && mask->enabled()) {
+        clip = maskRect(layout, clip);
+        if (!inside(clip, p)) return nullptr;  // a mask only narrows: nothing below it is hit either
+    }
+    const auto& children = object.children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        GameObject& child = **it;
+        if (!child.activeInHierarchy() || child.getComponent<Canvas>()) continue;
+        if (GameObject* hit =
+                hitBelow(child, layout.child(child.getComponent<RectTransform>(), child), clip, p))
+            return hit;
+    }
+    const auto& components = object.components();
+    for (auto it = components.rbegin(); it != components.rend(); ++it) {
+        if (!(*it)->enabled()) continue;
+        const Graphic* g = componentCast<Graphic>(it->get());
+        if (g && g->raycastTarget() && inside(clip, p) && layout.contains(p)) return &object;
+    }
+    return nullptr;
+}
+
+GameObject* UiSystem::raycast(Vec2 screenPoint) const { return hitAt(screenPoint); }
 
 PointerTarget* UiSystem::handlerFor(GameObject* hit) {
     for (GameObject* o = hit; o; o = o->parent()) {
         for (const auto& c : o->components())
-            if (auto* t = dynamic_cast<PointerTarget*>(c.get()); t && c->enabled()) return t;
+            if (auto* t = componentCast<PointerTarget>(c.get()); t && c->enabled()) return t;
         if (o->getComponent<Canvas>()) break;
     }
     return nullptr;
@@ -140,7 +174,8 @@ void UiSystem::releaseLostHolds() {
     }
 }
 
-void UiSystem::dispatch(const PointerEvent& e, const Scene& scene, bool* consumed) {
+void UiSystem::dispatch(const PointerEvent& e, const Scene* scene, bool* consumed) {
+    auto hitTest = [&](Vec2 p) { return scene ? raycast(*scene, p) : hitAt(p); };
     auto find = [&] {
         return std::find_if(captures_.begin(), captures_.end(), [&](const Capture& c) { return c.pointerId == e.pointerId; });
     };
@@ -149,8 +184,10 @@ void UiSystem::dispatch(const PointerEvent& e, const Scene& scene, bool* consume
     data.position = e.position;
     switch (e.phase) {
         case PointerEvent::Phase::Down: {
-            if (auto it = find(); it != captures_.end()) release(static_cast<size_t>(it - captures_.begin()), e.position, false);
-            GameObject* hit = raycast(scene, e.position);
+            // Hit first: what the release below changes is not seen by this press.
+            GameObject* hit = hitTest(e.position);
+            if (auto it = find(); it != captures_.end())
+                release(static_cast<size_t>(it - captures_.begin()), e.position, false);
             if (!hit) return;
             *consumed = true;
             pressedThisFrame_.push_back(e.pointerId);
@@ -174,7 +211,7 @@ void UiSystem::dispatch(const PointerEvent& e, const Scene& scene, bool* consume
         case PointerEvent::Phase::Up: {
             auto it = find();
             if (it == captures_.end()) {
-                *consumed = raycast(scene, e.position) != nullptr;
+                *consumed = hitTest(e.position) != nullptr;
                 return;
             }
             *consumed = true;
@@ -187,10 +224,10 @@ void UiSystem::dispatch(const PointerEvent& e, const Scene& scene, bool* consume
 
 void UiSystem::dispatch(const PointerEvent& e) {
     bool consumed = false;
-    dispatch(e, collect(), &consumed);
+    dispatch(e, nullptr, &consumed);  // one event: a hit test where it lands is all it needs
 }
 
-void UiSystem::runShortcuts(const Scene& scene) {
+void UiSystem::releaseShortcutHolds() {
     // Holds by shortcut end when none of the button's shortcuts is held any more.
     for (size_t i = 0; i < captures_.size();) {
         const Capture& c = captures_[i];
@@ -201,6 +238,17 @@ void UiSystem::runShortcuts(const Scene& scene) {
         }
         ++i;
     }
+}
+
+bool UiSystem::anyShortcutWentDown() {
+    for (int k = 0; k < static_cast<int>(Key::Count); ++k)
+        if (Input::keyPressed(static_cast<Key>(k))) return true;
+    for (int b = 0; b < static_cast<int>(PadButton::Count); ++b)
+        if (Input::padPressed(static_cast<PadButton>(b))) return true;
+    return false;
+}
+
+void UiSystem::runShortcuts(const Scene& scene) {
     // Topmost first; a key one button took is not given to those beneath it.
     std::set<std::string> claimed;
     for (auto it = scene.shortcutButtons.rbegin(); it != scene.shortcutButtons.rend(); ++it) {
@@ -230,14 +278,22 @@ void UiSystem::runShortcuts(const Scene& scene) {
 void UiSystem::beginFrame() {
     pressedThisFrame_.clear();
     releaseLostHolds();
-    const Scene scene = collect();
     const std::vector<PointerEvent>& events = Input::pointerEvents();
     consumed_.assign(events.size(), false);
+    // The widgets are walked only for what needs them: this frame's pointer events, and keys or
+    // pad buttons that went down (shortcuts and slider keys act on a press only). Most frames
+    // of play have neither.
+    if (events.empty() && !anyShortcutWentDown()) {
+        releaseShortcutHolds();
+        return;
+    }
+    const Scene scene = collect();
     for (size_t i = 0; i < events.size(); ++i) {
         bool c = false;
-        dispatch(events[i], scene, &c);
+        dispatch(events[i], &scene, &c);
         consumed_[i] = c;
     }
+    releaseShortcutHolds();
     runShortcuts(scene);
 }
 
@@ -303,16 +359,15 @@ void UiSystem::build(DrawList& out, bool drawLabels) const {
     out.screenWidth = static_cast<int>(screen.x);
     out.screenHeight = static_cast<int>(screen.y);
     MeshBuilder mesh(out);
-    for (Canvas* canvas : canvasesInOrder()) {
-        visit(canvas->gameObject(), canvas->rootLayout(), std::nullopt,
-              [&](GameObject& o, const RectLayout& l, const std::optional<ScissorRect>& clip) {
-            mesh.setScissor(clip);
-            const Button* button = o.getComponent<Button>();
-            const Color tint = button ? button->tint() : Color::white();
-            for (const auto& c : o.components())
-                if (auto* g = dynamic_cast<Graphic*>(c.get()); g && c->enabled()) g->populate(mesh, l, tint);
-        });
-    }
+    auto draw = [&](GameObject& o, const RectLayout& l, const std::optional<ScissorRect>& clip) {
+        mesh.setScissor(clip);
+        const Button* button = o.getComponent<Button>();
+        const Color tint = button ? button->tint() : Color::white();
+        for (const auto& c : o.components())
+            if (auto* g = componentCast<Graphic>(c.get()); g && c->enabled()) g->populate(mesh, l, tint);
+    };
+    for (Canvas* canvas : canvasesInOrder())
+        visit(canvas->gameObject(), canvas->rootLayout(), std::nullopt, draw);
     mesh.setScissor(std::nullopt);
     if (drawLabels) Gui::drawPending(mesh, screen);
 }

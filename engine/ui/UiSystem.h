@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -78,7 +77,6 @@ private:
         RectLayout layout;
         std::optional<ScissorRect> clip;
     };
-    using Visitor = std::function<void(GameObject&, const RectLayout&, const std::optional<ScissorRect>&)>;
     /// Every drawn graphic (bottom to top) and widget with shortcuts (bottom to top).
     struct Scene {
         std::vector<Hit> graphics;
@@ -88,13 +86,23 @@ private:
 
     [[nodiscard]] Scene collect() const;
     [[nodiscard]] static std::vector<Canvas*> canvasesInOrder();
-    static void visit(GameObject& object, const RectLayout& layout, std::optional<ScissorRect> clip, const Visitor& fn);
+    /// Calls fn(object, layout, clip) on `object` and every active object below it, parents first.
+    template <class Fn>
+    static void visit(GameObject& object, const RectLayout& layout, std::optional<ScissorRect> clip, Fn& fn);
     [[nodiscard]] static GameObject* raycast(const Scene& scene, Vec2 p);
+    /// raycast(collect(), p) without collecting: the first hit from the top down.
+    [[nodiscard]] static GameObject* hitAt(Vec2 p);
+    [[nodiscard]] static GameObject* hitBelow(GameObject& object, const RectLayout& layout,
+                                              std::optional<ScissorRect> clip, Vec2 p);
     [[nodiscard]] static PointerTarget* handlerFor(GameObject* hit);
     [[nodiscard]] bool pressReaches(GameObject& widget, int pointerId);
-    void dispatch(const PointerEvent& e, const Scene& scene, bool* consumed);
+    /// Hit tests against `scene` when given (the frame's events all see the widgets as the
+    /// frame began), else against the widgets as they are now.
+    void dispatch(const PointerEvent& e, const Scene* scene, bool* consumed);
     void release(size_t captureIndex, Vec2 position, bool inside);
     void releaseLostHolds();
+    void releaseShortcutHolds();
+    [[nodiscard]] static bool anyShortcutWentDown();
     void runShortcuts(const Scene& scene);
 
     std::vector<Capture> captures_;

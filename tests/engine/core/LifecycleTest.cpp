@@ -94,6 +94,50 @@ TEST(Lifecycle, DisabledComponentsAndInactiveParentsGetNoSteps) {
     EXPECT_EQ(j.back(), "c.disable");
 }
 
+// Switches an object on during its own update, once.
+class Switcher final : public engine::Component {
+public:
+    GameObject* target = nullptr;
+
+private:
+    void onUpdate() override {
+        if (target) target->setActive(true);
+        target = nullptr;
+    }
+};
+
+TEST(Lifecycle, UpdatesFollowSwitchesAndDestructionOfOthers) {
+    Journal j;
+    Engine e;
+    auto& switcher = GameObject::create("switcher")->addComponent<Switcher>();
+    GameObject* a = GameObject::create("a");
+    GameObject* b = GameObject::create("b");
+    GameObject* c = GameObject::create("c");
+    auto& ra = a->addComponent<Recorder>(j, "a");
+    b->addComponent<Recorder>(j, "b");
+    auto& rc = c->addComponent<Recorder>(j, "c");
+    GameObject::destroy(b);   // goes at the end of the next frame
+    e.runFrames(2);
+    EXPECT_EQ(ra.updates, 2);
+    EXPECT_EQ(rc.updates, 2) << "still updated after one before it went";
+    c->setActive(false);
+    e.runFrames(1);
+    EXPECT_EQ(ra.updates, 3);
+    EXPECT_EQ(rc.updates, 2);
+    // Switched on by an update earlier in the frame, it is updated in that same frame.
+    switcher.target = c;
+    auto& rd = GameObject::create("d")->addComponent<Recorder>(j, "d");
+    e.runFrames(1);
+    EXPECT_EQ(ra.updates, 4);
+    EXPECT_EQ(rc.updates, 3);
+    EXPECT_EQ(rd.updates, 1);
+    a->setActive(false);
+    e.runFrames(1);
+    EXPECT_EQ(ra.updates, 4);
+    EXPECT_EQ(rc.updates, 4);
+    EXPECT_EQ(rd.updates, 2);
+}
+
 TEST(Lifecycle, FocusChangesReachActiveComponentsInTheNextFrame) {
     Journal j;
     Engine e;
@@ -171,4 +215,34 @@ TEST(Objects, FindByTagNameAndChildPaths) {
     EXPECT_EQ(stations->child(2), nullptr);
     EXPECT_EQ(s2->path(), "Level/Stations/S2");
     EXPECT_EQ(s2->siblingIndex(), 1);
+}
+
+// findWithTag remembers its answers; every kind of change to the tree after an answer was
+// given must show in the next one.
+TEST(Objects, FindByTagSeesEveryChangeSinceTheLastAsk) {
+    Engine e;
+    GameObject* level = GameObject::create("Level");
+    GameObject* shelf = GameObject::create("Shelf", level);
+    GameObject* a = GameObject::create("A", level);
+    a->setTag("door");
+    ASSERT_EQ(GameObject::findWithTag("door"), a);
+    EXPECT_EQ(GameObject::findWithTag("bell"), nullptr);
+
+    GameObject* b = GameObject::create("B", shelf);   // earlier in scene order than A
+    b->setTag("door");
+    EXPECT_EQ(GameObject::findWithTag("door"), b) << "a new object, then retagged";
+    shelf->setActive(false);
+    EXPECT_EQ(GameObject::findWithTag("door"), a) << "its parent switched off";
+    shelf->setActive(true);
+    b->setParent(a);
+    EXPECT_EQ(GameObject::findWithTag("door"), a) << "moved below A, now after it";
+    a->setTag("Untagged");
+    EXPECT_EQ(GameObject::findWithTag("door"), b);
+    GameObject::destroy(a);
+    EXPECT_EQ(GameObject::findWithTag("door"), nullptr) << "marked for destruction with its parent";
+    e.runFrames(1);
+    EXPECT_EQ(GameObject::findWithTag("door"), nullptr);
+    GameObject* bell = GameObject::create("Bell");
+    bell->setTag("bell");
+    EXPECT_EQ(GameObject::findWithTag("bell"), bell) << "a tag that had no object before";
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -39,6 +42,16 @@ TEST(Transform, WorldAndLocalThroughParents) {
     door->setParent(nullptr);
     expectNear(door->transform().position(), {12, 0, 5});
     expectNear(door->transform().localScale(), {2, 2, 2});
+    // Back under the bus, keeping its local values: it follows the bus again. Every change,
+    // a new parent too, takes a stamp later than any before (physics finds moves by them).
+    const std::uint64_t before = std::max(bus->transform().version(), door->transform().version());
+    door->setParent(bus, false);
+    EXPECT_GT(door->transform().version(), before);
+    door->transform().setLocalPosition({0, 0, 1});
+    expectNear(door->transform().position(), {12, 0, 5});
+    bus->transform().setPosition({0, 0, 0});
+    EXPECT_GT(bus->transform().version(), door->transform().version());
+    expectNear(door->transform().position(), {2, 0, 0});
 }
 
 TEST(Transform, LookAtRotateAndMoveTowards) {
