@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -47,6 +48,12 @@ void visit(engine::GameObject& o, const std::function<void(engine::GameObject&)>
 /// Every active button on the active canvases, bottom to top. Gathering them walks the whole
 /// UI, so it is done again only every few frames, or at once when objects came or went (a
 /// scene load, a destroyed widget: the world's component count tells).
+/// How many times activeButtons() has gathered the buttons: what it found before is stale after.
+std::uint64_t& buttonsGathered() {
+    static std::uint64_t count = 0;
+    return count;
+}
+
 const std::vector<engine::ui::Button*>& activeButtons() {
     static std::vector<engine::ui::Button*> buttons;
     static std::int64_t gathered = -1000;
@@ -57,6 +64,7 @@ const std::vector<engine::ui::Button*>& activeButtons() {
     const int sceneLoads = engine::Engine::current().sceneLoadCount();
     if (frame - gathered < 10 && count == components && sceneLoads == loads) return buttons;
     gathered = frame;
+    ++buttonsGathered();
     components = count;
     loads = sceneLoads;
     buttons.clear();
@@ -72,12 +80,25 @@ const std::vector<engine::ui::Button*>& activeButtons() {
     return buttons;
 }
 
-/// The topmost shown, pressable button that calls `operation`.
+/// The topmost shown, pressable button that calls `operation`. Which buttons call an
+/// operation is worked out once per gathering of the buttons; several operations are looked up
+/// every frame while the bus is driven.
 engine::GameObject* findButton(std::string_view operation) {
+    static std::uint64_t seen = 0;
+    static std::map<std::string, std::vector<engine::ui::Button*>, std::less<>> callers;
+    const std::vector<engine::ui::Button*>& buttons = activeButtons();
+    if (seen != buttonsGathered()) callers.clear();
+    seen = buttonsGathered();
+    auto it = callers.find(operation);
+    if (it == callers.end()) {
+        std::vector<engine::ui::Button*> calling;
+        for (engine::ui::Button* b : buttons)
+            if (b->calls(operation)) calling.push_back(b);
+        it = callers.emplace(std::string(operation), std::move(calling)).first;
+    }
     engine::GameObject* found = nullptr;
-    for (engine::ui::Button* b : activeButtons())
-        if (b->interactable() && b->gameObject().activeInHierarchy() && b->calls(operation))
-            found = &b->gameObject();
+    for (engine::ui::Button* b : it->second)
+        if (b->interactable() && b->gameObject().activeInHierarchy()) found = &b->gameObject();
     return found;
 }
 
