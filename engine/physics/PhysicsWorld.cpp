@@ -73,8 +73,17 @@ struct PairFilter final : btOverlapFilterCallback {
 
 }  // namespace
 
+// Bullet's pools start at 4096 manifolds and algorithms (about 4 MB); a level touches a few
+// hundred at most, and past the pool Bullet takes from the heap.
+static btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 struct PhysicsImpl {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{poolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
