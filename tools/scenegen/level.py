@@ -337,16 +337,24 @@ PARKED = [("-120,-240", "-120,-120", 0.62), ("120,-120", "120,0", 0.35), ("-240,
           ("0,120", "-120,120", 0.7), ("240,-120", "240,0", 0.3), ("-120,0", "0,0", 0.8)]
 
 
+# Old cars left at the kerb that a careless driver can set on fire by running into them.
+DAMAGEABLE = [("0,0", "-120,0", 0.3), ("120,240", "0,240", 0.6)]
+
+
+def kerb_pose(a, b, t):
+    (ax, az), (bx, bz) = NODES[a], NODES[b]
+    yaw = math.radians(heading(a, b))
+    rx, rz = math.cos(yaw), -math.sin(yaw)
+    d = ROAD_W / 2 - 0.75
+    p = (ax + (bx - ax) * t + rx * d, 0.05, az + (bz - az) * t + rz * d)
+    return {"position": r2(p), "rotation": [0, round(heading(a, b), 2), 0]}
+
+
 def parked_cars():
-    kids = []
-    for i, (a, b, t) in enumerate(PARKED):
-        (ax, az), (bx, bz) = NODES[a], NODES[b]
-        yaw = math.radians(heading(a, b))
-        rx, rz = math.cos(yaw), -math.sin(yaw)
-        d = ROAD_W / 2 - 0.75
-        p = (ax + (bx - ax) * t + rx * d, 0.05, az + (bz - az) * t + rz * d)
-        kids.append({"template": "ParkedCar", "name": f"Parked{i}", "transform": {
-            "position": r2(p), "rotation": [0, round(heading(a, b), 2), 0]}})
+    kids = [{"template": "ParkedCar", "name": f"Parked{i}", "transform": kerb_pose(a, b, t)}
+            for i, (a, b, t) in enumerate(PARKED)]
+    kids += [{"template": "DamageableCar", "name": f"Wreck{i}", "transform": kerb_pose(a, b, t)}
+             for i, (a, b, t) in enumerate(DAMAGEABLE)]
     return obj("ParkedCars", children=kids)
 
 
