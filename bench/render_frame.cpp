@@ -4,7 +4,9 @@
 // LP_NUM_THREADS=2 and `taskset -c 0,1` to measure llvmpipe on two cores.
 // BM_RenderScene draws the game's own scenes the same way (1 main menu, 4 garage, 5 level with
 // level 1), loaded as the game loads them, a few simulated seconds in. Target: 30 fps or more
-// with shadows off at render scale 1.
+// with shadows off at render scale 1. Counters: meshes drawn and the instanced draws that drew
+// them, the same for shadow casters. With CITYBUS_BENCH_SHOTS=DIR each case also saves its
+// picture there, to compare two builds pixel for pixel.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -185,8 +187,10 @@ void BM_RenderFrame(benchmark::State& state) {
         b.renderer->finish();
     }
     const RenderStats& s = b.renderer->stats();
+    state.counters["meshes"] = s.meshes;
     state.counters["draws"] = s.drawCalls;
     state.counters["casters"] = s.shadowCasters;
+    state.counters["caster_draws"] = s.shadowDrawCalls;
     state.counters["triangles"] = static_cast<double>(s.triangles);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     if (const char* dir = std::getenv("CITYBUS_BENCH_SHOTS")) {
@@ -254,9 +258,18 @@ void BM_RenderScene(benchmark::State& state) {
         b.renderer->finish();
     }
     const RenderStats& s = b.renderer->stats();
+    state.counters["meshes"] = s.meshes;
     state.counters["draws"] = s.drawCalls;
+    state.counters["casters"] = s.shadowCasters;
+    state.counters["caster_draws"] = s.shadowDrawCalls;
     state.counters["triangles"] = static_cast<double>(s.triangles);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    if (const char* dir = std::getenv("CITYBUS_BENCH_SHOTS")) {
+        const std::string path = std::string(dir) + "/render_scene_" + std::to_string(state.range(0)) + "_" +
+                                 std::to_string(state.range(1)) + "_" + std::to_string(state.range(2)) +
+                                 ".png";
+        if (!saveScreenshot(path)) std::fprintf(stderr, "could not write %s\n", path.c_str());
+    }
 }
 
 }  // namespace

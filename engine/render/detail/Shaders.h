@@ -3,11 +3,14 @@
 // GLSL 3.30 core kept to what GLSL ES 3.00 also has, so a phone port only swaps the version line.
 namespace engine::detail::shaders {
 
+// One instance per drawn mesh: locations 2.. are detail::Instance (see InstanceBuffer.h).
 inline constexpr const char* kSceneVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+layout(location = 2) in mat4 aModel;
+layout(location = 6) in vec4 aColor;
+layout(location = 7) in vec3 aEmission;
+layout(location = 8) in mat3 aNormalMatrix;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform vec3 uCameraPos;
@@ -15,12 +18,16 @@ uniform float uNormalOffset;
 out vec3 vNormal;
 out vec4 vLightPos;
 out float vDistance;
+flat out vec4 vColor;
+flat out vec3 vEmission;
 void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
-    vNormal = uNormalMatrix * aNormal;
+    vec4 world = aModel * vec4(aPos, 1.0);
+    vNormal = aNormalMatrix * aNormal;
     // Sampling the shadow map a little off the surface keeps lit faces free of self-shadow acne.
     vLightPos = uLightViewProj * vec4(world.xyz + normalize(vNormal) * uNormalOffset, 1.0);
     vDistance = length(world.xyz - uCameraPos);
+    vColor = aColor;
+    vEmission = aEmission;
     gl_Position = uViewProj * world;
 }
 )";
@@ -29,8 +36,8 @@ inline constexpr const char* kSceneFragment = R"(
 in vec3 vNormal;
 in vec4 vLightPos;
 in float vDistance;
-uniform vec4 uColor;
-uniform vec3 uEmission;
+flat in vec4 vColor;
+flat in vec3 vEmission;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
@@ -52,17 +59,17 @@ void main() {
             sun = 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, p));
     }
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vec3 c = uColor.rgb * (ambient + uLightColor * diffuse * sun) + uEmission;
+    vec3 c = vColor.rgb * (ambient + uLightColor * diffuse * sun) + vEmission;
     float fog = clamp((vDistance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-    oColor = vec4(mix(c, uFogColor, fog * fog), uColor.a);
+    oColor = vec4(mix(c, uFogColor, fog * fog), vColor.a);
 }
 )";
 
 inline constexpr const char* kDepthVertex = R"(
 layout(location = 0) in vec3 aPos;
-uniform mat4 uModel;
+layout(location = 2) in mat4 aModel;
 uniform mat4 uLightViewProj;
-void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); }
+void main() { gl_Position = uLightViewProj * aModel * vec4(aPos, 1.0); }
 )";
 
 inline constexpr const char* kDepthFragment = R"(
