@@ -148,4 +148,11 @@ void main() {
 }
 )";
 
+// UI drawn with the white pixel: the texture would multiply by one, so it is not sampled.
+inline constexpr const char* kUiSolidFragment = R"(
+in vec4 vColor;
+out vec4 oColor;
+void main() { oColor = vColor; }
+)";
+
 }  // namespace engine::detail::shaders

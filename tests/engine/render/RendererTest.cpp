@@ -291,15 +291,26 @@ TEST_F(RenderFixture, UiDrawListDrawsOverTheScene) {
     ui::Vertex yellow;
     yellow.r = 255, yellow.g = 255, yellow.b = 0;
     quad(40, 0, 40, yellow, 7);
+    // Half-transparent cyan with the UI's own white pixel, half over the magenta quad: a plain
+    // colour still blends when it is see-through.
+    auto white = std::make_shared<ui::Texture>();
+    white->id = 8;
+    white->width = white->height = 1;
+    white->pixels = {255, 255, 255, 255};
+    list.textures.push_back(white);
+    ui::Vertex cyan;
+    cyan.r = 0, cyan.g = 255, cyan.b = 255, cyan.a = 128;
+    quad(10, 0, 20, cyan, 8);
     ui::publishDrawList(list);
 
     engine_.runFrames(1);
     const Image img = renderer_->capture();
     expectNear(img.pixel(5, 5), {1, 0, 1, 1}, 0.02f, "colour quad at the lower-left");
+    expectNear(img.pixel(15, 5), {0.5f, 0.5f, 1, 1}, 0.03f, "see-through cyan over magenta");
     expectNear(img.pixel(42, 20), {1, 1, 0, 1}, 0.05f, "covered half of the glyph");
     const Color bare = img.pixel(78, 20);
     EXPECT_LT(bare.r + bare.g - 2 * bare.b, 0.9f) << "uncovered half shows the scene, not the tint";
-    EXPECT_EQ(renderer_->stats().uiDrawCalls, 2);
+    EXPECT_EQ(renderer_->stats().uiDrawCalls, 3);
 }
 
 TEST_F(RenderFixture, TextGlyphsShowAsStrokesNotBoxes) {
