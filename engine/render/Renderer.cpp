@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -90,7 +91,7 @@ glm::vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
 }  // namespace
 
 struct Renderer::Impl {
-    detail::GlProgram scene, depth, sky;
+    detail::GlProgram scene, sceneShadowed, depth, sky;
     GLuint emptyVao = 0;
     detail::GpuMeshCache meshes;
     detail::InstanceBuffer instanceBuffer;
@@ -111,9 +112,13 @@ struct Renderer::Impl {
     }
 
     bool init() {
-        if (!scene.build("scene", detail::shaders::kSceneVertex, detail::shaders::kSceneFragment) ||
-            !depth.build("shadow", detail::shaders::kDepthVertex, detail::shaders::kDepthFragment) ||
-            !sky.build("sky", detail::shaders::kSkyVertex, detail::shaders::kSkyFragment) || !ui.init() || !target.init())
+        namespace sh = detail::shaders;
+        const std::string shadowedVertex = std::string(sh::kShadowed) + sh::kSceneVertex;
+        const std::string shadowedFragment = std::string(sh::kShadowed) + sh::kSceneFragment;
+        if (!scene.build("scene", sh::kSceneVertex, sh::kSceneFragment) ||
+            !sceneShadowed.build("shadowed scene", shadowedVertex.c_str(), shadowedFragment.c_str()) ||
+            !depth.build("shadow", sh::kDepthVertex, sh::kDepthFragment) ||
+            !sky.build("sky", sh::kSkyVertex, sh::kSkyFragment) || !ui.init() || !target.init())
             return false;
         glGenVertexArrays(1, &emptyVao);
         return true;
@@ -277,24 +282,28 @@ struct Renderer::Impl {
         glDepthFunc(GL_LESS);
     }
 
+    [[nodiscard]] detail::GlProgram& sceneProgram(const Shadow& shadow) {
+        return shadow.on ? sceneShadowed : scene;
+    }
+
     void setFrameUniforms(const Camera& cam, const glm::mat4& viewProj, const Shadow& shadow) {
         const QualityPreset& q = Quality::current();
-        scene.use();
-        scene.set("uViewProj", viewProj);
-        scene.set("uCameraPos", toGlm(cam.transform().position()));
-        scene.set("uLightViewProj", shadow.viewProj);
-        scene.set("uNormalOffset", shadow.normalOffset);
-        scene.set("uShadows", shadow.on ? 1 : 0);
-        scene.set("uShadowMap", 1);
+        detail::GlProgram& lit = sceneProgram(shadow);
+        lit.use();
+        lit.set("uViewProj", viewProj);
+        lit.set("uCameraPos", toGlm(cam.transform().position()));
+        lit.set("uLightViewProj", shadow.viewProj);
+        lit.set("uNormalOffset", shadow.normalOffset);
+        lit.set("uShadowMap", 1);
         const Vec3 dir = sun ? sun->transform().forward() : Vec3{0.3f, -1.0f, 0.4f}.normalized();
-        scene.set("uLightDir", toGlm(dir));
+        lit.set("uLightDir", toGlm(dir));
         const float intensity = sun ? std::clamp(sun->intensity, 0.0f, 8.0f) : 1.0f;
-        scene.set("uLightColor", sun ? rgb(sun->color) * intensity : glm::vec3(0.9f));
-        scene.set("uAmbientSky", sun ? rgb(sun->ambientSky) : glm::vec3(0.45f, 0.5f, 0.58f));
-        scene.set("uAmbientGround", sun ? rgb(sun->ambientGround) : glm::vec3(0.25f, 0.23f, 0.2f));
-        scene.set("uShadowStrength", sun ? std::clamp(sun->shadowStrength, 0.0f, 1.0f) : 0.0f);
-        scene.set("uFogColor", rgb(cam.backgroundColor));
-        scene.set("uFogRange", glm::vec2(q.drawDistance * 0.55f, q.drawDistance));
+        lit.set("uLightColor", sun ? rgb(sun->color) * intensity : glm::vec3(0.9f));
+        lit.set("uAmbientSky", sun ? rgb(sun->ambientSky) : glm::vec3(0.45f, 0.5f, 0.58f));
+        lit.set("uAmbientGround", sun ? rgb(sun->ambientGround) : glm::vec3(0.25f, 0.23f, 0.2f));
+        lit.set("uShadowStrength", sun ? std::clamp(sun->shadowStrength, 0.0f, 1.0f) : 0.0f);
+        lit.set("uFogColor", rgb(cam.backgroundColor));
+        lit.set("uFogRange", glm::vec2(q.drawDistance * 0.55f, q.drawDistance));
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadow.on ? shadowMap.texture() : 0);
         glActiveTexture(GL_TEXTURE0);
@@ -353,7 +362,7 @@ struct Renderer::Impl {
         stats.drawCalls += drawRuns(visible, 0, opaqueCount);
         if (cam.clearFlags == Camera::Clear::Sky) {
             drawSky(cam, viewProj);
-            scene.use();
+            sceneProgram(shadow).use();
             glEnable(GL_CULL_FACE);
         }
         glEnable(GL_BLEND);

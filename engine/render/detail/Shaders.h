@@ -3,6 +3,10 @@
 // GLSL 3.30 core kept to what GLSL ES 3.00 also has, so a phone port only swaps the version line.
 namespace engine::detail::shaders {
 
+// The scene shaders are built twice: with kShadowed in front for frames with a shadow map,
+// and without, so frames without one neither carry nor interpolate the light-space position.
+inline constexpr const char* kShadowed = "#define SHADOWS\n";
+
 // One instance per drawn mesh: locations 2.. are detail::Instance (see InstanceBuffer.h).
 inline constexpr const char* kSceneVertex = R"(
 layout(location = 0) in vec3 aPos;
@@ -12,19 +16,23 @@ layout(location = 6) in vec4 aColor;
 layout(location = 7) in vec3 aEmission;
 layout(location = 8) in mat3 aNormalMatrix;
 uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
 uniform vec3 uCameraPos;
-uniform float uNormalOffset;
 out vec3 vNormal;
-out vec4 vLightPos;
 out float vDistance;
+#ifdef SHADOWS
+uniform mat4 uLightViewProj;
+uniform float uNormalOffset;
+out vec4 vLightPos;
+#endif
 flat out vec4 vColor;
 flat out vec3 vEmission;
 void main() {
     vec4 world = aModel * vec4(aPos, 1.0);
     vNormal = aNormalMatrix * aNormal;
+#ifdef SHADOWS
     // Sampling the shadow map a little off the surface keeps lit faces free of self-shadow acne.
     vLightPos = uLightViewProj * vec4(world.xyz + normalize(vNormal) * uNormalOffset, 1.0);
+#endif
     vDistance = length(world.xyz - uCameraPos);
     vColor = aColor;
     vEmission = aEmission;
@@ -34,7 +42,6 @@ void main() {
 
 inline constexpr const char* kSceneFragment = R"(
 in vec3 vNormal;
-in vec4 vLightPos;
 in float vDistance;
 flat in vec4 vColor;
 flat in vec3 vEmission;
@@ -42,9 +49,11 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
-uniform int uShadows;
+#ifdef SHADOWS
+in vec4 vLightPos;
 uniform float uShadowStrength;
 uniform sampler2DShadow uShadowMap;
+#endif
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 oColor;
@@ -53,11 +62,13 @@ void main() {
     if (!gl_FrontFacing) n = -n;
     float diffuse = max(dot(n, -uLightDir), 0.0);
     float sun = 1.0;
-    if (uShadows == 1 && diffuse > 0.0) {
+#ifdef SHADOWS
+    if (diffuse > 0.0) {
         vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
         if (p.z < 1.0 && p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0)
             sun = 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, p));
     }
+#endif
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 c = vColor.rgb * (ambient + uLightColor * diffuse * sun) + vEmission;
     float fog = clamp((vDistance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
