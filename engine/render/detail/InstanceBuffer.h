@@ -2,8 +2,9 @@
 
 #include <epoxy/gl.h>
 
-#include <glm/glm.hpp>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "engine/render/detail/GpuMeshCache.h"
 
