@@ -4,11 +4,14 @@
 // LP_NUM_THREADS=2 and `taskset -c 0,1` to measure llvmpipe on two cores.
 // BM_RenderScene draws the game's own scenes the same way (1 main menu, 4 garage, 5 level with
 // level 1), loaded as the game loads them, a few simulated seconds in. Target: 30 fps or more
-// with shadows off at render scale 1.
+// with shadows off at render scale 1. Counters: meshes drawn and the instanced draws that drew
+// them, the same for shadow casters, and cpu_ms, the CPU time of all threads per frame. With CITYBUS_BENCH_SHOTS=DIR each case also saves its
+// picture there, to compare two builds pixel for pixel.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 
 #include "engine/core/Engine.h"
@@ -147,6 +150,12 @@ void buildScene() {
     cam->addComponent<Camera>();
 }
 
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 struct Bench {
     Engine engine;
     Renderer* renderer = nullptr;
@@ -180,13 +189,17 @@ void BM_RenderFrame(benchmark::State& state) {
     Quality::setRenderScale(static_cast<float>(state.range(1)) / 100.0f);
     b.renderer->render();   // warm: shadow map and off-screen buffers exist before timing
     b.renderer->finish();
+    const double cpuBefore = processCpuSeconds();
     for (auto _ : state) {
         b.renderer->render();
         b.renderer->finish();
     }
+    state.counters["cpu_ms"] = (processCpuSeconds() - cpuBefore) * 1000.0 / static_cast<double>(state.iterations());
     const RenderStats& s = b.renderer->stats();
+    state.counters["meshes"] = s.meshes;
     state.counters["draws"] = s.drawCalls;
     state.counters["casters"] = s.shadowCasters;
+    state.counters["caster_draws"] = s.shadowDrawCalls;
     state.counters["triangles"] = static_cast<double>(s.triangles);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     if (const char* dir = std::getenv("CITYBUS_BENCH_SHOTS")) {
@@ -249,14 +262,26 @@ void BM_RenderScene(benchmark::State& state) {
     Quality::setRenderScale(static_cast<float>(state.range(2)) / 100.0f);
     b.renderer->render();
     b.renderer->finish();
+    const double cpuBefore = processCpuSeconds();
     for (auto _ : state) {
         b.renderer->render();
         b.renderer->finish();
     }
+    // Every thread's time, the software renderer's too: steadier than the wall clock on a busy machine.
+    state.counters["cpu_ms"] = (processCpuSeconds() - cpuBefore) * 1000.0 / static_cast<double>(state.iterations());
     const RenderStats& s = b.renderer->stats();
+    state.counters["meshes"] = s.meshes;
     state.counters["draws"] = s.drawCalls;
+    state.counters["casters"] = s.shadowCasters;
+    state.counters["caster_draws"] = s.shadowDrawCalls;
     state.counters["triangles"] = static_cast<double>(s.triangles);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    if (const char* dir = std::getenv("CITYBUS_BENCH_SHOTS")) {
+        const std::string path = std::string(dir) + "/render_scene_" + std::to_string(state.range(0)) + "_" +
+                                 std::to_string(state.range(1)) + "_" + std::to_string(state.range(2)) +
+                                 ".png";
+        if (!saveScreenshot(path)) std::fprintf(stderr, "could not write %s\n", path.c_str());
+    }
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/gtc/matrix_inverse.hpp>
@@ -23,6 +26,7 @@
 #include "engine/render/detail/CameraMath.h"
 #include "engine/render/detail/GlProgram.h"
 #include "engine/render/detail/GpuMeshCache.h"
+#include "engine/render/detail/InstanceBuffer.h"
 #include "engine/render/detail/RenderTargets.h"
 #include "engine/render/detail/Shaders.h"
 #include "engine/render/detail/UiPass.h"
@@ -39,17 +43,17 @@ constexpr float kCasterMargin = 150.0f;   // metres behind the shadowed region t
 
 struct DrawItem {
     const detail::GpuMesh* mesh = nullptr;
-    glm::mat4 model{1.0f};
-    glm::mat3 normalMatrix{1.0f};
-    glm::vec4 color{1.0f};
-    glm::vec3 emission{0.0f};
+    detail::Instance instance;
     glm::vec3 center{0.0f};   // world bounds
     float radius = 0.0f;
     int layer = 0;
     bool castShadows = true;
     long long triangles = 0;
     float sortKey = 0.0f;
+    int batch = 0;   // the pass's instanced draw this mesh joins, in order of first appearance
 };
+
+using DrawList = std::vector<DrawItem*>;
 
 struct Frustum {
     std::array<glm::vec4, 6> planes{};
@@ -87,19 +91,18 @@ glm::vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
 }  // namespace
 
 struct Renderer::Impl {
-    detail::GlProgram scene, depth, sky;
-    struct {
-        GLint model, normalMatrix, color, emission;
-    } sceneLoc{};
-    GLint depthModel = -1;
+    detail::GlProgram scene, sceneShadowed, depth, sky;
     GLuint emptyVao = 0;
     detail::GpuMeshCache meshes;
+    detail::InstanceBuffer instanceBuffer;
+    std::vector<detail::Instance> instances;
+    std::unordered_map<std::uintptr_t, int> batchOf;
     detail::ShadowTarget shadowMap;
     detail::SceneTarget target;
     detail::UiPass ui;
     std::vector<DrawItem> items;
     std::vector<Camera*> cameras;
-    std::vector<const DrawItem*> visible;
+    DrawList visible, opaque;
     Light* sun = nullptr;
     int frame = 0;
     bool reportedGlError = false;
@@ -109,13 +112,14 @@ struct Renderer::Impl {
     }
 
     bool init() {
-        if (!scene.build("scene", detail::shaders::kSceneVertex, detail::shaders::kSceneFragment) ||
-            !depth.build("shadow", detail::shaders::kDepthVertex, detail::shaders::kDepthFragment) ||
-            !sky.build("sky", detail::shaders::kSkyVertex, detail::shaders::kSkyFragment) || !ui.init() || !target.init())
+        namespace sh = detail::shaders;
+        const std::string shadowedVertex = std::string(sh::kShadowed) + sh::kSceneVertex;
+        const std::string shadowedFragment = std::string(sh::kShadowed) + sh::kSceneFragment;
+        if (!scene.build("scene", sh::kSceneVertex, sh::kSceneFragment) ||
+            !sceneShadowed.build("shadowed scene", shadowedVertex.c_str(), shadowedFragment.c_str()) ||
+            !depth.build("shadow", sh::kDepthVertex, sh::kDepthFragment) ||
+            !sky.build("sky", sh::kSkyVertex, sh::kSkyFragment) || !ui.init() || !target.init())
             return false;
-        sceneLoc = {scene.location("uModel"), scene.location("uNormalMatrix"), scene.location("uColor"),
-                    scene.location("uEmission")};
-        depthModel = depth.location("uModel");
         glGenVertexArrays(1, &emptyVao);
         return true;
     }
@@ -143,17 +147,53 @@ struct Renderer::Impl {
         const Transform& t = mr.transform();
         DrawItem item;
         item.mesh = &meshes.get(data);
-        item.model = detail::trs(t.position(), t.rotation(), scaled(t.lossyScale(), mr.meshScale()));
-        item.normalMatrix = glm::inverseTranspose(glm::mat3(item.model));
+        detail::Instance& in = item.instance;
+        in.model = detail::trs(t.position(), t.rotation(), scaled(t.lossyScale(), mr.meshScale()));
+        in.normalMatrix = glm::inverseTranspose(glm::mat3(in.model));
         const Material m = mr.material();
-        item.color = toGlm(m.color);
-        item.emission = rgb(m.emission);
-        item.center = glm::vec3(item.model * glm::vec4(toGlm(data->boundsCenter), 1.0f));
-        item.radius = data->boundsRadius * maxScale(item.model);
+        in.color = toGlm(m.color);
+        in.emission = rgb(m.emission);
+        item.center = glm::vec3(in.model * glm::vec4(toGlm(data->boundsCenter), 1.0f));
+        item.radius = data->boundsRadius * maxScale(in.model);
         item.layer = mr.layer();
         item.castShadows = mr.castShadows();
         item.triangles = static_cast<long long>(data->triangleCount());
         items.push_back(item);
+    }
+
+    // Reorders `list` so meshes sharing a GPU mesh (and being large or not) follow one another,
+    // each batch at the place of its first member and its members in their order in `list`.
+    void groupByMesh(DrawList& list) {
+        batchOf.clear();
+        for (DrawItem* it : list) {
+            // GpuMesh addresses are aligned, so the low bit is free to mark large meshes.
+            const auto key = reinterpret_cast<std::uintptr_t>(it->mesh) | (it->radius > kLargeMesh ? 1u : 0u);
+            it->batch = batchOf.try_emplace(key, static_cast<int>(batchOf.size())).first->second;
+        }
+        std::stable_sort(list.begin(), list.end(),
+                         [](const DrawItem* a, const DrawItem* b) { return a->batch < b->batch; });
+    }
+
+    // The instance records of `list`, in its order, become the buffer's contents.
+    void uploadInstances(const DrawList& list) {
+        instances.clear();
+        instances.reserve(list.size());
+        for (const DrawItem* it : list) instances.push_back(it->instance);
+        instanceBuffer.upload(instances);
+    }
+
+    // Draws list[first, last) (already uploaded from record 0 = list[0]) with one instanced call
+    // per run of the same mesh; returns the number of calls.
+    int drawRuns(const DrawList& list, size_t first, size_t last) {
+        int calls = 0;
+        for (size_t i = first; i < last;) {
+            size_t j = i + 1;
+            while (j < last && list[j]->mesh == list[i]->mesh) ++j;
+            instanceBuffer.draw(*list[i]->mesh, i, j - i);
+            ++calls;
+            i = j;
+        }
+        return calls;
     }
 
     // The camera the shadow map is fitted to: the largest perspective view, the lowest depth on ties.
@@ -211,13 +251,14 @@ struct Renderer::Impl {
         depth.use();
         depth.set("uLightViewProj", viewProj);
         const Frustum box(viewProj);
-        for (const DrawItem& it : items) {
-            if (!it.castShadows || !box.sees(it.center, it.radius)) continue;
-            glUniformMatrix4fv(depthModel, 1, GL_FALSE, &it.model[0][0]);
-            glBindVertexArray(it.mesh->vao);
-            glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-            ++stats.shadowCasters;
-        }
+        visible.clear();
+        for (DrawItem& it : items)
+            if (it.castShadows && box.sees(it.center, it.radius)) visible.push_back(&it);
+        // Depth alone: the nearest caster wins whatever the order, so any grouping draws the same map.
+        groupByMesh(visible);
+        uploadInstances(visible);
+        stats.shadowDrawCalls += drawRuns(visible, 0, visible.size());
+        stats.shadowCasters += static_cast<int>(visible.size());
         glDisable(GL_POLYGON_OFFSET_FILL);
         glCullFace(GL_BACK);
         stats.shadows = true;
@@ -241,38 +282,31 @@ struct Renderer::Impl {
         glDepthFunc(GL_LESS);
     }
 
+    [[nodiscard]] detail::GlProgram& sceneProgram(const Shadow& shadow) {
+        return shadow.on ? sceneShadowed : scene;
+    }
+
     void setFrameUniforms(const Camera& cam, const glm::mat4& viewProj, const Shadow& shadow) {
         const QualityPreset& q = Quality::current();
-        scene.use();
-        scene.set("uViewProj", viewProj);
-        scene.set("uCameraPos", toGlm(cam.transform().position()));
-        scene.set("uLightViewProj", shadow.viewProj);
-        scene.set("uNormalOffset", shadow.normalOffset);
-        scene.set("uShadows", shadow.on ? 1 : 0);
-        scene.set("uShadowMap", 1);
+        detail::GlProgram& lit = sceneProgram(shadow);
+        lit.use();
+        lit.set("uViewProj", viewProj);
+        lit.set("uCameraPos", toGlm(cam.transform().position()));
+        lit.set("uLightViewProj", shadow.viewProj);
+        lit.set("uNormalOffset", shadow.normalOffset);
+        lit.set("uShadowMap", 1);
         const Vec3 dir = sun ? sun->transform().forward() : Vec3{0.3f, -1.0f, 0.4f}.normalized();
-        scene.set("uLightDir", toGlm(dir));
+        lit.set("uLightDir", toGlm(dir));
         const float intensity = sun ? std::clamp(sun->intensity, 0.0f, 8.0f) : 1.0f;
-        scene.set("uLightColor", sun ? rgb(sun->color) * intensity : glm::vec3(0.9f));
-        scene.set("uAmbientSky", sun ? rgb(sun->ambientSky) : glm::vec3(0.45f, 0.5f, 0.58f));
-        scene.set("uAmbientGround", sun ? rgb(sun->ambientGround) : glm::vec3(0.25f, 0.23f, 0.2f));
-        scene.set("uShadowStrength", sun ? std::clamp(sun->shadowStrength, 0.0f, 1.0f) : 0.0f);
-        scene.set("uFogColor", rgb(cam.backgroundColor));
-        scene.set("uFogRange", glm::vec2(q.drawDistance * 0.55f, q.drawDistance));
+        lit.set("uLightColor", sun ? rgb(sun->color) * intensity : glm::vec3(0.9f));
+        lit.set("uAmbientSky", sun ? rgb(sun->ambientSky) : glm::vec3(0.45f, 0.5f, 0.58f));
+        lit.set("uAmbientGround", sun ? rgb(sun->ambientGround) : glm::vec3(0.25f, 0.23f, 0.2f));
+        lit.set("uShadowStrength", sun ? std::clamp(sun->shadowStrength, 0.0f, 1.0f) : 0.0f);
+        lit.set("uFogColor", rgb(cam.backgroundColor));
+        lit.set("uFogRange", glm::vec2(q.drawDistance * 0.55f, q.drawDistance));
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadow.on ? shadowMap.texture() : 0);
         glActiveTexture(GL_TEXTURE0);
-    }
-
-    void drawItem(const DrawItem& it, RenderStats& stats) {
-        stats.triangles += it.triangles;
-        ++stats.drawCalls;
-        glUniformMatrix4fv(sceneLoc.model, 1, GL_FALSE, &it.model[0][0]);
-        glUniformMatrix3fv(sceneLoc.normalMatrix, 1, GL_FALSE, &it.normalMatrix[0][0]);
-        glUniform4fv(sceneLoc.color, 1, &it.color[0]);
-        glUniform3fv(sceneLoc.emission, 1, &it.emission[0]);
-        glBindVertexArray(it.mesh->vao);
-        glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     }
 
     void drawCamera(const Camera& cam, Vec2 size, const Shadow& shadow, RenderStats& stats) {
@@ -303,9 +337,20 @@ struct Renderer::Impl {
             visible.push_back(&it);
         }
         // Opaque near to far (hidden pixels fail the depth test early), then see-through far to near.
-        auto firstSeeThrough = std::stable_partition(visible.begin(), visible.end(), [](const DrawItem* i) { return i->color.a >= 0.999f; });
+        auto firstSeeThrough = std::stable_partition(
+            visible.begin(), visible.end(), [](const DrawItem* i) { return i->instance.color.a >= 0.999f; });
         std::sort(visible.begin(), firstSeeThrough, [](const DrawItem* a, const DrawItem* b) { return a->sortKey < b->sortKey; });
         std::sort(firstSeeThrough, visible.end(), [](const DrawItem* a, const DrawItem* b) { return a->sortKey > b->sortKey; });
+        const auto opaqueCount = static_cast<size_t>(firstSeeThrough - visible.begin());
+        // Opaque meshes of one shape draw as one batch, placed at its nearest member and near to
+        // far inside: the depth test makes the order invisible. See-through meshes keep their
+        // exact order, so only neighbours of the same shape share a draw.
+        opaque.assign(visible.begin(), firstSeeThrough);
+        groupByMesh(opaque);
+        std::copy(opaque.begin(), opaque.end(), visible.begin());
+        uploadInstances(visible);
+        for (const DrawItem* it : visible) stats.triangles += it->triangles;
+        stats.meshes += static_cast<int>(visible.size());
 
         setFrameUniforms(cam, viewProj, shadow);
         glEnable(GL_DEPTH_TEST);
@@ -314,16 +359,16 @@ struct Renderer::Impl {
         // Meshes wind counter-clockwise around their outward normals in a world that looks
         // along +Z; mirrored into GL's eye space that shows as clockwise.
         glFrontFace(GL_CW);
-        for (auto i = visible.begin(); i != firstSeeThrough; ++i) drawItem(**i, stats);
+        stats.drawCalls += drawRuns(visible, 0, opaqueCount);
         if (cam.clearFlags == Camera::Clear::Sky) {
             drawSky(cam, viewProj);
-            scene.use();
+            sceneProgram(shadow).use();
             glEnable(GL_CULL_FACE);
         }
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (auto i = firstSeeThrough; i != visible.end(); ++i) drawItem(**i, stats);
+        stats.drawCalls += drawRuns(visible, opaqueCount, visible.size());
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
         glDisable(GL_SCISSOR_TEST);

@@ -12,8 +12,10 @@ class Window;
 /// What the last frame drew (diagnostics, benchmarks).
 struct RenderStats {
     int cameras = 0;
-    int drawCalls = 0;        ///< 3D meshes drawn, over all cameras
+    int meshes = 0;           ///< 3D meshes drawn, over all cameras
+    int drawCalls = 0;        ///< instanced draws that drew them (one per run of the same shape)
     int shadowCasters = 0;    ///< meshes drawn into the shadow map
+    int shadowDrawCalls = 0;  ///< instanced draws that drew them
     int uiDrawCalls = 0;
     long long triangles = 0;
     bool shadows = false;     ///< a shadow map was drawn this frame
@@ -26,8 +28,10 @@ struct RenderStats {
 /// gathers the world's active MeshRenderers, Cameras and the first Light, draws the sun's
 /// shadow map when the quality preset asks for shadows, draws every camera in depth order into
 /// its viewport (at Quality::renderScale(), scaled up), then the UI draw list
-/// (engine::ui::currentDrawList()) at full size, and presents the window. Add it after the
-/// Window whose context it draws into; headless runs add no Renderer at all.
+/// (engine::ui::currentDrawList()) at full size, and presents the window. Meshes that share a
+/// shape draw together, one instanced call each, with their matrices and colours streamed per
+/// frame, so the cost of a frame follows the number of shapes rather than of objects. Add it
+/// after the Window whose context it draws into; headless runs add no Renderer at all.
 class Renderer final : public Subsystem {
 public:
     /// Builds the shaders in `window`'s context; null (after one log line) when the context

@@ -3,41 +3,57 @@
 // GLSL 3.30 core kept to what GLSL ES 3.00 also has, so a phone port only swaps the version line.
 namespace engine::detail::shaders {
 
+// The scene shaders are built twice: with kShadowed in front for frames with a shadow map,
+// and without, so frames without one neither carry nor interpolate the light-space position.
+inline constexpr const char* kShadowed = "#define SHADOWS\n";
+
+// One instance per drawn mesh: locations 2.. are detail::Instance (see InstanceBuffer.h).
 inline constexpr const char* kSceneVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+layout(location = 2) in mat4 aModel;
+layout(location = 6) in vec4 aColor;
+layout(location = 7) in vec3 aEmission;
+layout(location = 8) in mat3 aNormalMatrix;
 uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
 uniform vec3 uCameraPos;
-uniform float uNormalOffset;
 out vec3 vNormal;
-out vec4 vLightPos;
 out float vDistance;
+#ifdef SHADOWS
+uniform mat4 uLightViewProj;
+uniform float uNormalOffset;
+out vec4 vLightPos;
+#endif
+flat out vec4 vColor;
+flat out vec3 vEmission;
 void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
-    vNormal = uNormalMatrix * aNormal;
+    vec4 world = aModel * vec4(aPos, 1.0);
+    vNormal = aNormalMatrix * aNormal;
+#ifdef SHADOWS
     // Sampling the shadow map a little off the surface keeps lit faces free of self-shadow acne.
     vLightPos = uLightViewProj * vec4(world.xyz + normalize(vNormal) * uNormalOffset, 1.0);
+#endif
     vDistance = length(world.xyz - uCameraPos);
+    vColor = aColor;
+    vEmission = aEmission;
     gl_Position = uViewProj * world;
 }
 )";
 
 inline constexpr const char* kSceneFragment = R"(
 in vec3 vNormal;
-in vec4 vLightPos;
 in float vDistance;
-uniform vec4 uColor;
-uniform vec3 uEmission;
+flat in vec4 vColor;
+flat in vec3 vEmission;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
-uniform int uShadows;
+#ifdef SHADOWS
+in vec4 vLightPos;
 uniform float uShadowStrength;
 uniform sampler2DShadow uShadowMap;
+#endif
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 oColor;
@@ -46,23 +62,25 @@ void main() {
     if (!gl_FrontFacing) n = -n;
     float diffuse = max(dot(n, -uLightDir), 0.0);
     float sun = 1.0;
-    if (uShadows == 1 && diffuse > 0.0) {
+#ifdef SHADOWS
+    if (diffuse > 0.0) {
         vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
         if (p.z < 1.0 && p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0)
             sun = 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, p));
     }
+#endif
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vec3 c = uColor.rgb * (ambient + uLightColor * diffuse * sun) + uEmission;
+    vec3 c = vColor.rgb * (ambient + uLightColor * diffuse * sun) + vEmission;
     float fog = clamp((vDistance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-    oColor = vec4(mix(c, uFogColor, fog * fog), uColor.a);
+    oColor = vec4(mix(c, uFogColor, fog * fog), vColor.a);
 }
 )";
 
 inline constexpr const char* kDepthVertex = R"(
 layout(location = 0) in vec3 aPos;
-uniform mat4 uModel;
+layout(location = 2) in mat4 aModel;
 uniform mat4 uLightViewProj;
-void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); }
+void main() { gl_Position = uLightViewProj * aModel * vec4(aPos, 1.0); }
 )";
 
 inline constexpr const char* kDepthFragment = R"(
@@ -71,27 +89,29 @@ void main() { oColor = vec4(1.0); }
 )";
 
 // A triangle that covers the viewport on the far plane, made from gl_VertexID (no vertex
-// buffer). Drawn after the opaque meshes, it only shades the pixels they left uncovered.
+// buffer). Drawn after the opaque meshes, it only shades the pixels they left uncovered. The
+// view ray runs from the near plane to the far plane; both points move affinely across the
+// screen, so their difference is found at the corners and interpolated, not per pixel.
 inline constexpr const char* kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec3 vRay;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
+    vRay = b.xyz / b.w - a.xyz / a.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec3 vRay;
 uniform vec3 uHorizon;
 uniform vec3 uZenith;
 uniform vec3 uBelow;
 out vec4 oColor;
 void main() {
-    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 d = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 d = normalize(vRay);
     vec3 c = d.y >= 0.0 ? mix(uHorizon, uZenith, pow(d.y, 0.6)) : mix(uHorizon, uBelow, clamp(-d.y * 4.0, 0.0, 1.0));
     oColor = vec4(c, 1.0);
 }
@@ -139,6 +159,13 @@ void main() {
     if (uAlphaOnly == 1) t = vec4(1.0, 1.0, 1.0, t.r);
     oColor = vColor * t;
 }
+)";
+
+// UI drawn with the white pixel: the texture would multiply by one, so it is not sampled.
+inline constexpr const char* kUiSolidFragment = R"(
+in vec4 vColor;
+out vec4 oColor;
+void main() { oColor = vColor; }
 )";
 
 }  // namespace engine::detail::shaders

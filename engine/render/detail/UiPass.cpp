@@ -28,7 +28,9 @@ UiPass::~UiPass() {
 }
 
 bool UiPass::init() {
-    if (!program_.build("ui", shaders::kUiVertex, shaders::kUiFragment)) return false;
+    if (!program_.build("ui", shaders::kUiVertex, shaders::kUiFragment) ||
+        !solid_.build("ui solid", shaders::kUiVertex, shaders::kUiSolidFragment))
+        return false;
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glGenBuffers(1, &vbo_);
@@ -70,6 +72,13 @@ GLuint UiPass::textureFor(const ui::Texture* t) {
     return g.id;
 }
 
+bool UiPass::isWhite(const ui::Texture* t) {
+    if (!t || t->width <= 0 || t->height <= 0) return true;  // drawn with white_
+    if (t->width != 1 || t->height != 1 || t->format != ui::PixelFormat::RGBA8 || t->pixels.size() < 4)
+        return false;
+    return std::all_of(t->pixels.begin(), t->pixels.begin() + 4, [](std::uint8_t v) { return v == 255; });
+}
+
 void UiPass::dropUnused() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (frame_ - it->second.lastUsedFrame > kKeepUnusedFrames) {
@@ -103,10 +112,20 @@ int UiPass::draw(const ui::DrawList& list, int windowWidth, int windowHeight) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    solid_.use();
+    solid_.set("uScreen", glm::vec2(sw, sh));
     program_.use();
     program_.set("uScreen", glm::vec2(sw, sh));
     program_.set("uTexture", 0);
     const GLint alphaLoc = program_.location("uAlphaOnly");
+    const GlProgram* current = &program_;
+    bool blending = true;
+    const auto setBlending = [&blending](bool on) {
+        if (on == blending) return;
+        blending = on;
+        if (on) glEnable(GL_BLEND);
+        else glDisable(GL_BLEND);
+    };
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -118,8 +137,24 @@ int UiPass::draw(const ui::DrawList& list, int windowWidth, int windowHeight) {
     for (const ui::DrawCommand& c : list.commands) {
         if (c.indexCount == 0 || c.firstIndex >= indexTotal) continue;
         const std::uint32_t count = std::min(c.indexCount, indexTotal - c.firstIndex);
-        glBindTexture(GL_TEXTURE_2D, textureFor(list.findTexture(c.textureId)));
-        glUniform1i(alphaLoc, alphaOnly_ ? 1 : 0);
+        const ui::Texture* texture = list.findTexture(c.textureId);
+        const GLuint textureId = textureFor(texture);
+        const bool solid = isWhite(texture);
+        const GlProgram* wanted = solid ? &solid_ : &program_;
+        if (wanted != current) {
+            wanted->use();
+            current = wanted;
+        }
+        if (solid) {
+            const bool opaque =
+                std::all_of(list.indices.begin() + c.firstIndex, list.indices.begin() + c.firstIndex + count,
+                            [&list](std::uint32_t i) { return list.vertices[i].a == 255; });
+            setBlending(!opaque);
+        } else {
+            setBlending(true);
+            glBindTexture(GL_TEXTURE_2D, textureId);
+            glUniform1i(alphaLoc, alphaOnly_ ? 1 : 0);
+        }
         if (c.scissor) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(static_cast<GLint>(static_cast<float>(c.scissor->x) * sx), static_cast<GLint>(static_cast<float>(c.scissor->y) * sy),

@@ -11,7 +11,9 @@
 namespace engine::detail {
 
 /// Draws a UI draw list over the frame: alpha blending, no depth, pixel projection. Keeps the
-/// GPU copies of the list's textures and uploads one again when its version changes.
+/// GPU copies of the list's textures and uploads one again when its version changes. Runs drawn
+/// with a plain white texture skip sampling it, and skip blending too when every vertex is
+/// opaque: the same pixels for less work on a software renderer, where UI fill is costly.
 class UiPass {
 public:
     UiPass() = default;
@@ -31,9 +33,11 @@ private:
         std::int64_t lastUsedFrame = 0;
     };
     GLuint textureFor(const ui::Texture* texture);
+    [[nodiscard]] static bool isWhite(const ui::Texture* texture);
     void dropUnused();
 
     GlProgram program_;
+    GlProgram solid_;  // vertex colour only
     GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
     GLuint white_ = 0;
     std::unordered_map<std::uint32_t, GpuTexture> textures_;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -170,6 +171,67 @@ TEST_F(RenderFixture, CamerasDrawInDepthOrderIntoTheirViewports) {
     EXPECT_GT(after.pixel(kWidth - 3, kHeight - 3).b, 0.4f) << "an inactive camera draws nothing";
 }
 
+// A mesh that shows exactly `glow`: black lit colour, so the sun and the ambient add nothing.
+MeshRenderer& glowing(const char* name, MeshRenderer::Kind kind, Vec3 at, Vec3 size, Color glow,
+                      float opacity = 1.0f) {
+    GameObject* o = GameObject::create(name);
+    o->transform().setPosition(at);
+    auto& m = o->addComponent<MeshRenderer>();
+    m.setKind(kind);
+    m.setSize(size);
+    m.setMaterial({{0, 0, 0, opacity}, glow});
+    return m;
+}
+
+TEST_F(RenderFixture, MeshesOfOneShapeDrawTogetherEachInItsOwnColourAndPlace) {
+    const Color colours[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}};
+    std::vector<MeshRenderer*> boxes;
+    for (int i = 0; i < 4; ++i)
+        boxes.push_back(&glowing("box", MeshRenderer::Kind::Box,
+                                 {-3.0f + 2.0f * static_cast<float>(i), 0.5f, -4}, {1, 1, 1}, colours[i]));
+    engine_.runFrames(1);
+    const Image img = renderer_->capture();
+    EXPECT_EQ(renderer_->stats().meshes, 7);
+    EXPECT_EQ(renderer_->stats().drawCalls, 3) << "ground, lamp, and every box (the block too) in one call";
+    for (int i = 0; i < 4; ++i)
+        expectNear(at(img, pixelOf(boxes[static_cast<size_t>(i)]->transform().position())), colours[i], 0.02f,
+                   "box");
+
+    // Moving and recolouring need nothing but the new values.
+    const Vec3 was = boxes[0]->transform().position();
+    boxes[0]->transform().setPosition({-3, 2.5f, -4});
+    boxes[1]->setEmission({1, 0, 1, 1});
+    const Image moved = renderer_->capture();
+    expectNear(at(moved, pixelOf({-3, 2.5f, -4})), colours[0], 0.02f, "the moved box at its new place");
+    EXPECT_LT(at(moved, pixelOf(was)).r, 0.5f) << "and no longer at the old one";
+    expectNear(at(moved, pixelOf(boxes[1]->transform().position())), {1, 0, 1, 1}, 0.02f,
+               "the recoloured box");
+
+    Quality::set(4);
+    (void)renderer_->capture();
+    EXPECT_TRUE(renderer_->stats().shadows);
+    EXPECT_LT(renderer_->stats().shadowDrawCalls, renderer_->stats().shadowCasters)
+        << "casters of one shape share a call";
+    Quality::set(3);
+}
+
+TEST_F(RenderFixture, SeeThroughMeshesBlendFarToNearWhateverTheirShape) {
+    // Three half-transparent meshes on one line of sight before a black wall: a box (red, far),
+    // a sphere (green) and a box (blue, near). Drawing the two boxes together would put blue
+    // under green.
+    const Vec3 eye{0, 3, -10}, wall{0, 1.5f, 6};
+    const auto along = [&](float t) { return eye + (wall - eye) * t; };
+    glowing("wall", MeshRenderer::Kind::Box, wall, {6, 6, 0.2f}, Color::black());
+    glowing("far", MeshRenderer::Kind::Box, along(0.8f), {1.5f, 1.5f, 1.5f}, {1, 0, 0, 1}, 0.5f);
+    glowing("middle", MeshRenderer::Kind::Sphere, along(0.6f), {1.5f, 1.5f, 1.5f}, {0, 1, 0, 1}, 0.5f);
+    glowing("near", MeshRenderer::Kind::Box, along(0.4f), {1.5f, 1.5f, 1.5f}, {0, 0, 1, 1}, 0.5f);
+    engine_.runFrames(1);
+    const Image img = renderer_->capture();
+    // Each layer keeps half of what lies behind it.
+    expectNear(at(img, pixelOf(wall)), {0.125f, 0.25f, 0.5f, 1}, 0.03f,
+               "blue over green over red over black");
+}
+
 TEST_F(RenderFixture, RenderScaleDrawsFewerPixelsOfTheSamePicture) {
     engine_.runFrames(1);
     const Image full = renderer_->capture();
@@ -229,15 +291,26 @@ TEST_F(RenderFixture, UiDrawListDrawsOverTheScene) {
     ui::Vertex yellow;
     yellow.r = 255, yellow.g = 255, yellow.b = 0;
     quad(40, 0, 40, yellow, 7);
+    // Half-transparent cyan with the UI's own white pixel, half over the magenta quad: a plain
+    // colour still blends when it is see-through.
+    auto white = std::make_shared<ui::Texture>();
+    white->id = 8;
+    white->width = white->height = 1;
+    white->pixels = {255, 255, 255, 255};
+    list.textures.push_back(white);
+    ui::Vertex cyan;
+    cyan.r = 0, cyan.g = 255, cyan.b = 255, cyan.a = 128;
+    quad(10, 0, 20, cyan, 8);
     ui::publishDrawList(list);
 
     engine_.runFrames(1);
     const Image img = renderer_->capture();
     expectNear(img.pixel(5, 5), {1, 0, 1, 1}, 0.02f, "colour quad at the lower-left");
+    expectNear(img.pixel(15, 5), {0.5f, 0.5f, 1, 1}, 0.03f, "see-through cyan over magenta");
     expectNear(img.pixel(42, 20), {1, 1, 0, 1}, 0.05f, "covered half of the glyph");
     const Color bare = img.pixel(78, 20);
     EXPECT_LT(bare.r + bare.g - 2 * bare.b, 0.9f) << "uncovered half shows the scene, not the tint";
-    EXPECT_EQ(renderer_->stats().uiDrawCalls, 2);
+    EXPECT_EQ(renderer_->stats().uiDrawCalls, 3);
 }
 
 TEST_F(RenderFixture, TextGlyphsShowAsStrokesNotBoxes) {
