@@ -114,15 +114,10 @@ void BM_BareWindowMemory(benchmark::State& state) {
             _exit(127);
         }
         close(fds[1]);
-        std::string text;
-        char buf[128];
-        for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
-        close(fds[0]);
-        int status = -1;
-        waitpid(pid, &status, 0);
+        int exitStatus = -1;
+        std::istringstream in(probe::drainAndWait(fds[0], pid, exitStatus));
         long rssKb = 0, hwmKb = 0;
-        std::istringstream in(text);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !(in >> rssKb >> hwmKb)) {
+        if (exitStatus != 0 || !(in >> rssKb >> hwmKb)) {
             state.SkipWithError("the bare window did not open and draw its frames");
             return;
         }

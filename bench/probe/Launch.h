@@ -24,6 +24,19 @@ inline long long nowNs() {
     return static_cast<long long>(ts.tv_sec) * 1'000'000'000LL + ts.tv_nsec;
 }
 
+/// Everything a child writes to `fd` until it closes it, then the child's exit status (-1 when
+/// it did not exit normally).
+inline std::string drainAndWait(int fd, pid_t pid, int& exitStatus) {
+    std::string text;
+    char buf[512];
+    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+    close(fd);
+    int status = -1;
+    waitpid(pid, &status, 0);
+    exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return text;
+}
+
 /// One probe line: "frame" or "present", the count, the moment, VmRSS and VmHWM.
 struct Mark {
     std::string what;
@@ -90,15 +103,11 @@ inline Run launch(Video video, std::vector<std::string> args, const std::string&
         _exit(127);
     }
     close(fds[1]);
-    std::string text;
-    char buf[512];
-    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
-    close(fds[0]);
-    int status = -1;
-    waitpid(pid, &status, 0);
+    int exitStatus = -1;
+    const std::string text = drainAndWait(fds[0], pid, exitStatus);
     Run r;
     r.exitNs = nowNs() - start;
-    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    r.ok = exitStatus == 0;
     std::istringstream in(text);
     for (Mark m; in >> m.what >> m.count >> m.ns >> m.rssKb >> m.hwmKb;) {
         m.ns -= start;
