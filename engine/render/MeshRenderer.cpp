@@ -1,20 +1,30 @@
 #include "engine/render/MeshRenderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/render/Meshes.h"
 
 namespace engine {
 namespace {
 
-std::shared_ptr<const MeshData> unitShape(MeshRenderer::Kind kind) {
+constexpr float kSmallSphere = 0.5f;  // m across, the largest of the three sizes
+
+std::shared_ptr<const MeshData> unitShape(MeshRenderer::Kind kind, Vec3 size) {
     // Built once per process and shared by every renderer of that shape.
     static const auto unitBox = std::make_shared<const MeshData>(meshes::box());
     // Segment counts for a low-poly look: round enough on a phone, cheap on a software renderer.
     static const auto unitCylinder = std::make_shared<const MeshData>(meshes::cylinder(1, 1, 16));
     static const auto unitSphere = std::make_shared<const MeshData>(meshes::sphere(1, 14));
+    // Lamps, heads and hands: under half a metre across nobody counts facets, and the city has
+    // hundreds of them (signal lamps alone were most of the level's triangles).
+    static const auto smallSphere = std::make_shared<const MeshData>(meshes::sphere(1, 10));
     static const auto unitPlane = std::make_shared<const MeshData>(meshes::plane());
     switch (kind) {
         case MeshRenderer::Kind::Cylinder: return unitCylinder;
-        case MeshRenderer::Kind::Sphere: return unitSphere;
+        case MeshRenderer::Kind::Sphere:
+            return std::max({std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)}) < kSmallSphere ? smallSphere
+                                                                                                   : unitSphere;
         case MeshRenderer::Kind::Plane: return unitPlane;
         default: return unitBox;
     }
@@ -56,7 +66,7 @@ void MeshRenderer::setCustomMesh(std::shared_ptr<const MeshData> m) {
 }
 
 std::shared_ptr<const MeshData> MeshRenderer::meshData() const {
-    if (isUnitShape(mesh_)) return unitShape(mesh_);
+    if (isUnitShape(mesh_)) return unitShape(mesh_, size_);
     if (mesh_ == Kind::Custom) return built_ ? built_ : emptyMesh();
     const bool same = built_ && builtKind_ == mesh_ &&
                       (mesh_ == Kind::Capsule ? builtSize_ == size_ : (builtPoints_ == points_ && builtWidth_ == width_));
