@@ -751,7 +751,7 @@ def bus(i, table):
         # Shown when the bus has parked in a bay: the passengers it carried, in the rear seats.
         obj("Passenger", children=[obj(f"Seated{j}", [comp("Model", kind="passenger", primary=SHIRTS[j % len(SHIRTS)],
                                                            secondary=TROUSERS[j % len(TROUSERS)])],
-                                       position=r2((-0.6 if j % 2 else 0.6, -BUS_Y + 0.05, -3.2 - 1.0 * (j // 2))),
+                                       position=r2((-0.6 if j % 2 else 0.6, 0.1, -3.2 - 1.0 * (j // 2))),
                                        active=False) for j in range(4)]),
         obj("Icon", [comp("MapIcon", color="#f1c40fff", size=16, rotateWithObject=True)]),
         obj("Gyro", [comp("MobileController")]),
