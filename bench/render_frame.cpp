@@ -156,6 +156,32 @@ double processCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// Times frames of `renderer` after one warm-up frame (the shadow map and off-screen buffers
+// exist before timing) and reports what each frame drew. With CITYBUS_BENCH_SHOTS=DIR the last
+// frame is saved as DIR/<shot>.png, for comparing builds.
+void timeFrames(benchmark::State& state, Renderer& renderer, const std::string& shot) {
+    renderer.render();
+    renderer.finish();
+    const double cpuBefore = processCpuSeconds();
+    for (auto _ : state) {
+        renderer.render();
+        renderer.finish();
+    }
+    // Every thread's time, the software renderer's too: steadier than the wall clock on a busy machine.
+    state.counters["cpu_ms"] = (processCpuSeconds() - cpuBefore) * 1000.0 / static_cast<double>(state.iterations());
+    const RenderStats& s = renderer.stats();
+    state.counters["meshes"] = s.meshes;
+    state.counters["draws"] = s.drawCalls;
+    state.counters["casters"] = s.shadowCasters;
+    state.counters["caster_draws"] = s.shadowDrawCalls;
+    state.counters["triangles"] = static_cast<double>(s.triangles);
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    if (const char* dir = std::getenv("CITYBUS_BENCH_SHOTS")) {
+        const std::string path = std::string(dir) + "/" + shot + ".png";
+        if (!saveScreenshot(path)) std::fprintf(stderr, "could not write %s\n", path.c_str());
+    }
+}
+
 struct Bench {
     Engine engine;
     Renderer* renderer = nullptr;
@@ -187,26 +213,8 @@ void BM_RenderFrame(benchmark::State& state) {
     }
     Quality::set(state.range(0) ? 4 : 3);
     Quality::setRenderScale(static_cast<float>(state.range(1)) / 100.0f);
-    b.renderer->render();   // warm: shadow map and off-screen buffers exist before timing
-    b.renderer->finish();
-    const double cpuBefore = processCpuSeconds();
-    for (auto _ : state) {
-        b.renderer->render();
-        b.renderer->finish();
-    }
-    state.counters["cpu_ms"] = (processCpuSeconds() - cpuBefore) * 1000.0 / static_cast<double>(state.iterations());
-    const RenderStats& s = b.renderer->stats();
-    state.counters["meshes"] = s.meshes;
-    state.counters["draws"] = s.drawCalls;
-    state.counters["casters"] = s.shadowCasters;
-    state.counters["caster_draws"] = s.shadowDrawCalls;
-    state.counters["triangles"] = static_cast<double>(s.triangles);
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    if (const char* dir = std::getenv("CITYBUS_BENCH_SHOTS")) {
-        const std::string path = std::string(dir) + "/render_frame_" + std::to_string(state.range(0)) + "_" +
-                                 std::to_string(state.range(1)) + ".png";
-        if (!saveScreenshot(path)) std::fprintf(stderr, "could not write %s\n", path.c_str());
-    }
+    timeFrames(state, *b.renderer,
+               "render_frame_" + std::to_string(state.range(0)) + "_" + std::to_string(state.range(1)));
 }
 
 // The game's runtime, as the executable assembles it, in a hidden window.
@@ -260,28 +268,9 @@ void BM_RenderScene(benchmark::State& state) {
     }
     Quality::set(state.range(1) ? 4 : 3);
     Quality::setRenderScale(static_cast<float>(state.range(2)) / 100.0f);
-    b.renderer->render();
-    b.renderer->finish();
-    const double cpuBefore = processCpuSeconds();
-    for (auto _ : state) {
-        b.renderer->render();
-        b.renderer->finish();
-    }
-    // Every thread's time, the software renderer's too: steadier than the wall clock on a busy machine.
-    state.counters["cpu_ms"] = (processCpuSeconds() - cpuBefore) * 1000.0 / static_cast<double>(state.iterations());
-    const RenderStats& s = b.renderer->stats();
-    state.counters["meshes"] = s.meshes;
-    state.counters["draws"] = s.drawCalls;
-    state.counters["casters"] = s.shadowCasters;
-    state.counters["caster_draws"] = s.shadowDrawCalls;
-    state.counters["triangles"] = static_cast<double>(s.triangles);
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    if (const char* dir = std::getenv("CITYBUS_BENCH_SHOTS")) {
-        const std::string path = std::string(dir) + "/render_scene_" + std::to_string(state.range(0)) + "_" +
-                                 std::to_string(state.range(1)) + "_" + std::to_string(state.range(2)) +
-                                 ".png";
-        if (!saveScreenshot(path)) std::fprintf(stderr, "could not write %s\n", path.c_str());
-    }
+    timeFrames(state, *b.renderer,
+               "render_scene_" + std::to_string(state.range(0)) + "_" + std::to_string(state.range(1)) + "_" +
+                   std::to_string(state.range(2)));
 }
 
 }  // namespace
