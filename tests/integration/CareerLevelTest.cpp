@@ -38,6 +38,7 @@
 #include "game/mission/PassengersPAthSettig.h"
 #include "game/mission/VehicleManager.h"
 #include "game/saved/PrefKeys.h"
+#include "tests/support/CareerStart.h"
 
 using engine::GameObject;
 using engine::Vec3;
@@ -63,13 +64,8 @@ struct CareerLevel : ::testing::Test {
     GameObject* stationGroup = nullptr;
 
     CareerLevel() {
-        engine::Prefs::openInMemory();
-        engine::Log::setStdout(false);
+        test::startCareer(1, 11);
         engine::Log::beginCapture();
-        engine::Random::seed(11);
-        ModeSelection::FreeMoode = false;
-        PrefKeys::levelno.set(1);
-        PrefKeys::vehicle.set(0);
         const std::string content = std::string(CITYBUS_SOURCE_DIR) + "/tests/integration/fixtures/career";
         if (!engine::SceneLoader::install(engine, content) || !engine.loadSceneNow(0)) {
             ADD_FAILURE() << "the fixture level did not load";

@@ -29,6 +29,7 @@
 #include "game/mission/GameCompleteScript.h"
 #include "game/saved/PrefKeys.h"
 #include "tests/engine/scene_io/TempContent.h"
+#include "tests/support/CareerStart.h"
 
 using engine::GameObject;
 
@@ -59,13 +60,8 @@ struct ControlPanelLevel : ::testing::Test {
     GameCompleteScript* game = nullptr;
 
     ControlPanelLevel() {
-        engine::Prefs::openInMemory();
-        engine::Log::setStdout(false);
+        test::startCareer(1, 11);
         engine::Log::beginCapture();
-        engine::Random::seed(11);
-        ModeSelection::FreeMoode = false;
-        PrefKeys::levelno.set(1);
-        PrefKeys::vehicle.set(0);
         PrefKeys::transmission.set(1);
         if (!engine::SceneLoader::install(engine, content.dir()) || !engine.loadSceneNow(0)) {
             ADD_FAILURE() << "the level did not load";

@@ -15,6 +15,7 @@
 #include "game/menus/ModeSelection.h"
 #include "game/mission/GameCompleteScript.h"
 #include "game/saved/PrefKeys.h"
+#include "tests/support/CareerStart.h"
 
 using engine::GameObject;
 using engine::Vec3;
@@ -33,12 +34,7 @@ struct ShippedLevel : ::testing::Test {
     GameCompleteScript* game = nullptr;
 
     void open(int level) {
-        engine::Prefs::openInMemory();
-        engine::Log::setStdout(false);
-        engine::Random::seed(5);
-        ModeSelection::FreeMoode = false;
-        PrefKeys::levelno.set(level);
-        PrefKeys::vehicle.set(0);
+        test::startCareer(level, 5);
         ASSERT_TRUE(engine::SceneLoader::install(engine, engine::SceneLoader::defaultContentDir()));
         ASSERT_TRUE(engine.loadSceneNow(kLevelScene));
         engine.runFrames(2);
