@@ -424,7 +424,7 @@ void VehicleController::poseWheelModels() {
         GameObject* w = wheelModels_[static_cast<size_t>(i)];
         if (!w) continue;
         const btWheelInfo& info = v->getWheelInfo(i);
-        const float rolled = info.m_rotation * (180.0f / 3.14159265f);
+        const float rolled = info.m_rotation * kRadToDeg;
         const Quat turn =
             Quat::euler(0.0f, i < 2 ? steerAngle_ : 0.0f, 0.0f) * Quat::euler(rolled, 0.0f, 0.0f);
         w->transform().setPositionAndRotation(detail::fromBt(info.m_worldTransform.getOrigin()),

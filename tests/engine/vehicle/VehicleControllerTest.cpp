@@ -231,7 +231,7 @@ TEST(VehicleController, WheelModelsNamedBelowTheBusSteerAndRoll) {
     const engine::Vec3 frontAxle = toBus * models[0]->transform().right();  // rolling leaves the axle be
     const engine::Vec3 rearAxle = toBus * models[2]->transform().right();
     EXPECT_GT(r.controller->steerAngle(), 5.0f);
-    EXPECT_NEAR(std::atan2(-frontAxle.z, frontAxle.x) * 57.2958f, r.controller->steerAngle(), 1.0f);
+    EXPECT_NEAR(std::atan2(-frontAxle.z, frontAxle.x) * engine::kRadToDeg, r.controller->steerAngle(), 1.0f);
     EXPECT_NEAR(rearAxle.x, 1.0f, 1e-3f);
     // Rolled forward: over three steps the rear wheel turns by the distance over its radius,
     // its top moving ahead.
