@@ -127,7 +127,7 @@ void GameObject::refreshActive(bool parentActive) {
 void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
     if (parent == parent_) return;
     ENGINE_ASSERT(!parent || !isAncestorOf(*parent), "an object cannot be parented below itself");
-    world_.hierarchyChanged();
+    world_.structureChanged();
     Vec3 pos = transform_.position();
     Quat rot = transform_.rotation();
     Vec3 scale = transform_.lossyScale();

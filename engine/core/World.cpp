@@ -52,7 +52,7 @@ World::Batch::~Batch() {
 }
 
 GameObject* World::createObject(std::string name, GameObject* parent) {
-    hierarchyChanged();
+    structureChanged();
     std::unique_ptr<GameObject> o(new GameObject(*this, std::move(name)));
     GameObject* raw = o.get();
     raw->id_ = nextId_++;
@@ -81,6 +81,7 @@ void World::forEachObject(const std::function<void(GameObject&)>& fn) const {
 
 void World::attach(Component& c) {
     components_.push_back(&c);
+    structureChanged();
     if (c.phases_ & detail::FramePhases::kUpdate) {
         c.updateSlot_ = static_cast<int>(updaters_.size());
         updaters_.push_back(&c);
@@ -345,7 +346,7 @@ void World::flushDestroyed() {
             auto& list = c->owner_->components_;
             std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
-        hierarchyChanged();
+        structureChanged();
         for (GameObject* top : tops) {
             auto& from = top->parent_ ? top->parent_->children_ : roots_;
             std::erase_if(from, [top](const std::unique_ptr<GameObject>& p) { return p.get() == top; });

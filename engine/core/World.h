@@ -62,6 +62,10 @@ public:
 
     /// Number of live components, and of running sequences (diagnostics, benchmarks).
     [[nodiscard]] size_t componentCount() const { return components_.size(); }
+    /// Bumped when an object or a component is made or destroyed, or an object moves in the tree
+    /// (not when one is switched on or off): a list of the objects or components of some kind
+    /// stays valid while this reads the same.
+    [[nodiscard]] std::uint64_t structureVersion() const { return structureVersion_; }
     [[nodiscard]] size_t sequenceCount() const;
 
     /// Called with each object just before it is destroyed (physics drops its bodies).
@@ -132,7 +136,12 @@ private:
         GameObject* found = nullptr;
     };
     void hierarchyChanged() { ++hierarchyVersion_; }
+    void structureChanged() {
+        ++structureVersion_;
+        ++hierarchyVersion_;
+    }
     std::uint64_t hierarchyVersion_ = 1;
+    std::uint64_t structureVersion_ = 1;
     std::vector<TagLookup> tagLookups_;
 };
 

@@ -134,6 +134,40 @@ void MeshBuilder::polygon(const Polygon& local, const Affine2& toScreen, Color c
     }
 }
 
+void MeshBuilder::convex(const Vec2* screen, size_t count, Color color) {
+    if (count < 3 || count > 64 || color.a <= 0.0f) return;
+    use(whiteTexture());
+    const auto n = static_cast<std::uint32_t>(count);
+    const Vec2 uv{0.5f, 0.5f};
+    const Rgba8 solid = bytes(color);
+    Rgba8 clear = solid;
+    clear.a = 0;
+    // The outward normal of the edge from point i to the next, for a counter-clockwise loop.
+    const auto edgeNormal = [&](std::uint32_t i) {
+        const Vec2 d = screen[(i + 1) % n] - screen[i];
+        const float len = d.length();
+        return len > 0 ? Vec2{d.y / len, -d.x / len} : Vec2{};
+    };
+    const auto cornerNormal = [&](std::uint32_t i) {
+        const Vec2 a = edgeNormal((i + n - 1) % n), b = edgeNormal(i);
+        Vec2 m = a + b;
+        const float len = m.length();
+        if (len < 1e-4f) return b;
+        m = m / len;
+        return m / std::max(m.x * b.x + m.y * b.y, 0.5f);
+    };
+    const std::uint32_t inner = static_cast<std::uint32_t>(list_.vertices.size());
+    for (std::uint32_t i = 0; i < n; ++i) vertex(screen[i] - cornerNormal(i) * (kFringe * 0.5f), uv, solid);
+    const std::uint32_t outer = static_cast<std::uint32_t>(list_.vertices.size());
+    for (std::uint32_t i = 0; i < n; ++i) vertex(screen[i] + cornerNormal(i) * (kFringe * 0.5f), uv, clear);
+    for (std::uint32_t i = 1; i + 1 < n; ++i) triangle(inner, inner + i, inner + i + 1);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const std::uint32_t j = (i + 1) % n;
+        triangle(inner + i, outer + i, outer + j);
+        triangle(inner + i, outer + j, inner + j);
+    }
+}
+
 void MeshBuilder::band(const Polygon& outerLocal, const Polygon& innerLocal, const Affine2& toScreen, Color color) {
     if (outerLocal.size() < 3 || outerLocal.size() != innerLocal.size() || color.a <= 0.0f) return;
     std::vector<Vec2> outerPts, innerPts;
