@@ -149,7 +149,8 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
         transform_.setRotation(rot);
         Vec3 parentScale = parent_ ? parent_->transform_.lossyScale() : Vec3::one();
         auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
-        transform_.setLocalScale({div(scale.x, parentScale.x), div(scale.y, parentScale.y), div(scale.z, parentScale.z)});
+        transform_.setLocalScale(
+            {div(scale.x, parentScale.x), div(scale.y, parentScale.y), div(scale.z, parentScale.z)});
     }
     refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
@@ -168,9 +169,7 @@ int GameObject::siblingIndex() const {
     return -1;
 }
 
-std::string GameObject::path() const {
-    return parent_ ? parent_->path() + "/" + name_ : name_;
-}
+std::string GameObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
 bool GameObject::isAncestorOf(const GameObject& other) const {
     for (const GameObject* o = &other; o; o = o->parent_)

@@ -19,10 +19,14 @@ constexpr double kDueSlack = 1e-4;
 bool waitOver(const SequenceWait& w) {
     if (Time::frameCount() <= w.startFrame) return false;
     switch (w.kind) {
-        case SequenceWait::Kind::ScaledTime: return Time::time() + kDueSlack >= w.until;
-        case SequenceWait::Kind::RealTime: return Time::unscaledTime() + kDueSlack >= w.until;
-        case SequenceWait::Kind::NextFrame: return true;
-        case SequenceWait::Kind::None: return true;
+        case SequenceWait::Kind::ScaledTime:
+            return Time::time() + kDueSlack >= w.until;
+        case SequenceWait::Kind::RealTime:
+            return Time::unscaledTime() + kDueSlack >= w.until;
+        case SequenceWait::Kind::NextFrame:
+            return true;
+        case SequenceWait::Kind::None:
+            return true;
     }
     return true;
 }
@@ -107,7 +111,8 @@ void World::wake(Component& c) {
 }
 
 void World::enable(Component& c) {
-    if (!c.awoken_ || c.enabledCalled_ || !c.enabled_ || c.destroyed_ || !c.owner_->activeInHierarchy()) return;
+    if (!c.awoken_ || c.enabledCalled_ || !c.enabled_ || c.destroyed_ || !c.owner_->activeInHierarchy())
+        return;
     c.enabledCalled_ = true;
     refreshReady(c);
     c.onEnable();
@@ -310,7 +315,8 @@ void World::flushDestroyed() {
                 GameObject* g = stack.back();
                 stack.pop_back();
                 subtree.push_back(g);
-                for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it) stack.push_back(it->get());
+                for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it)
+                    stack.push_back(it->get());
             }
             for (GameObject* g : subtree)
                 for (auto& c : g->components_) disable(*c);

@@ -69,7 +69,9 @@ public:
     [[nodiscard]] size_t sequenceCount() const;
 
     /// Called with each object just before it is destroyed (physics drops its bodies).
-    void addDestroyListener(std::function<void(GameObject&)> fn) { destroyListeners_.push_back(std::move(fn)); }
+    void addDestroyListener(std::function<void(GameObject&)> fn) {
+        destroyListeners_.push_back(std::move(fn));
+    }
 
 private:
     friend class GameObject;
@@ -83,7 +85,7 @@ private:
         Component* owner;
         const OperationInfo* op;
         double due;
-        float every;            // <= 0: once
+        float every;  // <= 0: once
         std::int64_t madeFrame;
         bool dead;
     };
@@ -103,7 +105,7 @@ private:
     [[nodiscard]] int sequencesOf(const Component& owner) const;
 
     std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<Component*> components_;       // live, in creation order
+    std::vector<Component*> components_;  // live, in creation order
     // The live components whose class overrides each frame step, in creation order.
     std::vector<Component*> updaters_;
     // By slot in updaters_: started and enabled now. Most updaters sit on objects switched off

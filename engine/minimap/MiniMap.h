@@ -31,9 +31,9 @@ public:
 
     /// Where a view looks: metres in world space to map coordinates.
     struct Frame {
-        Vec3 centre;                  // metres
-        float radius = 1.0f;          // metres at map coordinate 1 (> 0)
-        float rotationDegrees = 0.0f; // the world turned by minus this (the target's heading)
+        Vec3 centre;                   // metres
+        float radius = 1.0f;           // metres at map coordinate 1 (> 0)
+        float rotationDegrees = 0.0f;  // the world turned by minus this (the target's heading)
         [[nodiscard]] Vec2 toMap(Vec3 world) const;
     };
     /// One icon to draw.
@@ -56,9 +56,9 @@ public:
     /// One straight piece of a road on the ground plane: x and z in metres.
     struct Segment {
         Vec2 a, b;
-        float width = 0.0f;   // metres
+        float width = 0.0f;  // metres
         Color color;
-        const MapRoad* road = nullptr;   // drawn while road->isActiveAndEnabled()
+        const MapRoad* road = nullptr;  // drawn while road->isActiveAndEnabled()
     };
 
     /// The object the map follows (the bus in play). Null: the map stays on its `centre`. The

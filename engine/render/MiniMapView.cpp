@@ -14,7 +14,7 @@
 namespace engine {
 namespace {
 
-constexpr size_t kMaxPoints = 24;   // the roundest shape drawn: a dot
+constexpr size_t kMaxPoints = 24;  // the roundest shape drawn: a dot
 using Shape = std::array<Vec2, kMaxPoints>;
 
 Color tinted(Color c, Color tint) { return {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a}; }
@@ -26,8 +26,8 @@ struct Painter {
     Color tint;
     MiniMap::Frame frame;
     Vec2 centre;
-    float half = 0.0f;    // local units per map unit
-    float pixel = 1.0f;   // local units per screen pixel
+    float half = 0.0f;   // local units per map unit
+    float pixel = 1.0f;  // local units per screen pixel
 
     [[nodiscard]] Vec2 local(Vec3 world) const { return centre + frame.toMap(world) * half; }
     // A convex loop of local points, counter-clockwise.
@@ -49,9 +49,11 @@ struct Painter {
     void ring(Vec2 at, float radius, float thickness, Color c) const {
         constexpr int kSteps = 20;
         for (int i = 0; i < kSteps; ++i) {
-            const float a0 = static_cast<float>(i) / kSteps * 2.0f * kPi, a1 = static_cast<float>(i + 1) / kSteps * 2.0f * kPi;
+            const float a0 = static_cast<float>(i) / kSteps * 2.0f * kPi,
+                        a1 = static_cast<float>(i + 1) / kSteps * 2.0f * kPi;
             const Vec2 u0{std::cos(a0), std::sin(a0)}, u1{std::cos(a1), std::sin(a1)};
-            const Vec2 p[4] = {at + u0 * (radius - thickness), at + u1 * (radius - thickness), at + u1 * radius, at + u0 * radius};
+            const Vec2 p[4] = {at + u0 * (radius - thickness), at + u1 * (radius - thickness),
+                               at + u1 * radius, at + u0 * radius};
             fill(p, 4, c);
         }
     }
@@ -70,16 +72,18 @@ struct Painter {
                 break;
             case MapIcon::Shape::Diamond:
                 n = 4;
-                p[0] = at + Vec2{0, -r * 1.2f}, p[1] = at + Vec2{r, 0}, p[2] = at + Vec2{0, r * 1.2f}, p[3] = at + Vec2{-r, 0};
+                p[0] = at + Vec2{0, -r * 1.2f}, p[1] = at + Vec2{r, 0}, p[2] = at + Vec2{0, r * 1.2f},
+                p[3] = at + Vec2{-r, 0};
                 break;
             case MapIcon::Shape::Square:
                 n = 4;
-                p[0] = at + Vec2{-r, -r} * 0.85f, p[1] = at + Vec2{r, -r} * 0.85f, p[2] = at + Vec2{r, r} * 0.85f,
-                p[3] = at + Vec2{-r, r} * 0.85f;
+                p[0] = at + Vec2{-r, -r} * 0.85f, p[1] = at + Vec2{r, -r} * 0.85f,
+                p[2] = at + Vec2{r, r} * 0.85f, p[3] = at + Vec2{-r, r} * 0.85f;
                 break;
             case MapIcon::Shape::Triangle:
                 n = 3;
-                p[0] = at + Vec2{-r, -r * 0.8f}, p[1] = at + Vec2{r, -r * 0.8f}, p[2] = at + Vec2{0, r * 1.1f};
+                p[0] = at + Vec2{-r, -r * 0.8f}, p[1] = at + Vec2{r, -r * 0.8f},
+                p[2] = at + Vec2{0, r * 1.1f};
                 break;
             case MapIcon::Shape::Arrow: {
                 // Tip, back left, notch, back right: a fan from the tip covers the notch.
@@ -94,32 +98,36 @@ struct Painter {
         fill(p.data(), n, c);
     }
     // A label centred on `x`, its baseline box starting at `y`, on a dark backing.
-    void label(const std::string& text, const std::string& font, float size, Vec2 at, bool above, Color c) const {
+    void label(const std::string& text, const std::string& font, float size, Vec2 at, bool above,
+               Color c) const {
         if (text.empty()) return;
         const std::shared_ptr<ui::Font> f = ui::Font::get(font);
         if (!f) return;
         const float px = size / pixel;
-        const float width = f->measure(text, std::max(1, static_cast<int>(std::lround(px)))) * pixel + size * 0.6f;
+        const float width =
+            f->measure(text, std::max(1, static_cast<int>(std::lround(px)))) * pixel + size * 0.6f;
         const float height = size * 1.35f;
         const Vec2 lo{at.x - width * 0.5f, above ? at.y : at.y - height}, hi{lo.x + width, lo.y + height};
         const Vec2 box[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
         fill(box, 4, {0.05f, 0.07f, 0.10f, 0.8f * c.a});
-        ui::Text::draw(mesh, text, font, size, ui::Text::Alignment::MiddleCenter, false, 1.0f, lo, hi, layout.toScreen,
-                       tinted(c, tint));
+        ui::Text::draw(mesh, text, font, size, ui::Text::Alignment::MiddleCenter, false, 1.0f, lo, hi,
+                       layout.toScreen, tinted(c, tint));
     }
 };
 
 std::optional<ui::ScissorRect> intersect(const std::optional<ui::ScissorRect>& outer, ui::ScissorRect r) {
     if (!outer) return r;
     const int x0 = std::max(outer->x, r.x), y0 = std::max(outer->y, r.y);
-    const int x1 = std::min(outer->x + outer->width, r.x + r.width), y1 = std::min(outer->y + outer->height, r.y + r.height);
+    const int x1 = std::min(outer->x + outer->width, r.x + r.width),
+              y1 = std::min(outer->y + outer->height, r.y + r.height);
     return ui::ScissorRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
 // The screen box of the layout's rectangle, in whole pixels.
 ui::ScissorRect screenBox(const ui::RectLayout& layout) {
     const Vec2 c[4] = {layout.toScreen.apply(layout.min), layout.toScreen.apply({layout.max.x, layout.min.y}),
-                       layout.toScreen.apply(layout.max), layout.toScreen.apply({layout.min.x, layout.max.y})};
+                       layout.toScreen.apply(layout.max),
+                       layout.toScreen.apply({layout.min.x, layout.max.y})};
     Vec2 lo = c[0], hi = c[0];
     for (Vec2 p : c) {
         lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
@@ -153,7 +161,8 @@ const MiniMap* MiniMapView::source() const { return map_ ? map_ : getComponent<M
 
 std::vector<std::string> MiniMapView::contentProblems() const {
     if (source()) return {};
-    return {"MiniMapView on " + gameObject().path() + " has no map to draw: set `map` or add a MiniMap to its object"};
+    return {"MiniMapView on " + gameObject().path() +
+            " has no map to draw: set `map` or add a MiniMap to its object"};
 }
 
 MiniMap::Frame MiniMapView::frameFor(const MiniMap& map, Vec2 size) const {
@@ -165,7 +174,9 @@ MiniMap::Frame MiniMapView::frameFor(const MiniMap& map, Vec2 size) const {
     // Local units per metre that fit both ways; the radius is the metres of half the shorter side.
     const float perMetre = std::min(size.x / extent.x, size.y / extent.y) * keep;
     const float half = std::min(size.x, size.y) * 0.5f;
-    return {{(lo.x + hi.x) * 0.5f, 0.0f, (lo.y + hi.y) * 0.5f}, std::max(half / std::max(perMetre, 1e-6f), 1e-3f), 0.0f};
+    return {{(lo.x + hi.x) * 0.5f, 0.0f, (lo.y + hi.y) * 0.5f},
+            std::max(half / std::max(perMetre, 1e-6f), 1e-3f),
+            0.0f};
 }
 
 void MiniMapView::populate(ui::MeshBuilder& mesh, const ui::RectLayout& layout, Color tint) const {
@@ -187,14 +198,14 @@ void MiniMapView::populate(ui::MeshBuilder& mesh, const ui::RectLayout& layout, 
     const Vec2 box[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
     paint.fill(box, 4, map->backgroundColor());
 
-    const float metres = half / paint.frame.radius;   // local units per metre
+    const float metres = half / paint.frame.radius;  // local units per metre
     for (const MiniMap::Segment& s : map->segments()) {
         if (!s.road->isActiveAndEnabled()) continue;
         const float w = std::max(s.width * metres, minRoadPixels_ * paint.pixel);
         const Vec2 a = paint.local({s.a.x, 0, s.a.y}), b = paint.local({s.b.x, 0, s.b.y});
         if (std::max(a.x, b.x) < lo.x - w || std::min(a.x, b.x) > hi.x + w || std::max(a.y, b.y) < lo.y - w ||
             std::min(a.y, b.y) > hi.y + w)
-            continue;   // wholly off the panel
+            continue;  // wholly off the panel
         paint.band(a, b, w, s.color);
     }
 
@@ -208,23 +219,30 @@ void MiniMapView::populate(ui::MeshBuilder& mesh, const ui::RectLayout& layout, 
         const float heading = MiniMap::headingOnMap(t.rotation(), paint.frame.rotationDegrees);
         paint.icon(icon->shape(), at, size, heading, icon->color());
         if (labels_ && icon->order() < 0)
-            paint.label(icon->label(), labelFont_, labelSize_ * 0.7f, at - Vec2{0, size * 0.6f}, false, Color{1, 1, 1, 0.9f});
+            paint.label(icon->label(), labelFont_, labelSize_ * 0.7f, at - Vec2{0, size * 0.6f}, false,
+                        Color{1, 1, 1, 0.9f});
     }
     if (next) {
         const Transform& t = next->gameObject().transform();
         const float size = next->size() * paint.pixel * 1.15f;
         const float rim = size * 0.5f + 3.0f * paint.pixel;
+        const float outer = rim + 2.0f * paint.pixel;  // the ring's outer edge
         Vec2 at = paint.local(t.position());
-        if (framing_ == Framing::Follow) at = ontoRim(at, lo + Vec2{rim, rim}, hi - Vec2{rim, rim});
-        paint.ring(at, rim + 2.0f * paint.pixel, 3.0f * paint.pixel, map->nextColor());
-        paint.icon(next->shape(), at, size, MiniMap::headingOnMap(t.rotation(), paint.frame.rotationDegrees), next->color());
-        if (labels_) paint.label(next->label(), labelFont_, labelSize_, at + Vec2{0, rim + 4.0f * paint.pixel}, true, map->nextColor());
+        const Vec2 inset{outer + paint.pixel, outer + paint.pixel};
+        if (framing_ == Framing::Follow) at = ontoRim(at, lo + inset, hi - inset);
+        paint.ring(at, outer, 3.0f * paint.pixel, map->nextColor());
+        paint.icon(next->shape(), at, size, MiniMap::headingOnMap(t.rotation(), paint.frame.rotationDegrees),
+                   next->color());
+        if (labels_)
+            paint.label(next->label(), labelFont_, labelSize_, at + Vec2{0, rim + 4.0f * paint.pixel}, true,
+                        map->nextColor());
     }
     if (map->target()) {
         const Vec2 at = paint.local(map->centrePosition());
         const float heading = map->targetHeading() - paint.frame.rotationDegrees;
         const float size = map->targetSize() * paint.pixel;
-        paint.icon(MapIcon::Shape::Arrow, at, size + 4.0f * paint.pixel, heading, {0.02f, 0.03f, 0.05f, 0.9f});
+        paint.icon(MapIcon::Shape::Arrow, at, size + 4.0f * paint.pixel, heading,
+                   {0.02f, 0.03f, 0.05f, 0.9f});
         paint.icon(MapIcon::Shape::Arrow, at, size, heading, map->targetColor());
     }
     mesh.setScissor(before);

@@ -42,11 +42,11 @@ public:
 private:
     MiniMap* map_ = nullptr;
     Framing framing_ = Framing::Follow;
-    float minRoadPixels_ = 2.0f;   ///< roads never draw thinner than this
-    float margin_ = 0.06f;         ///< Whole: share of the rectangle kept clear round the roads, 0..0.4
+    float minRoadPixels_ = 2.0f;  ///< roads never draw thinner than this
+    float margin_ = 0.06f;        ///< Whole: share of the rectangle kept clear round the roads, 0..0.4
     bool labels_ = false;
     std::string labelFont_ = "DejaVuSans-Bold";
-    float labelSize_ = 20.0f;      ///< em size of the next goal's label, local units
+    float labelSize_ = 20.0f;  ///< em size of the next goal's label, local units
 };
 
 }  // namespace engine
