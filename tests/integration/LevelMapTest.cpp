@@ -167,6 +167,29 @@ TEST_P(LevelMap, MapKeyShowsTheWholeCityWithAHintThatFits) {
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
+// In a level that ends in a bay, the bay is the next stop once the pick-up is made: its icon
+// appears with the stop's done objects, after the pick-up's icon went.
+TEST(LevelMapBay, TheBayIsTheNextStopAfterThePickUp) {
+    engine::Engine engine;
+    engine.addSubsystem(std::make_unique<engine::PhysicsWorld>());
+    test::startCareer(6, 3);
+    ASSERT_TRUE(engine::SceneLoader::install(engine, engine::SceneLoader::defaultContentDir()));
+    ASSERT_TRUE(engine.loadSceneNow(kLevelScene));
+    engine.runFrames(2);
+    const auto* map = GameObject::find("Hud")->findChild("Map")->getComponent<engine::MiniMap>();
+    GameObject* stop = GameObject::find("Levels")->findChild("Level6/Stop1");
+    ASSERT_NE(stop, nullptr);
+    ASSERT_NE(map->nextIcon(), nullptr);
+    EXPECT_EQ(map->nextIcon()->label(), "PICK UP");
+    // What the bus's stop does: the zone's marker goes, the done objects come on.
+    stop->findChild("Zone/Marker")->getComponent<engine::MapIcon>()->remove();
+    stop->findChild("Done")->setActive(true);
+    engine.runFrames(1);
+    ASSERT_NE(map->nextIcon(), nullptr);
+    EXPECT_EQ(map->nextIcon()->label(), "PARK HERE");
+    EXPECT_EQ(map->nextIcon()->gameObject().parent(), stop->findChild("Done"));
+}
+
 INSTANTIATE_TEST_SUITE_P(CareerAndFreeRide, LevelMap,
                          ::testing::Values(Mode{"Career", false}, Mode{"FreeRide", true}),
                          [](const ::testing::TestParamInfo<Mode>& p) { return std::string(p.param.name); });
