@@ -43,7 +43,8 @@ void drawMap(benchmark::State& state, const char* viewPath) {
     engine::Engine engine;
     engine.addSubsystem(std::make_unique<engine::PhysicsWorld>());
     engine.addSubsystem(std::make_unique<engine::ui::UiSystem>());
-    if (!engine::SceneLoader::install(engine, engine::SceneLoader::defaultContentDir()) || !engine.loadSceneNow(5)) {
+    if (!engine::SceneLoader::install(engine, engine::SceneLoader::defaultContentDir()) ||
+        !engine.loadSceneNow(5)) {
         state.SkipWithError("the level scene did not load");
         return;
     }
@@ -64,7 +65,7 @@ void drawMap(benchmark::State& state, const char* viewPath) {
         engine::ui::MeshBuilder mesh(list);
         view->populate(mesh, *layout, engine::Color::white());
     };
-    draw();   // reads the roads, sizes the list
+    draw();  // reads the roads, sizes the list
     const long long before = gAllocations.load();
     for (auto _ : state) {
         draw();

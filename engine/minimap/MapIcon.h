@@ -36,7 +36,7 @@ public:
     [[nodiscard]] float size() const { return size_; }
     [[nodiscard]] Shape shape() const { return rotateWithObject_ ? Shape::Arrow : shape_; }
     void setShape(Shape s) { shape_ = s; }
-    /// A texture resource name; empty draws `shape`.
+    /// A texture resource name, checked when the scene loads; the map views draw `shape`.
     [[nodiscard]] const std::string& image() const { return image_; }
     /// Whether the icon turns with its object's yaw (an arrow) or stays upright.
     [[nodiscard]] bool rotateWithObject() const { return rotateWithObject_; }

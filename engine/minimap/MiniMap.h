@@ -43,7 +43,7 @@ public:
         Vec2 map;    // map coordinates (may lie outside -1..1: off the edge)
         Color color;
         float size = 0.0f;            // pixels across
-        std::string image;            // texture resource name; empty: a round dot
+        std::string image;            // the icon's texture resource name
         float headingDegrees = 0.0f;  // on the map, clockwise from up; 0 for upright icons
     };
     /// One road to draw.
