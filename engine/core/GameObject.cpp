@@ -127,7 +127,7 @@ void GameObject::refreshActive(bool parentActive) {
 void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
     if (parent == parent_) return;
     ENGINE_ASSERT(!parent || !isAncestorOf(*parent), "an object cannot be parented below itself");
-    world_.hierarchyChanged();
+    world_.structureChanged();
     Vec3 pos = transform_.position();
     Quat rot = transform_.rotation();
     Vec3 scale = transform_.lossyScale();
@@ -149,7 +149,8 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
         transform_.setRotation(rot);
         Vec3 parentScale = parent_ ? parent_->transform_.lossyScale() : Vec3::one();
         auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
-        transform_.setLocalScale({div(scale.x, parentScale.x), div(scale.y, parentScale.y), div(scale.z, parentScale.z)});
+        transform_.setLocalScale(
+            {div(scale.x, parentScale.x), div(scale.y, parentScale.y), div(scale.z, parentScale.z)});
     }
     refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
@@ -168,9 +169,7 @@ int GameObject::siblingIndex() const {
     return -1;
 }
 
-std::string GameObject::path() const {
-    return parent_ ? parent_->path() + "/" + name_ : name_;
-}
+std::string GameObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
 bool GameObject::isAncestorOf(const GameObject& other) const {
     for (const GameObject* o = &other; o; o = o->parent_)

@@ -19,10 +19,14 @@ constexpr double kDueSlack = 1e-4;
 bool waitOver(const SequenceWait& w) {
     if (Time::frameCount() <= w.startFrame) return false;
     switch (w.kind) {
-        case SequenceWait::Kind::ScaledTime: return Time::time() + kDueSlack >= w.until;
-        case SequenceWait::Kind::RealTime: return Time::unscaledTime() + kDueSlack >= w.until;
-        case SequenceWait::Kind::NextFrame: return true;
-        case SequenceWait::Kind::None: return true;
+        case SequenceWait::Kind::ScaledTime:
+            return Time::time() + kDueSlack >= w.until;
+        case SequenceWait::Kind::RealTime:
+            return Time::unscaledTime() + kDueSlack >= w.until;
+        case SequenceWait::Kind::NextFrame:
+            return true;
+        case SequenceWait::Kind::None:
+            return true;
     }
     return true;
 }
@@ -52,7 +56,7 @@ World::Batch::~Batch() {
 }
 
 GameObject* World::createObject(std::string name, GameObject* parent) {
-    hierarchyChanged();
+    structureChanged();
     std::unique_ptr<GameObject> o(new GameObject(*this, std::move(name)));
     GameObject* raw = o.get();
     raw->id_ = nextId_++;
@@ -81,6 +85,7 @@ void World::forEachObject(const std::function<void(GameObject&)>& fn) const {
 
 void World::attach(Component& c) {
     components_.push_back(&c);
+    structureChanged();
     if (c.phases_ & detail::FramePhases::kUpdate) {
         c.updateSlot_ = static_cast<int>(updaters_.size());
         updaters_.push_back(&c);
@@ -106,7 +111,8 @@ void World::wake(Component& c) {
 }
 
 void World::enable(Component& c) {
-    if (!c.awoken_ || c.enabledCalled_ || !c.enabled_ || c.destroyed_ || !c.owner_->activeInHierarchy()) return;
+    if (!c.awoken_ || c.enabledCalled_ || !c.enabled_ || c.destroyed_ || !c.owner_->activeInHierarchy())
+        return;
     c.enabledCalled_ = true;
     refreshReady(c);
     c.onEnable();
@@ -309,7 +315,8 @@ void World::flushDestroyed() {
                 GameObject* g = stack.back();
                 stack.pop_back();
                 subtree.push_back(g);
-                for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it) stack.push_back(it->get());
+                for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it)
+                    stack.push_back(it->get());
             }
             for (GameObject* g : subtree)
                 for (auto& c : g->components_) disable(*c);
@@ -345,7 +352,7 @@ void World::flushDestroyed() {
             auto& list = c->owner_->components_;
             std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
-        hierarchyChanged();
+        structureChanged();
         for (GameObject* top : tops) {
             auto& from = top->parent_ ? top->parent_->children_ : roots_;
             std::erase_if(from, [top](const std::unique_ptr<GameObject>& p) { return p.get() == top; });

@@ -62,10 +62,16 @@ public:
 
     /// Number of live components, and of running sequences (diagnostics, benchmarks).
     [[nodiscard]] size_t componentCount() const { return components_.size(); }
+    /// Bumped when an object or a component is made or destroyed, or an object moves in the tree
+    /// (not when one is switched on or off): a list of the objects or components of some kind
+    /// stays valid while this reads the same.
+    [[nodiscard]] std::uint64_t structureVersion() const { return structureVersion_; }
     [[nodiscard]] size_t sequenceCount() const;
 
     /// Called with each object just before it is destroyed (physics drops its bodies).
-    void addDestroyListener(std::function<void(GameObject&)> fn) { destroyListeners_.push_back(std::move(fn)); }
+    void addDestroyListener(std::function<void(GameObject&)> fn) {
+        destroyListeners_.push_back(std::move(fn));
+    }
 
 private:
     friend class GameObject;
@@ -79,7 +85,7 @@ private:
         Component* owner;
         const OperationInfo* op;
         double due;
-        float every;            // <= 0: once
+        float every;  // <= 0: once
         std::int64_t madeFrame;
         bool dead;
     };
@@ -99,7 +105,7 @@ private:
     [[nodiscard]] int sequencesOf(const Component& owner) const;
 
     std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<Component*> components_;       // live, in creation order
+    std::vector<Component*> components_;  // live, in creation order
     // The live components whose class overrides each frame step, in creation order.
     std::vector<Component*> updaters_;
     // By slot in updaters_: started and enabled now. Most updaters sit on objects switched off
@@ -132,7 +138,12 @@ private:
         GameObject* found = nullptr;
     };
     void hierarchyChanged() { ++hierarchyVersion_; }
+    void structureChanged() {
+        ++structureVersion_;
+        ++hierarchyVersion_;
+    }
     std::uint64_t hierarchyVersion_ = 1;
+    std::uint64_t structureVersion_ = 1;
     std::vector<TagLookup> tagLookups_;
 };
 

@@ -9,6 +9,9 @@ ENGINE_REGISTER_COMPONENT(MapIcon);
 void MapIcon::describe(Fields<MapIcon>& fields) {
     fields.field("color", &MapIcon::color_)
         .field("size", &MapIcon::size_)
+        .enumField("shape", &MapIcon::shape_, {"Dot", "Diamond", "Square", "Triangle", "Arrow"})
+        .field("label", &MapIcon::label_)
+        .field("order", &MapIcon::order_)
         .resource("image", &MapIcon::image_, ResourceKind::Texture)
         .field("rotateWithObject", &MapIcon::rotateWithObject_)
         .field("hidden", &MapIcon::hidden_)

@@ -8,11 +8,15 @@
 
 namespace engine {
 
-/// Marks its object on the mini-map: a dot (or `image`) of `color`, `size` pixels across, at the
-/// object's world position. An icon shows while it is not hidden, not removed, enabled, and its
-/// object is active in the hierarchy.
+/// Marks its object on the mini-map: a `shape` of `color`, `size` pixels across, at the object's
+/// world position. An icon shows while it is not hidden, not removed, enabled, and its object is
+/// active in the hierarchy. Icons with an `order` of 0 or more are the stops of a route: the
+/// shown one with the lowest order is the map's next goal, which the views ring and label.
 class MapIcon final : public Component {
 public:
+    /// How the icon is drawn; `Arrow` points along its object's heading.
+    enum class Shape { Dot, Diamond, Square, Triangle, Arrow };
+
     static void describe(Fields<MapIcon>& fields);
 
     /// Takes the icon off the map until show().
@@ -30,15 +34,26 @@ public:
     void setColor(Color c) { color_ = c; }
     /// Pixels across on the map panel.
     [[nodiscard]] float size() const { return size_; }
-    /// A texture resource name; empty draws a round dot.
+    [[nodiscard]] Shape shape() const { return rotateWithObject_ ? Shape::Arrow : shape_; }
+    void setShape(Shape s) { shape_ = s; }
+    /// A texture resource name, checked when the scene loads; the map views draw `shape`.
     [[nodiscard]] const std::string& image() const { return image_; }
-    /// Whether the icon turns with its object's yaw (arrows) or stays upright (dots).
+    /// Whether the icon turns with its object's yaw (an arrow) or stays upright.
     [[nodiscard]] bool rotateWithObject() const { return rotateWithObject_; }
+    /// Written beside the icon on views that show labels; may be empty.
+    [[nodiscard]] const std::string& label() const { return label_; }
+    void setLabel(std::string text) { label_ = std::move(text); }
+    /// Place on the route, 0 first; below 0 (the default): not a stop of the route.
+    [[nodiscard]] int order() const { return order_; }
+    void setOrder(int order) { order_ = order; }
 
 private:
     Color color_{1.0f, 0.85f, 0.1f, 1.0f};
     float size_ = 14.0f;
+    Shape shape_ = Shape::Dot;
     std::string image_;
+    std::string label_;
+    int order_ = -1;
     bool rotateWithObject_ = false;
     bool hidden_ = false;
     bool removed_ = false;

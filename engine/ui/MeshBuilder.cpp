@@ -50,7 +50,9 @@ void MeshBuilder::use(const std::shared_ptr<const Texture>& texture) {
     list_.commands.push_back(DrawCommand{texture->id, first, 0, scissor_});
 }
 
-MeshBuilder::Rgba8 MeshBuilder::bytes(Color c) { return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}; }
+MeshBuilder::Rgba8 MeshBuilder::bytes(Color c) {
+    return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
+}
 
 std::uint32_t MeshBuilder::vertex(Vec2 p, Vec2 uv, Rgba8 c) {
     list_.vertices.push_back(Vertex{p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a});
@@ -66,7 +68,7 @@ void MeshBuilder::triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
 
 namespace {
 
-constexpr float kFringe = 1.0f;   // screen pixels over which an edge fades out
+constexpr float kFringe = 1.0f;  // screen pixels over which an edge fades out
 
 // The loop in screen space, counter-clockwise, without repeated points.
 std::vector<Vec2> screenLoop(const Polygon& local, const Affine2& toScreen) {
@@ -95,7 +97,10 @@ std::vector<Vec2> outwardNormals(const std::vector<Vec2>& pts) {
         const Vec2 a = edge[(i + n - 1) % n], b = edge[i];
         Vec2 m = a + b;
         const float len = m.length();
-        if (len < 1e-4f) { out[i] = b; continue; }
+        if (len < 1e-4f) {
+            out[i] = b;
+            continue;
+        }
         m = m / len;
         const float c = std::max(m.x * b.x + m.y * b.y, 0.5f);
         out[i] = m / c;
@@ -134,7 +139,42 @@ void MeshBuilder::polygon(const Polygon& local, const Affine2& toScreen, Color c
     }
 }
 
-void MeshBuilder::band(const Polygon& outerLocal, const Polygon& innerLocal, const Affine2& toScreen, Color color) {
+void MeshBuilder::convex(const Vec2* screen, size_t count, Color color) {
+    if (count < 3 || count > 64 || color.a <= 0.0f) return;
+    use(whiteTexture());
+    const auto n = static_cast<std::uint32_t>(count);
+    const Vec2 uv{0.5f, 0.5f};
+    const Rgba8 solid = bytes(color);
+    Rgba8 clear = solid;
+    clear.a = 0;
+    // The outward normal of the edge from point i to the next, for a counter-clockwise loop.
+    const auto edgeNormal = [&](std::uint32_t i) {
+        const Vec2 d = screen[(i + 1) % n] - screen[i];
+        const float len = d.length();
+        return len > 0 ? Vec2{d.y / len, -d.x / len} : Vec2{};
+    };
+    const auto cornerNormal = [&](std::uint32_t i) {
+        const Vec2 a = edgeNormal((i + n - 1) % n), b = edgeNormal(i);
+        Vec2 m = a + b;
+        const float len = m.length();
+        if (len < 1e-4f) return b;
+        m = m / len;
+        return m / std::max(m.x * b.x + m.y * b.y, 0.5f);
+    };
+    const std::uint32_t inner = static_cast<std::uint32_t>(list_.vertices.size());
+    for (std::uint32_t i = 0; i < n; ++i) vertex(screen[i] - cornerNormal(i) * (kFringe * 0.5f), uv, solid);
+    const std::uint32_t outer = static_cast<std::uint32_t>(list_.vertices.size());
+    for (std::uint32_t i = 0; i < n; ++i) vertex(screen[i] + cornerNormal(i) * (kFringe * 0.5f), uv, clear);
+    for (std::uint32_t i = 1; i + 1 < n; ++i) triangle(inner, inner + i, inner + i + 1);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const std::uint32_t j = (i + 1) % n;
+        triangle(inner + i, outer + i, outer + j);
+        triangle(inner + i, outer + j, inner + j);
+    }
+}
+
+void MeshBuilder::band(const Polygon& outerLocal, const Polygon& innerLocal, const Affine2& toScreen,
+                       Color color) {
     if (outerLocal.size() < 3 || outerLocal.size() != innerLocal.size() || color.a <= 0.0f) return;
     std::vector<Vec2> outerPts, innerPts;
     for (size_t i = 0; i < outerLocal.size(); ++i) {
@@ -190,8 +230,9 @@ Polygon rectangle(Vec2 min, Vec2 max) { return {min, {max.x, min.y}, max, {min.x
 Polygon roundedRectangle(Vec2 min, Vec2 max, float radius) {
     const float r = std::clamp(radius, 0.0f, std::min(max.x - min.x, max.y - min.y) * 0.5f);
     if (r <= 0.0f) return rectangle(min, max);
-    constexpr int kSteps = 8;   // per quarter circle
-    const Vec2 centres[4] = {{max.x - r, min.y + r}, {max.x - r, max.y - r}, {min.x + r, max.y - r}, {min.x + r, min.y + r}};
+    constexpr int kSteps = 8;  // per quarter circle
+    const Vec2 centres[4] = {
+        {max.x - r, min.y + r}, {max.x - r, max.y - r}, {min.x + r, max.y - r}, {min.x + r, min.y + r}};
     Polygon out;
     out.reserve(4 * (kSteps + 1));
     for (int corner = 0; corner < 4; ++corner) {
@@ -232,8 +273,10 @@ std::vector<Polygon> ring(Vec2 min, Vec2 max, float thickness, int segments) {
         const float a0 = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
         const float a1 = 2.0f * kPi * static_cast<float>(i + 1) / static_cast<float>(segments);
         const Vec2 d0{std::cos(a0), std::sin(a0)}, d1{std::cos(a1), std::sin(a1)};
-        out.push_back({{c.x + d0.x * inner.x, c.y + d0.y * inner.y}, {c.x + d0.x * outer.x, c.y + d0.y * outer.y},
-                       {c.x + d1.x * outer.x, c.y + d1.y * outer.y}, {c.x + d1.x * inner.x, c.y + d1.y * inner.y}});
+        out.push_back({{c.x + d0.x * inner.x, c.y + d0.y * inner.y},
+                       {c.x + d0.x * outer.x, c.y + d0.y * outer.y},
+                       {c.x + d1.x * outer.x, c.y + d1.y * outer.y},
+                       {c.x + d1.x * inner.x, c.y + d1.y * inner.y}});
     }
     return out;
 }

@@ -28,9 +28,16 @@ public:
     void band(const Polygon& outerLocal, const Polygon& innerLocal, const Affine2& toScreen, Color color);
     /// A quad given by four screen corners (lower-left, upper-left, upper-right, lower-right)
     /// and their texture coordinates, tinted by `color`.
-    void quad(const Vec2 (&corners)[4], const Vec2 (&uvs)[4], Color color, const std::shared_ptr<const Texture>& texture);
+    void quad(const Vec2 (&corners)[4], const Vec2 (&uvs)[4], Color color,
+              const std::shared_ptr<const Texture>& texture);
+    /// A convex polygon already in screen pixels, counter-clockwise on screen, `count` points
+    /// (3..64), solid `color` with the same fringe as polygon(). Allocates nothing beyond the
+    /// list's own growth: for geometry made afresh every frame (maps, gauges).
+    void convex(const Vec2* screen, size_t count, Color color);
     /// Clips everything added from now on to `rect` (screen pixels), or stops clipping.
     void setScissor(std::optional<ScissorRect> rect) { scissor_ = rect; }
+    /// The clip rectangle in force now.
+    [[nodiscard]] const std::optional<ScissorRect>& scissor() const { return scissor_; }
 
     [[nodiscard]] DrawList& list() { return list_; }
 
@@ -46,7 +53,7 @@ private:
         std::uint8_t r, g, b, a;
     };
     [[nodiscard]] static Rgba8 bytes(Color c);
-    std::uint32_t vertex(Vec2 p, Vec2 uv, Rgba8 c);   // returns its index
+    std::uint32_t vertex(Vec2 p, Vec2 uv, Rgba8 c);  // returns its index
     void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
 
     DrawList& list_;

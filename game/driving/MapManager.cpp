@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Text.h"
+#include "game/menus/ModeSelection.h"
 
 namespace {
 void show(engine::GameObject* object, bool on) {
@@ -16,6 +18,7 @@ void MapManager::describe(engine::Fields<MapManager>& fields) {
         .field("CancelBtn", &MapManager::CancelBtn)
         .field("mainCanvas", &MapManager::mainCanvas)
         .field("mapHint", &MapManager::mapHint)
+        .field("freeRideHint", &MapManager::freeRideHint)
         .call("zoom", &MapManager::zoom)
         .call("Cancle", &MapManager::Cancle);
 }
@@ -27,6 +30,8 @@ void MapManager::zoom() {
     show(mainCanvas, false);
     engine::Time::setTimeScale(0.0f);
     show(CancelBtn, true);
+    if (ModeSelection::FreeMoode && !freeRideHint.empty() && mapHint)
+        if (auto* text = mapHint->getComponent<engine::ui::Text>()) text->setText(freeRideHint);
     show(mapHint, true);
 }
 

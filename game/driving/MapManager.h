@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/ComponentType.h"
 
@@ -12,15 +14,17 @@ class MapManager final : public engine::Component {
 public:
     static void describe(engine::Fields<MapManager>& fields);
 
-    /// Opens the map view (HUD button); time scale 0.
+    /// Opens the map view (HUD button); time scale 0. In the free ride the hint reads
+    /// `freeRideHint` (when set), since there is no next stop to point at.
     void zoom();
     /// Closes the map view (its cancel button); time scale 1, whatever froze the game before.
     void Cancle();
 
-    engine::GameObject* mapCamera = nullptr;      // camera of the map view
+    engine::GameObject* mapCamera = nullptr;      // the map view: the city's roads, the bus and the stops
     engine::GameObject* MainCamera = nullptr;     // the driving camera
     engine::GameObject* MiniMapCanvas = nullptr;  // mini-map overlay
     engine::GameObject* CancelBtn = nullptr;      // closes the map
     engine::GameObject* mainCanvas = nullptr;     // the HUD
     engine::GameObject* mapHint = nullptr;        // hint shown over the map
+    std::string freeRideHint;                     // the hint's text in the free ride, which has no stops
 };

@@ -134,8 +134,15 @@ def road_strip(name, a, b, extend):
     for end in (-1, 1):
         kids.append(box(f"StopLine{'A' if end < 0 else 'B'}", (end * LANE, 0.012, end * (inner / 2 - 0.5)),
                         (LANE * 2 - 0.6, 0.01, 0.5), LINE, castShadows=False))
-    return obj(name, [comp("MapRoad", points=[r2((ax, 0, az)), r2((bx, 0, bz))], width=ROAD_W, color="#5a6170ff")],
-               kids, position=r2((cx, 0, cz)), rotation=[0, round(yaw, 3), 0])
+    return obj(name, [map_road(math.hypot(bx - ax, bz - az))], kids, position=r2((cx, 0, cz)),
+               rotation=[0, round(yaw, 3), 0])
+
+
+def map_road(span):
+    """The street on the map: its centre line node to node, in the street object's own frame
+    (which sits at the street's middle, turned along it)."""
+    return comp("MapRoad", points=[[0, 0, round(-span / 2, 3)], [0, 0, round(span / 2, 3)]], width=ROAD_W,
+                color="#8a919eff")
 
 
 def streets():
@@ -178,7 +185,13 @@ def river():
     ]
     for side, z in (("South", RIVER[0]), ("North", RIVER[1])):
         kids.append(box(f"Quay{side}", (0, -0.6, z), (640, 1.2, 0.6), "#8c8a84ff", castShadows=False))
-    return obj("River", children=kids)
+    return obj("River", [map_river(width)], kids)
+
+
+def map_river(width):
+    """The river on the map, a band under the bridges."""
+    mid = (RIVER[0] + RIVER[1]) / 2
+    return comp("MapRoad", points=[[-320, 0, mid], [320, 0, mid]], width=width, color="#2f6fa3ff")
 
 
 def bridge(name, x):
@@ -196,7 +209,8 @@ def bridge(name, x):
                          comp("BoxCollider", size=[0.4, 1.1, span])], position=r2((side * (ROAD_W / 2 + 0.8), 0.55, 0))))
     for k in range(3):
         kids.append(box(f"Pier{k}", (0, -4, -span / 4 + k * span / 4), (8, 7, 3), "#8c8a84ff"))
-    return obj(name, [comp("MapRoad", points=[[0, 0, -span / 2], [0, 0, span / 2]], width=ROAD_W)], kids,
+    # On the map the bridge runs node to node, joining the ring road to the riverside street.
+    return obj(name, [map_road(NORTH_Z - GRID[-1])], kids,
                position=r2((x, 0, mid)))
 
 
@@ -413,9 +427,29 @@ def fuel_station(name, site, k):
         box("PumpB", (3.5, 0.8, 3), (0.8, 1.6, 1.2), "#f4d03fff"),
         obj("Shop", [comp("Model", kind="building", primary="#f5f5f5ff", size=[8, 4, 12])], position=(8, 0, 10)),
         obj(f"Pump{k}", [comp("BoxCollider", size=[4, 3, 6], isTrigger=True)], [
-            obj("Marker", [comp("MapIcon", color="#f39c12ff", size=12)]),
+            obj("Marker", [fuel_map_icon()]),
         ], position=(0, BUS_Y, 0), tag="pumpparking"),
     ], position=r2(p), rotation=[0, round(yaw, 2), 0])
+
+
+# ---------------------------------------------------------------- map icons
+# The mini-map and the map view draw these; the route's stops carry their place on the route
+# (`order`), and the first one still on the map is ringed and labelled as the next stop.
+
+
+def fuel_map_icon():
+    return comp("MapIcon", color="#f39c12ff", size=13, shape="Triangle", label="Fuel")
+
+
+def stop_map_icon(pickup, stop_no):
+    if pickup:
+        return comp("MapIcon", color="#2ecc71ff", size=17, shape="Diamond", label="PICK UP", order=stop_no - 1)
+    return comp("MapIcon", color="#e74c3cff", size=17, shape="Diamond", label="DROP OFF", order=stop_no - 1)
+
+
+def bay_map_icon():
+    # After the pick-up, which is the only stop of a bay level.
+    return comp("MapIcon", color="#f1c40fff", size=17, shape="Square", label="PARK HERE", order=2)
 
 
 # ---------------------------------------------------------------- passengers, stops and levels
@@ -476,7 +510,7 @@ def stop(name, site, pickup, level_no, stop_no, then_bay=None):
         done += parking_bay(then_bay)
     return obj(name, children=[
         obj("Zone", [comp("BoxCollider", size=[6, 3, 8], isTrigger=True), comp("PassengersPAthSettig")], [
-            obj("Marker", [comp("MapIcon", color="#2ecc71ff" if pickup else "#e74c3cff", size=14)], [approach_hint()]),
+            obj("Marker", [stop_map_icon(pickup, stop_no)], [approach_hint()]),
             obj("passengers", children=groups),
         ], position=r2((x, BUS_Y, z)), rotation=[0, round(yaw, 2), 0], tag="parking"),
         obj("Done", children=done, active=False),
@@ -490,7 +524,7 @@ def parking_bay(street):
     pose = {"position": r2((x, 0, z)), "rotation": [0, round(yaw, 2), 0]}
     return [
         {"template": "ParkingBay", "name": "Bay", "transform": pose},
-        obj("BayMarker", [comp("MapIcon", color="#f1c40fff", size=16)], position=r2((x, 0, z))),
+        obj("BayMarker", [bay_map_icon()], position=r2((x, 0, z))),
         obj("BayArea", [comp("BoxCollider", size=[5, 3, 18], isTrigger=True),
                         comp("ZoneSwitch", target="BayHud/BayPanel", restoreOnExit=True)],
             position=r2((x, 1.5, z)), rotation=[0, round(yaw, 2), 0]),
@@ -753,7 +787,6 @@ def bus(i, table):
                                                            secondary=TROUSERS[j % len(TROUSERS)])],
                                        position=r2((-0.6 if j % 2 else 0.6, 0.1, -3.2 - 1.0 * (j // 2))),
                                        active=False) for j in range(4)]),
-        obj("Icon", [comp("MapIcon", color="#f1c40fff", size=16, rotateWithObject=True)]),
         obj("Gyro", [comp("MobileController")]),
         {"template": "BusCockpit", "name": "Cockpit"},
     ], active=False)
@@ -772,7 +805,7 @@ def hud():
                                                       "levelsMin": levels_min()}}},
         {"path": "Cameras", "fields": {"CameraController": {"smooth": ref("FollowCamera", "SmoothFollow1"),
                                                             "chaseCam": ref("MainCamera", "ChaseCamera")}}},
-        {"path": "Map", "fields": {"MapManager": {"mapCamera": "MapCamera", "MainCamera": "MainCamera"}}},
+        {"path": "Map", "fields": {"MapManager": {"MainCamera": "MainCamera"}}},
     ]}
 
 
@@ -830,9 +863,6 @@ def level_scene():
         obj("FollowCamera", [comp("Camera", fieldOfView=60, farClipPlane=700, depth=1),
                              comp("SmoothFollow1", cameraSwitchView=["Buses/Bus0/campos/FollowBack"])],
             active=False),
-        obj("MapCamera", [comp("Camera", fieldOfView=60, farClipPlane=1500, depth=3)], position=(0, 700, 60),
-            rotation=[90, 0, 0], active=False),
-        obj("MiniMap", [comp("MiniMap", radius=140, rotateWithTarget=True)]),
         sound_manager("", ("radio1", "radio2", "radio3")),
         hud(),
         overlay(),
@@ -845,7 +875,7 @@ def level_scene():
                             cashtext=ref(f"{HUD}/Main/CashPanel/Cash", "Text"))], level_containers()),
         obj("StartMarks", children=[start_mark(f"Marks{k + 1}", lv[0]) for k, lv in enumerate(LEVELS)]),
         obj("Buses", [comp("VehicleManager", campos=ref("Hud/Cameras", "CameraController"),
-                           controls=ref("Hud/Panel", "GameControl"), miniMap=ref("MiniMap", "MiniMap"),
+                           controls=ref("Hud/Panel", "GameControl"), miniMap=ref("Hud/Map", "MiniMap"),
                            levels="StartMarks")], [bus(i, b) for i, b in enumerate(BUSES)]),
     ]
     return scene, mins, objective_lines

@@ -44,11 +44,12 @@ struct BusStop : gametest::GameFixture {
     GameObject* level = make("level1");
     std::vector<bool> doorEvents, busDoorEvents;
     engine::Connection doorLog = GameControl::door.connect([this](bool v) { doorEvents.push_back(v); });
-    engine::Connection busDoorLog = GameControl::BusDoorEvent.connect([this](bool v) { busDoorEvents.push_back(v); });
+    engine::Connection busDoorLog =
+        GameControl::BusDoorEvent.connect([this](bool v) { busDoorEvents.push_back(v); });
 
     BusStop() {
         body.setUseGravity(false);
-        bar.setFillAmount(0.0f);   // the scene's bar starts empty
+        bar.setFillAmount(0.0f);  // the scene's bar starts empty
         work.camcontrol = &cameras;
         work.parkingbar = &bar.gameObject();
         work.vehicleControls = make("controls");
@@ -105,7 +106,9 @@ struct BusStop : gametest::GameFixture {
             if (auto* pc = ch->getComponent<PassengerController>(); pc && pc->ActiveNow) out.push_back(pc);
         return out;
     }
-    [[nodiscard]] static GameObject* group(GameObject* zone, int i) { return zone->findChild("passengers")->child(i); }
+    [[nodiscard]] static GameObject* group(GameObject* zone, int i) {
+        return zone->findChild("passengers")->child(i);
+    }
 };
 
 TEST_F(BusStop, ParkingBarTakesThirtyOneFillsThenCompletesTheStop) {
@@ -131,8 +134,20 @@ TEST_F(BusStop, ParkingBarTakesThirtyOneFillsThenCompletesTheStop) {
     EXPECT_TRUE(doorCam->activeSelf());
     EXPECT_TRUE(zone->parent()->child(1)->activeSelf());
     EXPECT_EQ(body.constraints(), engine::RigidbodyConstraints::FreezeAll);
-    EXPECT_EQ(zone->findChild("marker"), nullptr);   // the marker went with its icon
+    EXPECT_EQ(zone->findChild("marker"), nullptr);  // the marker went with its icon
     engine.runSeconds(1.6f);
+    EXPECT_FALSE(work.MiniMap->activeSelf());
+}
+
+TEST_F(BusStop, MiniMapStaysOneAndAHalfSecondsOfGameTimeAfterTheStop) {
+    stopAt(station("a", {8}));
+    engine::Time::setTimeScale(0.0f);
+    engine.runSeconds(3.0f);
+    EXPECT_TRUE(work.MiniMap->activeSelf()) << "frozen game time holds the delay";
+    engine::Time::setTimeScale(1.0f);
+    engine.runSeconds(1.44f);
+    EXPECT_TRUE(work.MiniMap->activeSelf()) << "the map stays while the door view comes in";
+    engine.runSeconds(0.08f);
     EXPECT_FALSE(work.MiniMap->activeSelf());
 }
 
@@ -197,7 +212,7 @@ TEST_F(BusStop, BoardingEndsOnlyWhenEveryoneWhoEnteredHasSat) {
     EXPECT_TRUE(work.isInvoking("checkpassengerSitting"));
 
     for (size_t i = 0; i + 1 < walking.size(); ++i) walking[i]->SitNow();
-    walking[0]->SitNow();   // a second sit is not counted
+    walking[0]->SitNow();  // a second sit is not counted
     engine.runSeconds(5.0f);
     EXPECT_TRUE(work.isInvoking("checkpassengerSitting"));
     EXPECT_FALSE(work.passengerLoaded);
@@ -212,7 +227,7 @@ TEST_F(BusStop, BoardingEndsOnlyWhenEveryoneWhoEnteredHasSat) {
     EXPECT_EQ(static_cast<size_t>(services.count("ShowInterstitial")), interstitials + 1);
     EXPECT_FALSE(work.vehicleControls->activeSelf());
 
-    engine::Time::setTimeScale(2.0f);   // a fast-forward ends with the controls' return
+    engine::Time::setTimeScale(2.0f);  // a fast-forward ends with the controls' return
     engine.runSeconds(2.1f);
     EXPECT_TRUE(work.vehicleControls->activeSelf());
     EXPECT_EQ(body.constraints(), engine::RigidbodyConstraints::None);
@@ -289,9 +304,11 @@ TEST_F(BusStop, DoorNotificationsDriveEveryDoorsAnimator) {
     GameObject* doorsHolder = make("doors", bus);
     std::vector<engine::Animator*> panels;
     for (int i = 0; i < 2; ++i) {
-        auto& animator = make("panel", make("door" + std::to_string(i), doorsHolder))->addComponent<engine::Animator>();
+        auto& animator =
+            make("panel", make("door" + std::to_string(i), doorsHolder))->addComponent<engine::Animator>();
         const engine::FieldInfo* parameters = animator.type().findField("parameters");
-        ASSERT_TRUE(parameters->set(animator, engine::Value(engine::Value::List{std::string("dooropen"), std::string("doorclose")})));
+        ASSERT_TRUE(parameters->set(
+            animator, engine::Value(engine::Value::List{std::string("dooropen"), std::string("doorclose")})));
         panels.push_back(&animator);
     }
     work.doors = doorsHolder;
@@ -369,10 +386,10 @@ TEST_F(BusStop, FuelPumpHoldsTheBusRefillsAndComesBackTenSecondsLater) {
     EXPECT_FALSE(pump->activeSelf());
     EXPECT_TRUE(icon.hidden());
     engine.runFrames(2);
-    EXPECT_EQ(gauge.value(), before + 1.0f);   // refilling one unit a frame
+    EXPECT_EQ(gauge.value(), before + 1.0f);  // refilling one unit a frame
     engine.runSeconds(0.5f);
     EXPECT_EQ(gauge.value(), 300.0f);
-    EXPECT_FALSE(body.isKinematic());   // released at the end of the refill
+    EXPECT_FALSE(body.isKinematic());  // released at the end of the refill
     engine.runSeconds(9.6f);
     EXPECT_TRUE(pump->activeSelf());
     EXPECT_FALSE(icon.hidden());
