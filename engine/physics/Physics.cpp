@@ -9,6 +9,11 @@ std::optional<RaycastHit> Physics::raycast(Vec3 origin, Vec3 direction, float ma
     return PhysicsWorld::instance().raycast(origin, direction, maxDistance, hitTriggers, layerMask);
 }
 
+std::optional<RaycastHit> Physics::sphereCastStatic(Vec3 origin, float radius, Vec3 direction,
+                                                    float maxDistance) {
+    return PhysicsWorld::instance().sphereCastStatic(origin, radius, direction, maxDistance);
+}
+
 Vec3 Physics::gravity() { return PhysicsWorld::instance().gravity(); }
 
 void Physics::setGravity(Vec3 g) { PhysicsWorld::instance().setGravity(g); }
