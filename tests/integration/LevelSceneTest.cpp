@@ -16,6 +16,7 @@
 #include "engine/scene_io/SceneLoader.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/driving/VehicleStandardInput.h"
 #include "game/menus/ModeSelection.h"
 #include "game/mission/GameCompleteScript.h"
 #include "game/mission/WorldEdgeGuard.h"
@@ -86,6 +87,31 @@ TEST_F(ShippedLevel, StrikingTheRoadworksBarrierFailsTheLevel) {
     for (int i = 0; i < 200 && !game->done; ++i) engine.runFrames(1);
     EXPECT_TRUE(game->done);
     EXPECT_TRUE(GameObject::find("Hud")->findChild("Canvas/Dialogs/FailDialog")->activeSelf());
+}
+
+// Level 6 ends in a bay. Once the bus has stood in it until the bar is full, the drive is over:
+// the bus stands with its handbrake pulled and its brake lights on until the level completes.
+TEST_F(ShippedLevel, AFinishedBayPullsTheHandbrakeAndLightsTheBrakeLights) {
+    open(6);
+    GameObject* done = GameObject::find("Levels")->findChild("Level6/Stop1/Done");
+    ASSERT_NE(done, nullptr);
+    ASSERT_NE(done->findChild("Bay"), nullptr);
+    done->setActive(true);  // as the pick-up stop does once it is made
+    const GameObject* controls = GameObject::find("Hud")->findChild("Canvas/Main/VehicleControls");
+    const GameObject* brakeLights = bus->findChild("backlights");
+    auto* input = bus->getComponent<VehicleStandardInput>();
+    EXPECT_FALSE(brakeLights->activeSelf());
+    place(180.0f, -236.5f, -90.0f, 0.0f);  // in the bay, facing along it
+    for (int f = 0; f < 100 && controls->activeSelf(); ++f) engine.runFrames(1);
+    ASSERT_FALSE(controls->activeSelf()) << "the bay was never done";
+    EXPECT_TRUE(brakeLights->activeSelf());
+    EXPECT_EQ(input->handbrakeInput, 1.0f);
+    const Vec3 parked = busAt();
+    engine.runSeconds(1.6f);
+    EXPECT_TRUE(game->done);
+    EXPECT_TRUE(GameObject::find("Hud")->findChild("Canvas/Dialogs/CompleteDialog")->activeSelf());
+    EXPECT_LT(distance(busAt(), parked), 0.05f);
+    EXPECT_TRUE(brakeLights->activeSelf());
 }
 
 namespace {
