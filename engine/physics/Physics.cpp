@@ -1,5 +1,6 @@
 #include "engine/physics/Physics.h"
 
+#include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -11,7 +12,10 @@ std::optional<RaycastHit> Physics::raycast(Vec3 origin, Vec3 direction, float ma
 
 std::optional<RaycastHit> Physics::sphereCastStatic(Vec3 origin, float radius, Vec3 direction,
                                                     float maxDistance) {
-    return PhysicsWorld::instance().sphereCastStatic(origin, radius, direction, maxDistance);
+    // A camera in a scene without physics has nothing to meet: no world is made for it.
+    PhysicsWorld* world = Engine::current().subsystem<PhysicsWorld>();
+    if (!world) return std::nullopt;
+    return world->sphereCastStatic(origin, radius, direction, maxDistance);
 }
 
 Vec3 Physics::gravity() { return PhysicsWorld::instance().gravity(); }
