@@ -451,15 +451,17 @@ void Autopilot::planLeg(engine::GameObject& bus, int stop) {
             return;
         }
     } else {
-        // A tour: at every junction the next street onwards, in turn, for some kilometres.
+        // A tour: at every junction the next street onwards, in turn, for some kilometres; the
+        // next tour is planned on from where the bus is before this one runs out.
         streets = {*here};
         for (size_t i = 0; i < 40; ++i) {
             const std::vector<DirectedStreet> choices = roads_.onwardFrom(streets.back());
             if (choices.empty()) break;
-            streets.push_back(choices[i % choices.size()]);
+            streets.push_back(choices[tourTurns_++ % choices.size()]);
         }
     }
     std::vector<GroundPoint> line = roads_.lanePolyline(streets);
+    if (def_.freeRide) startLineAt(line, at);
     // The goal: the point of the last street nearest the station's middle.
     size_t goal = line.size() - 1;
     std::optional<GroundPoint> stopAt;
@@ -478,6 +480,21 @@ void Autopilot::planLeg(engine::GameObject& bus, int stop) {
         if (roads_.endsInBay(levelNumber_) && stop + 1 == static_cast<int>(stops.size())) stopAt = mid;
     }
     driver_.follow(std::move(line), goal, stopAt);
+}
+
+// A tour planned on from mid-street starts where the bus is, not back at the street's start.
+void Autopilot::startLineAt(std::vector<GroundPoint>& line, GroundPoint p) {
+    size_t nearest = 0;
+    float best = 1e9f;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const float d = std::hypot(line[i].x - p.x, line[i].z - p.z);
+        if (d < best) {
+            best = d;
+            nearest = i;
+        }
+    }
+    if (nearest + 2 < line.size())
+        line.erase(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(nearest));
 }
 
 // A driver keeps clear of the cars in front: the speed that stops the bus a few metres short
@@ -506,13 +523,22 @@ void Autopilot::driveBus(engine::GameObject& bus) {
         releaseHands(&bus);
         return;
     }
-    if (plannedStop_ != work->taskTotal || !driver_.hasLine()) planLeg(bus, work->taskTotal);
+    constexpr float kTourReplan = 150.0f;  // m left on a free-ride tour when the next one is planned
+    constexpr float kLost = 12.0f;         // m off its lane: on no road (the asphalt is 14 m wide)
+    const bool tourEnding = def_.freeRide && driver_.hasLine() && driver_.metresToGoal() < kTourReplan;
+    if (plannedStop_ != work->taskTotal || !driver_.hasLine() || tourEnding) planLeg(bus, work->taskTotal);
     if (done_) return;
     auto* vc = bus.getComponent<engine::VehicleController>();
     const engine::Vec3 p = bus.transform().position();
     const float speed = vc ? vc->forwardSpeed() : 0.0f;
     const DriveCommand c = driver_.drive({p.x, p.z}, yawOf(bus), speed, clearSpeedAhead(bus, speed));
     hands(c, bus);
+    if (def_.freeRide && driver_.offLine() > kLost) {
+        releaseHands(&bus);
+        finishLevel(false, "the bus left the roads");
+        done_ = true;
+        return;
+    }
     if (std::getenv("CITYBUS_AUTOPILOT_TRACE") && framesInScene_ % 5 == 0) {
         char line[200];
         std::snprintf(line, sizeof line,

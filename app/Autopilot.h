@@ -65,6 +65,7 @@ private:
     void driveBus(engine::GameObject& bus);
     [[nodiscard]] float clearSpeedAhead(engine::GameObject& bus, float speed) const;
     void planLeg(engine::GameObject& bus, int stop);
+    static void startLineAt(std::vector<GroundPoint>& line, GroundPoint p);
     void hands(const DriveCommand& c, engine::GameObject& bus);
     void releaseHands(engine::GameObject* bus);
     void hold(const char* operation, bool want, bool& held);
@@ -86,6 +87,7 @@ private:
     double levelStart_ = 0.0;
     int levelNumber_ = 0;
     int plannedStop_ = -1;
+    std::size_t tourTurns_ = 0;  // junctions planned on the free ride's tour so far
     bool levelOver_ = false;
     bool pedalsFound_ = false;
     bool directInputs_ = false;

@@ -1,11 +1,14 @@
 // One physics step of a level's worth of bodies: one bus driving on its ray-cast wheels, 30
 // kinematic traffic cars and 60 kinematic walking passengers moved by code every step (each
 // passenger near a few trigger zones), and 500 static colliders (kerbs, buildings, zones), on a
-// triangle-mesh ground. Reports microseconds per step, and the cost of one frame of the traffic
-// and passenger ray probes.
+// triangle-mesh ground. Reports microseconds per step, the cost of one frame of the traffic
+// and passenger ray probes, and of the chase camera's sphere sweep with the heap allocations it
+// makes (counted at malloc, which Bullet's allocator ends in too).
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -17,6 +20,18 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/VehicleController.h"
+
+extern "C" void* __libc_malloc(std::size_t n);
+
+namespace {
+std::atomic<long long> gMallocs{0};
+}
+
+// Every heap allocation of the program, Bullet's included, passes here.
+extern "C" void* malloc(std::size_t n) {
+    gMallocs.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(n);
+}
 
 namespace {
 
@@ -129,6 +144,30 @@ void BM_FrameOfRaycasts(benchmark::State& state) {
     state.counters["rays"] = 30 * 3 + 60;
 }
 BENCHMARK(BM_FrameOfRaycasts)->Unit(benchmark::kMicrosecond);
+
+// The chase camera's sweep of one frame: a 0.4 m sphere from above the bus back to where the
+// camera wants to be, through a building (every 25th static a trigger it ignores) and past the
+// bus's own body and the cars, which count for nothing.
+void BM_ChaseCameraSweep(benchmark::State& state) {
+    Level level;
+    GameObject* building = GameObject::create("building");
+    building->transform().setPosition(level.bus->transform().position() + Vec3{0, 3, -10});
+    building->addComponent<engine::BoxCollider>().setSize({12, 6, 4});
+    level.physics.fixedStep(engine::Time::kFixedDeltaTime);
+    int hits = 0;
+    const long long before = gMallocs.load();
+    long long sweeps = 0;
+    for (auto _ : state) {
+        const Vec3 look = level.bus->transform().position() + Vec3{0, 2, 0};
+        const auto hit = engine::Physics::sphereCastStatic(look, 0.4f, {0, 4, -16}, 16.5f);
+        hits += hit && hit->gameObject() == building;
+        ++sweeps;
+    }
+    if (hits != sweeps) state.SkipWithError("the sweep missed the building");
+    state.counters["allocations_per_sweep"] =
+        static_cast<double>(gMallocs.load() - before) / static_cast<double>(sweeps);
+}
+BENCHMARK(BM_ChaseCameraSweep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

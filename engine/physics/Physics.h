@@ -22,6 +22,15 @@ public:
                                                            bool hitTriggers = false,
                                                            std::uint32_t layerMask = kAllLayers);
 
+    /// The first static collider (one on no body: ground, walls, buildings) met by a sphere of
+    /// `radius` metres swept from `origin` along `direction` within `maxDistance` metres; bodies
+    /// and triggers never count. The hit's `distance` is how far the sphere's centre travelled
+    /// (0 .. maxDistance) and `point` the surface touched. Empty for a zero direction or a
+    /// non-positive distance or radius, and when the engine has no physics world.
+    /// Allocates nothing: cameras call it every frame.
+    [[nodiscard]] static std::optional<RaycastHit> sphereCastStatic(Vec3 origin, float radius, Vec3 direction,
+                                                                    float maxDistance);
+
     /// m/s², default (0, -9.81, 0).
     [[nodiscard]] static Vec3 gravity();
     static void setGravity(Vec3 g);

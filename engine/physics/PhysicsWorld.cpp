@@ -729,7 +729,46 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
     }
 };
 
+struct StaticSweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
+    StaticSweepCallback(const btVector3& from, const btVector3& to) : ClosestConvexResultCallback(from, to) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        // Static: a collider on no body at all (a kinematic body moves, a trigger is no wall).
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const detail::ObjectOwner* w = detail::ownerOf(*o);
+        return w && !detail::bodyOf(*w) && !detail::isTriggerObject(*o) &&
+               ClosestConvexResultCallback::needsCollision(proxy);
+    }
+};
+
 }  // namespace
+
+std::optional<RaycastHit> PhysicsWorld::sphereCastStatic(Vec3 origin, float radius, Vec3 direction,
+                                                         float maxDistance) {
+    if (direction.length() < 1e-6f || !(maxDistance > 0.0f) || !(radius > 0.0f)) return std::nullopt;
+    impl_->flush();
+    const float length = std::min(maxDistance, 1.0e5f);
+    const Vec3 dir = direction.normalized();
+    const btVector3 from = detail::toBt(origin);
+    const btVector3 to = detail::toBt(origin + dir * length);
+    btSphereShape sphere(radius);
+    StaticSweepCallback cb(from, to);
+    btTransform a, b;
+    a.setIdentity();
+    b.setIdentity();
+    a.setOrigin(from);
+    b.setOrigin(to);
+    impl_->world.convexSweepTest(&sphere, a, b, cb);
+    if (!cb.hasHit() || !cb.m_hitCollisionObject) return std::nullopt;
+    detail::ColliderRec* c = impl_->resolve(*cb.m_hitCollisionObject, -1);
+    if (!c) return std::nullopt;
+    RaycastHit hit;
+    hit.point = detail::fromBt(cb.m_hitPointWorld);
+    hit.normal = detail::fromBt(cb.m_hitNormalWorld).normalized();
+    hit.distance = cb.m_closestHitFraction * length;
+    hit.collider = c->component;
+    hit.bodyObject = &c->component->gameObject();
+    return hit;
+}
 
 std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, bool hitTriggers,
                                                 std::uint32_t layerMask) {

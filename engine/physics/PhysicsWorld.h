@@ -26,10 +26,10 @@ struct PhysicsImpl;
 /// object of the body carrying that collider. A trigger pair needs a Rigidbody (kinematic or not)
 /// on at least one side; a collision needs a simulated body on one side, and never happens
 /// between a body and what rides on it (objects placed under it with bodies of their own, judged
-/// when the pair first meets or the body is switched between kinematic and simulated). Disabling, deactivating
-/// or destroying a collider inside a trigger sends the exit at once (or, inside a delivery, right
-/// after the contacts already queued). Deterministic: the same scene and inputs give
-/// bit-identical poses. Main thread only.
+/// when the pair first meets or the body is switched between kinematic and simulated). Disabling,
+/// deactivating or destroying a collider inside a trigger sends the exit at once (or, inside a delivery,
+/// right after the contacts already queued). Deterministic: the same scene and inputs give bit-identical
+/// poses. Main thread only.
 class PhysicsWorld final : public Subsystem {
 public:
     PhysicsWorld();
@@ -51,6 +51,9 @@ public:
     /// See Physics::raycast.
     [[nodiscard]] std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance,
                                                     bool hitTriggers, std::uint32_t layerMask);
+    /// See Physics::sphereCastStatic.
+    [[nodiscard]] std::optional<RaycastHit> sphereCastStatic(Vec3 origin, float radius, Vec3 direction,
+                                                             float maxDistance);
     /// Physics steps run so far.
     [[nodiscard]] std::int64_t stepCount() const;
 

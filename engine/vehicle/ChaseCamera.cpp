@@ -1,9 +1,11 @@
 #include "engine/vehicle/ChaseCamera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
 
 namespace engine {
 
@@ -18,6 +20,9 @@ void ChaseCamera::describe(Fields<ChaseCamera>& f) {
         .field("cockpitOffset", &ChaseCamera::cockpitOffset)
         .field("topHeight", &ChaseCamera::topHeight)
         .field("useTopMode", &ChaseCamera::useTopMode)
+        .field("collisionRadius", &ChaseCamera::collisionRadius)
+        .field("minDistance", &ChaseCamera::minDistance)
+        .field("pullOutSpeed", &ChaseCamera::pullOutSpeed)
         .call("changeCamera", &ChaseCamera::changeCamera);
 }
 
@@ -38,8 +43,10 @@ void ChaseCamera::changeCamera() {
     cameraMode_ = static_cast<ChaseCameraMode>(next);
     lastCameraMode_ = cameraMode_;
     snap_ = true;
-    if (cameraMode_ == ChaseCameraMode::ThirdPerson) driverViewChanged().raise(true);
-    else if (cameraMode_ == ChaseCameraMode::FirstPerson) driverViewChanged().raise(false);
+    if (cameraMode_ == ChaseCameraMode::ThirdPerson)
+        driverViewChanged().raise(true);
+    else if (cameraMode_ == ChaseCameraMode::FirstPerson)
+        driverViewChanged().raise(false);
 }
 
 void ChaseCamera::setCameraMode(ChaseCameraMode m) {
@@ -52,14 +59,18 @@ void ChaseCamera::onLateUpdate() {
     const float dt = Time::deltaTime();
     const Transform& t = target->transform();
     switch (cameraMode_) {
-        case ChaseCameraMode::ThirdPerson: placeChase(dt); break;
+        case ChaseCameraMode::ThirdPerson:
+            placeChase(dt);
+            break;
         case ChaseCameraMode::FirstPerson:
             transform().setPositionAndRotation(t.transformPoint(cockpitOffset), t.rotation());
             break;
         case ChaseCameraMode::Top: {
             const Vec3 f = t.forward();
-            const Vec3 flat = Vec3{f.x, 0, f.z}.length() > 1e-3f ? Vec3{f.x, 0, f.z}.normalized() : Vec3::forward();
-            transform().setPositionAndRotation(t.position() + Vec3::up() * topHeight, Quat::lookRotation(-Vec3::up(), flat));
+            const Vec3 flat =
+                Vec3{f.x, 0, f.z}.length() > 1e-3f ? Vec3{f.x, 0, f.z}.normalized() : Vec3::forward();
+            transform().setPositionAndRotation(t.position() + Vec3::up() * topHeight,
+                                               Quat::lookRotation(-Vec3::up(), flat));
             break;
         }
     }
@@ -81,8 +92,32 @@ void ChaseCamera::placeChase(float dt) {
     }
     const Vec3 p = t.position();
     const float r = yaw_ * kDegToRad;
-    transform().setPosition({p.x - std::sin(r) * distance, y_, p.z - std::cos(r) * distance});
-    transform().lookAt(p + Vec3::up() * lookHeight);
+    const Vec3 pivot = p + Vec3::up() * lookHeight;
+    const Vec3 wanted{p.x - std::sin(r) * distance, y_, p.z - std::cos(r) * distance};
+    const Vec3 back = wanted - pivot;
+    const float full = back.length();
+    const float reach = clearReach(pivot, wanted, dt);
+    transform().setPosition(reach < full ? pivot + back * (reach / full) : wanted);
+    transform().lookAt(pivot);
+}
+
+// Pulled in at once when something static stands between the target and the camera (the view
+// never passes through a building), eased back out once the way is clear again.
+float ChaseCamera::clearReach(Vec3 pivot, Vec3 wanted, float dt) {
+    const Vec3 back = wanted - pivot;
+    const float full = back.length();
+    if (collisionRadius <= 0.0f || full < 1e-3f) {
+        reach_ = -1.0f;
+        return full;
+    }
+    float clear = full;
+    if (const auto hit = Physics::sphereCastStatic(pivot, collisionRadius, back, full))
+        clear = std::max(std::min(hit->distance, full), std::min(minDistance, full));
+    if (snap_ || reach_ < 0.0f || clear <= reach_)
+        reach_ = clear;
+    else
+        reach_ = std::min(clear, reach_ + pullOutSpeed * dt);
+    return reach_;
 }
 
 ENGINE_REGISTER_COMPONENT(ChaseCamera);

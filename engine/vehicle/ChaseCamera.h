@@ -32,15 +32,20 @@ public:
     /// Switches the view now without touching lastCameraMode.
     void setCameraMode(ChaseCameraMode m);
 
-    GameObject* target = nullptr;        ///< the vehicle followed
-    float distance = 11.0f;              ///< m behind the target (third-person)
-    float height = 4.5f;                 ///< m above the target (third-person)
-    float lookHeight = 1.6f;             ///< m above the target's origin the camera looks at
-    float rotationDamping = 3.5f;        ///< per second, heading smoothing
-    float heightDamping = 4.0f;          ///< per second
+    GameObject* target = nullptr;           ///< the vehicle followed
+    float distance = 11.0f;                 ///< m behind the target (third-person)
+    float height = 4.5f;                    ///< m above the target (third-person)
+    float lookHeight = 1.6f;                ///< m above the target's origin the camera looks at
+    float rotationDamping = 3.5f;           ///< per second, heading smoothing
+    float heightDamping = 4.0f;             ///< per second
     Vec3 cockpitOffset{-0.7f, 2.4f, 5.0f};  ///< the driver's eye in the target's local metres
-    float topHeight = 30.0f;             ///< m above the target (top view)
+    float topHeight = 30.0f;                ///< m above the target (top view)
     bool useTopMode = true;
+    /// m, radius of the sphere swept from the look point back to the third-person camera: static
+    /// geometry (buildings, walls) it meets pulls the camera in front of it. 0 turns it off.
+    float collisionRadius = 0.4f;
+    float minDistance = 2.0f;   ///< m from the look point: the camera is pulled in no closer
+    float pullOutSpeed = 6.0f;  ///< m/s at which a pulled-in camera goes back out
 
 protected:
     void onEnable() override;
@@ -48,11 +53,14 @@ protected:
 
 private:
     void placeChase(float dt);
+    /// How far back from `pivot` towards `wanted` the camera may sit this frame, metres.
+    [[nodiscard]] float clearReach(Vec3 pivot, Vec3 wanted, float dt);
     ChaseCameraMode cameraMode_ = ChaseCameraMode::ThirdPerson;
     ChaseCameraMode lastCameraMode_ = ChaseCameraMode::ThirdPerson;
-    float yaw_ = 0.0f;       // degrees, smoothed heading
-    float y_ = 0.0f;         // smoothed height
-    bool snap_ = true;       // no smoothing on the next placement
+    float yaw_ = 0.0f;     // degrees, smoothed heading
+    float y_ = 0.0f;       // smoothed height
+    bool snap_ = true;     // no smoothing on the next placement
+    float reach_ = -1.0f;  // m from the look point the camera was allowed last frame; < 0 none yet
 };
 
 }  // namespace engine

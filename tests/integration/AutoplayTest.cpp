@@ -107,6 +107,16 @@ TEST(Autoplay, FreeRideTourRunsItsTime) {
     EXPECT_EQ(storedInt(scratch, "unlocklevelno2"), -1);   // no career level was played
 }
 
+// A tour runs out after a few kilometres; the next is planned on from where the bus is, for as
+// long as asked. The autopilot gives up on a bus more than a lane's width off its line, so a
+// bus that leaves the roads (into the river, against the city's wall) fails this run.
+TEST(Autoplay, FreeRideToursTheRoadsForAsLongAsAsked) {
+    test::TempFolder scratch;
+    Played p = autoplay("--autoplay free-ride --seconds 1500", scratch);
+    ASSERT_EQ(p.run.status, 0) << p.run.out.substr(p.run.out.size() > 3000 ? p.run.out.size() - 3000 : 0);
+    EXPECT_NE(p.run.out.find("free ride: 1500 s driven"), std::string::npos);
+}
+
 TEST(Autoplay, BadModeIsRefusedWithOneLine) {
     test::TempFolder scratch;
     Outcome run = test::runGame("--headless --autoplay sideways", scratch);

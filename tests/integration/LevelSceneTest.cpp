@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <ostream>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -11,9 +14,12 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene_io/SceneLoader.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/driving/VehicleStandardInput.h"
 #include "game/menus/ModeSelection.h"
 #include "game/mission/GameCompleteScript.h"
+#include "game/mission/WorldEdgeGuard.h"
 #include "game/saved/PrefKeys.h"
 #include "tests/support/CareerStart.h"
 
@@ -33,8 +39,9 @@ struct ShippedLevel : ::testing::Test {
     GameObject* bus = nullptr;
     GameCompleteScript* game = nullptr;
 
-    void open(int level) {
+    void open(int level, bool freeRide = false) {
         test::startCareer(level, 5);
+        ModeSelection::FreeMoode = freeRide;
         ASSERT_TRUE(engine::SceneLoader::install(engine, engine::SceneLoader::defaultContentDir()));
         ASSERT_TRUE(engine.loadSceneNow(kLevelScene));
         engine.runFrames(2);
@@ -48,7 +55,11 @@ struct ShippedLevel : ::testing::Test {
         auto* body = bus->getComponent<engine::Rigidbody>();
         body->setVelocity(bus->transform().forward() * speed);
     }
-    ~ShippedLevel() override { engine::Time::setTimeScale(1.0f); }
+    [[nodiscard]] Vec3 busAt() const { return bus->transform().position(); }
+    ~ShippedLevel() override {
+        engine::Time::setTimeScale(1.0f);
+        ModeSelection::FreeMoode = false;
+    }
 };
 
 }  // namespace
@@ -76,4 +87,106 @@ TEST_F(ShippedLevel, StrikingTheRoadworksBarrierFailsTheLevel) {
     for (int i = 0; i < 200 && !game->done; ++i) engine.runFrames(1);
     EXPECT_TRUE(game->done);
     EXPECT_TRUE(GameObject::find("Hud")->findChild("Canvas/Dialogs/FailDialog")->activeSelf());
+}
+
+// Level 6 ends in a bay. Once the bus has stood in it until the bar is full, the drive is over:
+// the bus stands with its handbrake pulled and its brake lights on until the level completes.
+TEST_F(ShippedLevel, AFinishedBayPullsTheHandbrakeAndLightsTheBrakeLights) {
+    open(6);
+    GameObject* done = GameObject::find("Levels")->findChild("Level6/Stop1/Done");
+    ASSERT_NE(done, nullptr);
+    ASSERT_NE(done->findChild("Bay"), nullptr);
+    done->setActive(true);  // as the pick-up stop does once it is made
+    const GameObject* controls = GameObject::find("Hud")->findChild("Canvas/Main/VehicleControls");
+    const GameObject* brakeLights = bus->findChild("backlights");
+    auto* input = bus->getComponent<VehicleStandardInput>();
+    EXPECT_FALSE(brakeLights->activeSelf());
+    place(180.0f, -236.5f, -90.0f, 0.0f);  // in the bay, facing along it
+    for (int f = 0; f < 100 && controls->activeSelf(); ++f) engine.runFrames(1);
+    ASSERT_FALSE(controls->activeSelf()) << "the bay was never done";
+    EXPECT_TRUE(brakeLights->activeSelf());
+    EXPECT_EQ(input->handbrakeInput, 1.0f);
+    const Vec3 parked = busAt();
+    engine.runSeconds(1.6f);
+    EXPECT_TRUE(game->done);
+    EXPECT_TRUE(GameObject::find("Hud")->findChild("Canvas/Dialogs/CompleteDialog")->activeSelf());
+    EXPECT_LT(distance(busAt(), parked), 0.05f);
+    EXPECT_TRUE(brakeLights->activeSelf());
+}
+
+namespace {
+
+// A bus on the grass near each edge of the world, heading straight out of it at 72 km/h.
+struct Edge {
+    const char* name;
+    float x, z, yaw;
+};
+constexpr Edge kEdges[] = {
+    {"west", -300.0f, -60.0f, -90.0f},
+    {"east", 300.0f, -60.0f, 90.0f},
+    {"south", 0.0f, -280.0f, 180.0f},
+    {"north", 0.0f, 400.0f, 0.0f},
+};
+constexpr float kOutward = 20.0f;  // m/s
+void PrintTo(const Edge& e, std::ostream* os) { *os << e.name; }
+
+[[nodiscard]] bool withinCity(Vec3 p) { return std::fabs(p.x) < 320.0f && p.z > -300.0f && p.z < 420.0f; }
+
+}  // namespace
+
+TEST_F(ShippedLevel, TheWallRoundTheWorldHoldsABusDrivenAtItInEveryDirection) {
+    open(1);
+    for (const Edge& e : kEdges) {
+        place(e.x, e.z, e.yaw, kOutward);
+        engine.runSeconds(6.0f);
+        EXPECT_TRUE(withinCity(busAt())) << e.name << " " << busAt().x << " " << busAt().z;
+        EXPECT_GT(busAt().y, 0.0f) << e.name;
+        EXPECT_LT(bus->getComponent<engine::Rigidbody>()->velocity().length(), 3.0f) << e.name << ": at rest";
+    }
+    EXPECT_FALSE(game->done);
+}
+
+// The last net, with the walls and the ground beyond them taken away: a bus that drives off the
+// world ends the career level with a reason and is held there, not falling.
+struct OffTheWorld : ShippedLevel, ::testing::WithParamInterface<Edge> {
+    void removeTheEdge() const {
+        for (const auto& part : GameObject::find("WorldEdges")->children()) part->setActive(false);
+    }
+};
+
+TEST_P(OffTheWorld, FailsTheCareerLevelWithAReason) {
+    const Edge& e = GetParam();
+    open(2);
+    removeTheEdge();
+    place(e.x, e.z, e.yaw, kOutward);
+    for (int f = 0; f < 1000 && !game->done; ++f) engine.runFrames(1);
+    ASSERT_TRUE(game->done);
+    EXPECT_TRUE(GameObject::find("Hud")->findChild("Canvas/Dialogs/FailDialog")->activeSelf());
+    const auto* reason = GameObject::find("Hud")->findChild("Canvas/Dialogs/FailDialog/Box/Reason");
+    EXPECT_EQ(reason->getComponent<engine::ui::Text>()->text(), WorldEdgeGuard::kReason);
+    const float y = busAt().y;
+    engine.runSeconds(3.0f);
+    EXPECT_GT(y, -20.0f) << "caught as it left";
+    EXPECT_EQ(busAt().y, y) << "held there";
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, OffTheWorld, ::testing::ValuesIn(kEdges),
+                         [](const auto& edge) { return std::string(edge.param.name); });
+
+// The free ride has nothing to fail: the bus comes back to rest on the nearest lane, facing along
+// it, and can drive on.
+TEST_F(ShippedLevel, DrivingOffTheWorldInTheFreeRidePutsTheBusBackOnTheNearestLane) {
+    open(1, true);
+    for (const auto& part : GameObject::find("WorldEdges")->children()) part->setActive(false);
+    const Edge& west = kEdges[0];
+    place(west.x, west.z, west.yaw, kOutward);
+    for (int f = 0; f < 1000 && withinCity(busAt()); ++f) engine.runFrames(1);
+    engine.runSeconds(4.0f);
+    EXPECT_FALSE(game->done);
+    // The ring road's southbound lane, 3.5 m west of its centre line at x = -240, facing south.
+    EXPECT_NEAR(busAt().x, -243.5f, 0.5f);
+    EXPECT_NEAR(busAt().z, -60.0f, 8.0f);
+    EXPECT_NEAR(busAt().y, 0.42f, 0.2f) << "on its wheels on the road";
+    EXPECT_LT(bus->transform().forward().z, -0.99f);
+    EXPECT_LT(bus->getComponent<engine::Rigidbody>()->velocity().length(), 0.5f);
 }

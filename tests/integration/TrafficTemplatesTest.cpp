@@ -16,6 +16,7 @@
 #include "engine/vehicle/ChaseCamera.h"
 #include "game/mission/HR_ExtraComponentHandling.h"
 #include "game/traffic/ChowkSignalManager.h"
+#include "game/traffic/EnemyCars.h"
 #include "game/traffic/checkSignalForPlayer.h"
 #include "tests/support/BusRig.h"
 
@@ -109,6 +110,31 @@ TEST_F(Templates, ParkedCarSleepsAndTheDamagedCarBurns) {
     rig.engine.runSeconds(2.2f);
     EXPECT_TRUE(parked->getComponent<engine::Rigidbody>()->isKinematic());
     EXPECT_FALSE(wreck->findChild("Fire")->activeSelf());
+}
+
+// The shipped wreck at the kerb, run into head-on by the real bus, backed off and run into again:
+// the fire shows on the fifth run, not before.
+TEST_F(Templates, DamagedCarBurnsOnTheFifthTimeTheBusRunsIntoIt) {
+    ASSERT_TRUE(loaded);
+    GameObject* wreck = place("DamageableCar", {2, 0, -184});
+    auto* enemy = wreck->getComponent<EnemyCars>();
+    ASSERT_NE(enemy, nullptr);
+    const GameObject* fire = wreck->findChild("Fire");
+    for (int run = 1; run <= 5; ++run) {
+        rig.controller->setThrottle(0.6f);
+        const float t = rig.runUntil([&] { return enemy->EnemyHealth == 5 - run; }, 12.0f);
+        ASSERT_LT(t, 12.0f) << "run " << run << ": the bus never reached the car";
+        rig.runUntil([&] { return rig.controller->forwardSpeed() < 0.1f; }, 5.0f);  // against its body
+        EXPECT_EQ(fire->activeSelf(), run == 5) << "run " << run;
+        rig.controller->setThrottle(-0.6f);
+        rig.engine.runSeconds(4.0f);
+        rig.controller->setThrottle(0.0f);
+        rig.controller->setBrake(1.0f);
+        rig.runUntil([&] { return std::fabs(rig.controller->forwardSpeed()) < 0.1f; }, 5.0f);
+        rig.controller->setBrake(0.0f);
+        EXPECT_LT(rig.bus->transform().position().z, -190.0f) << "backed off after run " << run;
+    }
+    EXPECT_TRUE(fire->activeSelf());
 }
 
 TEST_F(Templates, BayHasFourCornerSensorsAndABlinkingMarker) {

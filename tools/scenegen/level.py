@@ -695,6 +695,58 @@ def edge_hints():
     return obj("WrongWay", children=kids)
 
 
+# ---------------------------------------------------------------- the world's edges
+
+WORLD_X = 320.0                     # the ground's half width east and west
+WORLD_Z = (-300.0, 420.0)           # the ground's south and north ends
+EDGE_WALL = (2.0, 3.5)              # thickness and height of the wall round the world, m
+APRON = 80.0                        # ground beyond the wall, m: nothing ever drops off the world
+
+
+def world_edges():
+    """A wall round the whole world, just inside the ground's edge, with ground beyond it, so the
+    bus is held in every direction; the wall reaches down into the river bed where the river
+    meets it. The guard beside them is the last net: a bus that ever ends outside the wall or
+    under the ground fails the career level, or in the free ride is put back on the nearest lane."""
+    t, h = EDGE_WALL
+    bed = -7.0
+    south, north = WORLD_Z
+    walls = {
+        "West": ((-WORLD_X + t / 2, south + (north - south) / 2), (t, north - south)),
+        "East": ((WORLD_X - t / 2, south + (north - south) / 2), (t, north - south)),
+        "South": ((0, south + t / 2), (2 * WORLD_X, t)),
+        "North": ((0, north - t / 2), (2 * WORLD_X, t)),
+    }
+    kids = []
+    for name, ((cx, cz), (sx, sz)) in walls.items():
+        size = r2((sx, h - bed, sz))
+        kids.append(obj(f"Wall{name}", [comp("MeshRenderer", mesh="box", size=size, color="#8f8b82ff"),
+                                        comp("BoxCollider", size=size)],
+                        position=r2((cx, (h + bed) / 2, cz))))
+    outer_x, outer_s, outer_n = WORLD_X + APRON, south - APRON, north + APRON
+    aprons = {
+        "West": ((-(WORLD_X + outer_x) / 2, (outer_s + outer_n) / 2), (APRON, outer_n - outer_s)),
+        "East": (((WORLD_X + outer_x) / 2, (outer_s + outer_n) / 2), (APRON, outer_n - outer_s)),
+        "South": ((0, (south + outer_s) / 2), (2 * WORLD_X, APRON)),
+        "North": ((0, (north + outer_n) / 2), (2 * WORLD_X, APRON)),
+    }
+    for name, ((cx, cz), (sx, sz)) in aprons.items():
+        kids.append(obj(f"Apron{name}", [comp("MeshRenderer", mesh="box", size=r2((sx, 1, sz)), color=GRASS,
+                                              castShadows=False), comp("BoxCollider", size=r2((sx, 1, sz)))],
+                        position=r2((cx, -0.5, cz))))
+    lanes = []
+    for a, b in EDGES:
+        for u, v in ((a, b), (b, a)):
+            margin = ROAD_W / length(u, v)   # clear of the junctions at both ends
+            for t in (margin, 1 - margin):
+                x, z = lane_point(u, v, t)
+                lanes.append(r2((x, 0, z)))
+    guard = comp("WorldEdgeGuard", worldMin=[-WORLD_X, bed - 8.0, south], worldMax=[WORLD_X, 200.0, north],
+                 lanes=lanes, gamecond=ref("LevelEnd", "GameCompleteScript"),
+                 levelFailReason=ref(f"{HUD}/Dialogs/FailDialog/Box/Reason", "Text"))
+    return obj("WorldEdges", [guard], kids)
+
+
 # ---------------------------------------------------------------- buses
 
 
@@ -858,6 +910,7 @@ def level_scene():
         parked_cars(),
         obj("FuelStations", children=fuels),
         edge_hints(),
+        world_edges(),
         obj("MainCamera", [comp("Camera", fieldOfView=60, farClipPlane=700, depth=0, clearFlags="sky", backgroundColor="#8fc3e8ff"),
                            comp("ChaseCamera", distance=16, height=6, lookHeight=2.0)], position=(0, 8, -20)),
         obj("FollowCamera", [comp("Camera", fieldOfView=60, farClipPlane=700, depth=1),

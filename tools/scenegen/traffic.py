@@ -132,9 +132,12 @@ def fire():
 
 
 def damageable_car():
-    """Catches fire after the bus has run into it five times."""
-    zone = obj("Zone", [comp("BoxCollider", size=[2.4, 2.0, 5.0], center=[0, 1.0, 0], isTrigger=True)])
-    return obj("DamageableCar", car_body("#7a7f86ff") + [comp("EnemyCars")], [zone, fire()])
+    """Catches fire after the bus has run into it five times. The zone that counts the bus's
+    entries sits on the car's own object, beside the component that counts them: a car without
+    a body hears only its own colliders. The solid body is a child."""
+    model, solid = car_body("#7a7f86ff")
+    zone = comp("BoxCollider", size=[2.4, 2.0, 5.0], center=[0, 1.0, 0], isTrigger=True)
+    return obj("DamageableCar", [model, zone, comp("EnemyCars")], [obj("Body", [solid]), fire()])
 
 
 # ---- parking bay --------------------------------------------------------------------------

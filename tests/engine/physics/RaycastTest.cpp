@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
-#include "engine/core/Log.h"
 #include "tests/support/PhysicsFixture.h"
 
 using engine::GameObject;
@@ -54,7 +54,8 @@ TEST(Raycast, ReportsTheChildColliderAndTheObjectCarryingTheBody) {
 TEST(Raycast, MeshGroundAndBadMeshes) {
     PhysicsScene s;
     GameObject* road = GameObject::create("road");
-    road->addComponent<engine::MeshCollider>().setMesh({{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}}, {0, 2, 1, 0, 3, 2});
+    road->addComponent<engine::MeshCollider>().setMesh(
+        {{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}}, {0, 2, 1, 0, 3, 2});
     auto down = Physics::raycast({1, 5, 1}, {0, -1, 0}, 10.0f);
     ASSERT_TRUE(down);
     EXPECT_EQ(down->gameObject(), road);
@@ -66,7 +67,8 @@ TEST(Raycast, MeshGroundAndBadMeshes) {
     bad->addComponent<engine::MeshCollider>().setMesh({{0, 0, 0}, {1, 0, 0}}, {0, 1, 7});
     s.engine.runFrames(1);
     engine::Log::endCapture();
-    EXPECT_TRUE(engine::Log::hasLine("MeshCollider on bad: index 7 is outside its 2 vertices; it collides with nothing"));
+    EXPECT_TRUE(engine::Log::hasLine(
+        "MeshCollider on bad: index 7 is outside its 2 vertices; it collides with nothing"));
 }
 
 TEST(Raycast, LargeMeshTrianglesAreSplitWithoutChangingTheSurface) {
@@ -80,4 +82,25 @@ TEST(Raycast, LargeMeshTrianglesAreSplitWithoutChangingTheSurface) {
         EXPECT_NEAR(hit->point.y, z * 0.1f, 1e-3f) << z;
     }
     EXPECT_FALSE(Physics::raycast({90, 50, 150}, {0, -1, 0}, 100.0f));  // outside the triangle
+}
+
+// What a camera sweeps for: only static solids stop the sphere, bodies and triggers in the way
+// do not, and the distance is how far the sphere's centre got.
+TEST(SphereCast, MeetsOnlyStaticSolidsAtTheDistanceItsCentreTravelled) {
+    PhysicsScene s;
+    s.box("wall", {0, 1, 5.5f}, {4, 2, 1});  // near face at z = 5
+    s.box("zone", {0, 1, 2}, {4, 2, 1}, true);
+    s.body("car", {0, 1, 3.5f}, {1, 1, 1}, true);
+    const Vec3 origin{0, 1, 0};
+    auto hit = Physics::sphereCastStatic(origin, 0.5f, {0, 0, 2}, 10.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject()->name(), "wall");
+    EXPECT_NEAR(hit->distance, 4.5f, 0.02f);
+    EXPECT_NEAR(hit->point.z, 5.0f, 0.02f);
+    EXPECT_EQ(hit->rigidbody, nullptr);
+    // A sphere passing beside the wall's edge, one short of it, and calls that ask for nothing.
+    EXPECT_FALSE(Physics::sphereCastStatic({2.6f, 1, 0}, 0.5f, {0, 0, 1}, 10.0f));
+    EXPECT_FALSE(Physics::sphereCastStatic(origin, 0.5f, {0, 0, 1}, 4.4f));
+    EXPECT_FALSE(Physics::sphereCastStatic(origin, 0.5f, {0, 0, 0}, 10.0f));
+    EXPECT_FALSE(Physics::sphereCastStatic(origin, 0.0f, {0, 0, 1}, 10.0f));
 }

@@ -25,8 +25,9 @@ namespace {
 
 struct Prefs {
     Prefs(int sounds, float tiltsens) {
-        VehiclePreferences::setReaders([sounds](const std::string& k) { return k == "sounds" ? sounds : (k == "transmission" ? 1 : 0); },
-                                       [tiltsens](const std::string& k) { return k == "tiltsens" ? tiltsens : 0.0f; });
+        VehiclePreferences::setReaders(
+            [sounds](const std::string& k) { return k == "sounds" ? sounds : (k == "transmission" ? 1 : 0); },
+            [tiltsens](const std::string& k) { return k == "tiltsens" ? tiltsens : 0.0f; });
     }
     ~Prefs() { VehiclePreferences::setReaders({}, {}); }
 };
@@ -55,7 +56,8 @@ private:
 };
 struct AudioFactory {
     explicit AudioFactory(AudioLog& log) {
-        engine::VehicleAudio::setFactory([&log](engine::VehicleController&) { return std::make_unique<RecordingAudio>(log); });
+        engine::VehicleAudio::setFactory(
+            [&log](engine::VehicleController&) { return std::make_unique<RecordingAudio>(log); });
     }
     ~AudioFactory() { engine::VehicleAudio::setFactory({}); }
 };
@@ -180,7 +182,35 @@ TEST(ChaseCamera, ChaseSitsBehindAndAboveLookingAtTheBus) {
     EXPECT_GT(cam->transform().forward().x, 0.8f);
     cc.changeCamera();
     r.engine.runFrames(1);
-    EXPECT_NEAR(distance(cam->transform().position(), r.bus->transform().transformPoint(cc.cockpitOffset)), 0.0f, 1e-3f);
+    EXPECT_NEAR(distance(cam->transform().position(), r.bus->transform().transformPoint(cc.cockpitOffset)),
+                0.0f, 1e-3f);
+}
+
+// A building right behind the bus: the chase view stays on the bus's side of its wall, and goes
+// back out to its full distance, not at once, once the building is gone.
+TEST(ChaseCamera, PullsInFrontOfABuildingBehindTheBusAndEasesBackOut) {
+    BusRig r;
+    GameObject* building = r.box("building", {0, 5, -11}, {30, 10, 4});  // its face at z = -9
+    GameObject* cam = GameObject::create("cam");
+    auto& cc = cam->addComponent<ChaseCamera>();
+    cc.target = r.bus;
+    const Vec3 bus = r.bus->transform().position();
+    const Vec3 look = bus + Vec3::up() * cc.lookHeight;
+    for (int f = 0; f < 30; ++f) {
+        r.engine.runFrames(1);
+        const Vec3 p = cam->transform().position();
+        ASSERT_GT(p.z, -9.0f + cc.collisionRadius - 0.05f) << "frame " << f << ": inside the building";
+        EXPECT_GT(distance(p, look), 6.0f) << "pulled in only as far as the wall";
+    }
+    EXPECT_GT(dot(cam->transform().forward(), (look - cam->transform().position()).normalized()), 0.999f);
+
+    building->setActive(false);
+    r.engine.runFrames(1);
+    EXPECT_LT(distance(cam->transform().position(), look),
+              distance({0, bus.y + cc.height, bus.z - cc.distance}, look) - 1.0f)
+        << "eases out";
+    r.engine.runSeconds(2.0f);
+    EXPECT_NEAR(cam->transform().position().z, bus.z - cc.distance, 0.05f);
 }
 
 TEST(RigidbodyPause, HoldsTheBusAndGivesBackItsConstraints) {

@@ -98,6 +98,19 @@ TEST_F(RedLight, SecondLineRightBehindTheFirstIsNotReported) {
     EXPECT_EQ(findings(), (std::vector<std::string>{"stop now", "ruk jao", "gameover"}));
 }
 
+// Crossing a junction, the rays sweep over the stop line of another arm (a turn, the next line
+// close ahead) while the approach ray has not yet seen the road clear: that is still the same
+// approach, so the red just run is judged once, not a second time on the other arm's line.
+TEST_F(RedLight, AnotherLineBeforeTheRoadIsClearIsNoSecondCrossing) {
+    engine.runFrames(1);
+    setLamp(0);
+    chowk.stopLine(1, {0, 1, 62});  // arm 1 is red in phase 1
+    engine::Log::beginCapture();
+    driveTo(90.0f);
+    EXPECT_EQ(findings(), (std::vector<std::string>{"stop now", "ruk jao", "gameover"}));
+    EXPECT_FALSE(signal->detctSignal1);
+}
+
 TEST_F(RedLight, TheLevelGoesOnAfterRunningARed) {
     engine.runFrames(1);
     setLamp(0);
