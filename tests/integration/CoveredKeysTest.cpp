@@ -95,6 +95,21 @@ protected:
         }
         eng.runFrames(1);
     }
+    // A finger's tap at the centre of `path` (SDL's touch positions run 0..1 from the top-left).
+    void touch(const std::string& path) {
+        const engine::Vec2 c = centre(path);
+        const engine::Vec2 screen = engine::Input::screenSize();
+        for (Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.tfinger.fingerId = 7;
+            e.tfinger.x = c.x / screen.x;
+            e.tfinger.y = 1.0f - c.y / screen.y;
+            push(e);
+            eng.runFrames(1);
+        }
+        eng.runFrames(1);
+    }
     static engine::Vec2 centre(const std::string& path) {
         GameObject* o = GameObject::find(path);
         const auto l = o ? engine::ui::RectLayout::of(*o) : std::nullopt;
@@ -152,6 +167,9 @@ TEST_F(CoveredKeys, ALockedLevelsKeyShowsTheLockAsAClickDoesAndEnterStartsNothin
     tap(SDLK_ESCAPE);
     EXPECT_FALSE(shown("Canvas/LockDialog"));
     EXPECT_EQ(eng.currentSceneIndex(), kLevelMap) << "one Esc: the dialog, not BACK as well";
+    touch("Canvas/Levels/Level7");  // and a finger
+    EXPECT_TRUE(shown("Canvas/LockDialog"));
+    tap(SDLK_RETURN);
 
     tap(SDLK_1);  // an open level's key, then START: the way still works
     tap(SDLK_RETURN);
