@@ -41,7 +41,10 @@ struct Hud {
         GameObject* canvas = GameObject::create("Canvas");
         canvas->addComponent<Canvas>();
         for (int i = 0; i < buttons; ++i) {
-            GameObject* b = widget(canvas, {60.0f + static_cast<float>(i % 10) * 120.0f, 80.0f + static_cast<float>(i / 10) * 90.0f}, {100, 60});
+            GameObject* b = widget(
+                canvas,
+                {60.0f + static_cast<float>(i % 10) * 120.0f, 80.0f + static_cast<float>(i / 10) * 90.0f},
+                {100, 60});
             auto& img = b->addComponent<Image>();
             img.setShape(Image::Shape::Rounded);
             b->addComponent<Button>().setKeys({"Space"});
@@ -82,6 +85,28 @@ void BM_UiDispatchPointer(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_UiDispatchPointer)->Arg(10)->Arg(40)->Unit(benchmark::kMicrosecond);
+
+// A whole frame in which the shortcut key goes down (every button carries it): the widgets are
+// walked, the topmost button is tapped through the hit test and the press is spent; the next
+// frame lets it go. Against a frame with no input, which walks no widget at all.
+void BM_UiShortcutFrames(benchmark::State& state) {
+    Hud hud(static_cast<int>(state.range(0)));
+    hud.ui->setDrawing(false);  // input only: the draw list has its own benchmark
+    bool down = false;
+    for (auto _ : state) {
+        down = !down;
+        Input::setKey(Key::Space, down);
+        hud.e.runFrames(1);
+    }
+}
+BENCHMARK(BM_UiShortcutFrames)->Arg(10)->Arg(40)->Unit(benchmark::kMicrosecond);
+
+void BM_UiIdleFrame(benchmark::State& state) {
+    Hud hud(static_cast<int>(state.range(0)));
+    hud.ui->setDrawing(false);
+    for (auto _ : state) hud.e.runFrames(1);
+}
+BENCHMARK(BM_UiIdleFrame)->Arg(40)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -70,6 +70,9 @@ void Input::setPadButton(PadButton b, bool down) {
     s.padHeld[idx(b)] = down;
 }
 
+void Input::consumeKeyPress(Key key) { st().pressed[idx(key)] = false; }
+void Input::consumePadPress(PadButton b) { st().padPressed[idx(b)] = false; }
+
 void Input::setPadAxis(PadAxis a, float value) { st().axes[static_cast<size_t>(a)] = value; }
 void Input::setPadConnected(bool connected) { st().padConnected = connected; }
 void Input::setAccelerometer(Vec3 g) { st().accel = g; }

@@ -44,8 +44,10 @@ public:
     /// The device's acceleration in g: x is the tilt to the right (-1..1 for a phone on its
     /// side), from a gamepad's sensor, or from the tilt keys, or from setAccelerometer.
     [[nodiscard]] static Vec3 accelerometer();
-    /// The back key (Escape) went down this frame.
-    [[nodiscard]] static bool backPressed() { return keyPressed(Key::Escape); }
+    /// The platform's back key (Escape; a phone's back button arrives as it).
+    static constexpr Key kBackKey = Key::Escape;
+    /// The back key went down this frame (and its press was not spent).
+    [[nodiscard]] static bool backPressed() { return keyPressed(kBackKey); }
     /// This frame's pointer events, in order.
     [[nodiscard]] static const std::vector<PointerEvent>& pointerEvents();
     /// Whether a pointer is down and where it is now.
@@ -64,6 +66,12 @@ public:
     static void setPadConnected(bool connected);
     static void setAccelerometer(Vec3 g);
     static void addPointerEvent(PointerEvent e);
+    /// Spends this frame's press of a key or pad button: one press does one thing, so once the
+    /// UI has acted on it, keyPressed / padPressed (and backPressed) report false to every later
+    /// reader until the next press. What is held and released is unchanged (a held pedal stays
+    /// held). No effect on a key that did not go down this frame.
+    static void consumeKeyPress(Key key);
+    static void consumePadPress(PadButton b);
     static void setScreen(Vec2 sizePixels, float dpi);
     /// Everything released, screen 1280×720 at 96 dpi, accelerometer (0, -1, 0).
     static void reset();

@@ -72,12 +72,12 @@ bool Button::shortcutPressed() const {
     return false;
 }
 
-std::vector<std::string> Button::pressedShortcutNames() const {
-    std::vector<std::string> out;
+KeySet Button::pressedShortcuts() const {
+    KeySet out;
     for (const std::string& k : keys_)
-        if (auto key = keyFromName(k); key && Input::keyPressed(*key)) out.push_back("key:" + std::to_string(static_cast<int>(*key)));
+        if (auto key = keyFromName(k); key && Input::keyPressed(*key)) out.add(*key);
     for (const std::string& p : padButtons_)
-        if (auto b = padButtonFromName(p); b && Input::padPressed(*b)) out.push_back("pad:" + std::to_string(static_cast<int>(*b)));
+        if (auto b = padButtonFromName(p); b && Input::padPressed(*b)) out.add(*b);
     return out;
 }
 

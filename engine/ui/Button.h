@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/Signal.h"
+#include "engine/ui/KeyNames.h"
 #include "engine/ui/OperationBinding.h"
 #include "engine/ui/PointerTarget.h"
 
@@ -16,9 +17,12 @@ namespace engine::ui {
 /// A press calls `onPress`, the release calls `onRelease`, and a release over the button (or a
 /// shortcut's release) then calls `onClick`: each an OperationBinding on `target` (null: this
 /// object) with its argument. Keys and gamepad buttons listed in `keys` and `padButtons` press
-/// it while held, so every screen can be driven without a pointer; when several active buttons
-/// share a shortcut, the one drawn on top takes it. A non-interactable button swallows presses
-/// and does nothing. The graphic on the button's object is tinted while pressed or disabled.
+/// it while held, so every screen can be driven without a pointer. A shortcut does what a tap
+/// at the button's centre would: when something covers the button there (a dialog, an advert,
+/// a lock over a level), the shortcut presses that instead, or nothing. When several active
+/// buttons share a shortcut, the one drawn on top takes it, and the press is spent. A
+/// non-interactable button swallows presses and does nothing. The graphic on the button's object is tinted
+/// while pressed or disabled.
 class Button final : public Component, public PointerTarget {
 public:
     static void describe(Fields<Button>& fields);
@@ -55,8 +59,8 @@ public:
     /// Shortcuts: whether any listed key or pad button went down this frame / is held now.
     [[nodiscard]] bool shortcutPressed() const;
     [[nodiscard]] bool shortcutHeld() const;
-    /// The shortcuts that went down this frame, as "key:N" / "pad:N" (UiSystem shares them out).
-    [[nodiscard]] std::vector<std::string> pressedShortcutNames() const;
+    /// This button's shortcuts that went down this frame and are not spent yet.
+    [[nodiscard]] KeySet pressedShortcuts() const;
     [[nodiscard]] bool hasShortcut() const { return !keys_.empty() || !padButtons_.empty(); }
 
     Component& targetComponent() override { return *this; }

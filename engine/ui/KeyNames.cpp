@@ -55,4 +55,19 @@ std::optional<PadButton> padButtonFromName(std::string_view name) {
     return std::nullopt;
 }
 
+bool KeySet::anyHeld() const {
+    for (size_t k = 0; k < keys.size(); ++k)
+        if (keys.test(k) && Input::keyHeld(static_cast<Key>(k))) return true;
+    for (size_t b = 0; b < pads.size(); ++b)
+        if (pads.test(b) && Input::padHeld(static_cast<PadButton>(b))) return true;
+    return false;
+}
+
+void KeySet::consumePresses() const {
+    for (size_t k = 0; k < keys.size(); ++k)
+        if (keys.test(k)) Input::consumeKeyPress(static_cast<Key>(k));
+    for (size_t b = 0; b < pads.size(); ++b)
+        if (pads.test(b)) Input::consumePadPress(static_cast<PadButton>(b));
+}
+
 }  // namespace engine::ui

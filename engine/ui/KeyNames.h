@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <optional>
 #include <string_view>
 
@@ -14,5 +15,20 @@ namespace engine::ui {
 /// The gamepad button of a name: "A", "B", "X", "Y", "Back", "Start", "LeftShoulder",
 /// "RightShoulder", "DpadUp", "DpadDown", "DpadLeft", "DpadRight" (case-insensitive).
 [[nodiscard]] std::optional<PadButton> padButtonFromName(std::string_view name);
+
+/// A set of keys and gamepad buttons (the shortcuts that went down together, or that hold a
+/// widget pressed). Plain bits: copying and testing it allocates nothing.
+struct KeySet {
+    std::bitset<static_cast<size_t>(Key::Count)> keys;
+    std::bitset<static_cast<size_t>(PadButton::Count)> pads;
+
+    void add(Key k) { keys.set(static_cast<size_t>(k)); }
+    void add(PadButton b) { pads.set(static_cast<size_t>(b)); }
+    [[nodiscard]] bool empty() const { return keys.none() && pads.none(); }
+    /// Whether any member is held down now.
+    [[nodiscard]] bool anyHeld() const;
+    /// Spends this frame's press of every member (Input::consumeKeyPress / consumePadPress).
+    void consumePresses() const;
+};
 
 }  // namespace engine::ui

@@ -1,6 +1,8 @@
 #include "engine/ui/Slider.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -78,13 +80,24 @@ void Slider::setOnValueChanged(OperationBinding b) {
     onValueChanged_ = std::move(b.operation);
 }
 
+bool Slider::keyPressed() const {
+    for (const auto* keys : {&decreaseKeys_, &increaseKeys_})
+        for (const std::string& k : *keys)
+            if (auto key = keyFromName(k); key && Input::keyPressed(*key)) return true;
+    return false;
+}
+
 void Slider::applyKeys() {
-    if (!interactable_) return;
     const float step = keyStep_ * (maxValue_ - minValue_);
-    for (const std::string& k : decreaseKeys_)
-        if (auto key = keyFromName(k); key && Input::keyPressed(*key)) setValue(value_ - (wholeNumbers_ ? std::max(1.0f, step) : step));
-    for (const std::string& k : increaseKeys_)
-        if (auto key = keyFromName(k); key && Input::keyPressed(*key)) setValue(value_ + (wholeNumbers_ ? std::max(1.0f, step) : step));
+    const float by = wholeNumbers_ ? std::max(1.0f, step) : step;
+    for (const auto& [keys, sign] : {std::pair{&decreaseKeys_, -1.0f}, std::pair{&increaseKeys_, 1.0f}}) {
+        for (const std::string& k : *keys) {
+            const auto key = keyFromName(k);
+            if (!key || !Input::keyPressed(*key)) continue;
+            Input::consumeKeyPress(*key);  // a non-interactable slider swallows it, as it does a press
+            if (interactable_) setValue(value_ + sign * by);
+        }
+    }
 }
 
 void Slider::setFromScreen(Vec2 p) {

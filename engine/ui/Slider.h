@@ -39,8 +39,11 @@ public:
 
     Signal<float> valueChanged;
 
-    /// Applies this frame's decrease and increase keys (UiSystem calls it).
+    /// Applies this frame's decrease and increase keys and spends their presses (UiSystem calls
+    /// it when the slider can be reached at its centre).
     void applyKeys();
+    /// Whether one of its keys went down this frame (and is not spent yet).
+    [[nodiscard]] bool keyPressed() const;
     [[nodiscard]] std::vector<std::string> problems() const;
     [[nodiscard]] std::vector<std::string> contentProblems() const override { return problems(); }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -11,6 +10,7 @@
 #include "engine/ui/Gui.h"
 #include "engine/ui/KeyNames.h"
 #include "engine/ui/MeshBuilder.h"
+#include "engine/ui/ModalLayer.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -83,25 +83,48 @@ void UiSystem::visit(GameObject& object, const RectLayout& layout, std::optional
     }
 }
 
-UiSystem::Scene UiSystem::collect() const {
-    Scene scene;
+namespace {
+
+// The object's modal layer when it is on: it takes input in its place in the draw order.
+const ModalLayer* activeModal(const GameObject& o) {
+    const ModalLayer* m = o.getComponent<ModalLayer>();
+    return m && m->enabled() ? m : nullptr;
+}
+
+Vec2 centreOf(const RectLayout& l) { return l.toScreen.apply(l.center()); }
+
+}  // namespace
+
+void UiSystem::collect() {
+    Scene& scene = scene_;
+    scene.hits.clear();
+    scene.shortcutButtons.clear();
+    scene.keySliders.clear();
+    scene.topModal = nullptr;
     auto add = [&](GameObject& o, const RectLayout& l, const std::optional<ScissorRect>& clip) {
         for (const auto& c : o.components()) {
             if (!c->enabled()) continue;
-            if (auto* g = componentCast<Graphic>(c.get())) scene.graphics.push_back({g, l, clip});
+            if (auto* g = componentCast<Graphic>(c.get())) scene.hits.push_back({&o, g, l, clip});
             if (auto* b = componentCast<Button>(c.get()); b && b->hasShortcut())
-                scene.shortcutButtons.push_back(b);
-            if (auto* sl = componentCast<Slider>(c.get())) scene.keySliders.push_back(sl);
+                scene.shortcutButtons.push_back({b, centreOf(l)});
+            if (auto* sl = componentCast<Slider>(c.get())) scene.keySliders.push_back({sl, centreOf(l)});
+        }
+        // Over the object's own graphics, under its children: what the dialog shows stays
+        // pressable, everything drawn before it is covered.
+        if (const ModalLayer* m = activeModal(o)) {
+            scene.hits.push_back({&o, nullptr, l, clip});
+            scene.topModal = m;
         }
     };
     for (Canvas* canvas : canvasesInOrder())
         visit(canvas->gameObject(), canvas->rootLayout(), std::nullopt, add);
-    return scene;
 }
 
 GameObject* UiSystem::raycast(const Scene& scene, Vec2 p) {
-    for (auto it = scene.graphics.rbegin(); it != scene.graphics.rend(); ++it)
-        if (it->graphic->raycastTarget() && inside(it->clip, p) && it->layout.contains(p)) return &it->graphic->gameObject();
+    for (auto it = scene.hits.rbegin(); it != scene.hits.rend(); ++it) {
+        if (!inside(it->clip, p)) continue;
+        if (!it->graphic || (it->graphic->raycastTarget() && it->layout.contains(p))) return it->object;
+    }
     return nullptr;
 }
 
@@ -135,6 +158,7 @@ GameObject* UiSystem::hitBelow(GameObject& object, const RectLayout& layout, std
         const Graphic* g = componentCast<Graphic>(it->get());
         if (g && g->raycastTarget() && inside(clip, p) && layout.contains(p)) return &object;
     }
+    if (activeModal(object) && inside(clip, p)) return &object;
     return nullptr;
 }
 
@@ -144,7 +168,8 @@ PointerTarget* UiSystem::handlerFor(GameObject* hit) {
     for (GameObject* o = hit; o; o = o->parent()) {
         for (const auto& c : o->components())
             if (auto* t = componentCast<PointerTarget>(c.get()); t && c->enabled()) return t;
-        if (o->getComponent<Canvas>()) break;
+        // Nothing a modal layer covers answers a press that landed on it.
+        if (o->getComponent<Canvas>() || activeModal(*o)) break;
     }
     return nullptr;
 }
@@ -193,7 +218,7 @@ void UiSystem::dispatch(const PointerEvent& e, const Scene* scene, bool* consume
             pressedThisFrame_.push_back(e.pointerId);
             PointerTarget* target = handlerFor(hit);
             if (!target) return;
-            captures_.push_back({e.pointerId, target, e.position});
+            captures_.push_back({e.pointerId, target, e.position, {}});
             data.pressPosition = e.position;
             data.pressed = hit;
             target->pointerDown(data);
@@ -228,10 +253,10 @@ void UiSystem::dispatch(const PointerEvent& e) {
 }
 
 void UiSystem::releaseShortcutHolds() {
-    // Holds by shortcut end when none of the button's shortcuts is held any more.
+    // A hold by shortcut ends when none of the keys that started it is held any more.
     for (size_t i = 0; i < captures_.size();) {
         const Capture& c = captures_[i];
-        if (c.pointerId == kShortcutPointer && !static_cast<Button*>(c.target)->shortcutHeld()) {
+        if (c.pointerId == kShortcutPointer && !c.keys.anyHeld()) {
             release(i, c.pressPosition, true);
             i = 0;
             continue;
@@ -248,31 +273,38 @@ bool UiSystem::anyShortcutWentDown() {
     return false;
 }
 
+void UiSystem::consumeAllPresses(bool keepBack) {
+    for (int k = 0; k < static_cast<int>(Key::Count); ++k)
+        if (!keepBack || static_cast<Key>(k) != Input::kBackKey) Input::consumeKeyPress(static_cast<Key>(k));
+    for (int b = 0; b < static_cast<int>(PadButton::Count); ++b)
+        Input::consumePadPress(static_cast<PadButton>(b));
+}
+
 void UiSystem::runShortcuts(const Scene& scene) {
-    // Topmost first; a key one button took is not given to those beneath it.
-    std::set<std::string> claimed;
+    // Topmost first. A shortcut is a tap at the button's centre: whatever a pointer there would
+    // press gets it (the button, what covers it, or nothing), and its keys are spent, so the
+    // buttons beneath and every later reader of Input see no press.
     for (auto it = scene.shortcutButtons.rbegin(); it != scene.shortcutButtons.rend(); ++it) {
-        Button* b = *it;
-        if (!b->shortcutPressed()) continue;
-        const bool held = std::any_of(captures_.begin(), captures_.end(),
-                                      [&](const Capture& c) { return c.pointerId == kShortcutPointer && c.target == b; });
-        const std::vector<std::string> names = b->pressedShortcutNames();
-        if (held || std::any_of(names.begin(), names.end(), [&](const std::string& n) { return claimed.count(n) > 0; }))
-            continue;
-        claimed.insert(names.begin(), names.end());
-        if (!b->interactable()) continue;
-        const Vec2 centre = b->gameObject().getComponent<RectTransform>()
-                                ? b->gameObject().getComponent<RectTransform>()->screenCenter()
-                                : Vec2{};
-        captures_.push_back({kShortcutPointer, b, centre});
+        Button* b = it->widget;
+        if (!b->isActiveAndEnabled()) continue;  // hidden by this frame's pointer events
+        const KeySet keys = b->pressedShortcuts();
+        if (keys.empty()) continue;
+        keys.consumePresses();
+        PointerTarget* target = handlerFor(raycast(scene, it->centre));
+        if (!target) continue;
+        captures_.push_back({kShortcutPointer, target, it->centre, keys});
         PointerEventData data;
         data.pointerId = kShortcutPointer;
-        data.position = data.pressPosition = centre;
-        data.pressed = &b->gameObject();
-        b->pointerDown(data);
+        data.position = data.pressPosition = it->centre;
+        data.pressed = &target->targetComponent().gameObject();
+        target->pointerDown(data);
     }
-    for (Slider* s : scene.keySliders)
-        if (s->isActiveAndEnabled()) s->applyKeys();
+    for (const KeyWidget<Slider>& s : scene.keySliders) {
+        if (!s.widget->isActiveAndEnabled() || !s.widget->keyPressed()) continue;
+        if (handlerFor(raycast(scene, s.centre)) == s.widget) s.widget->applyKeys();
+    }
+    // A modal layer lets no press through to the screen behind it or to code that reads keys.
+    if (scene.topModal) consumeAllPresses(scene.topModal->passBackKey());
 }
 
 void UiSystem::beginFrame() {
@@ -287,14 +319,14 @@ void UiSystem::beginFrame() {
         releaseShortcutHolds();
         return;
     }
-    const Scene scene = collect();
+    collect();
     for (size_t i = 0; i < events.size(); ++i) {
         bool c = false;
-        dispatch(events[i], &scene, &c);
+        dispatch(events[i], &scene_, &c);
         consumed_[i] = c;
     }
     releaseShortcutHolds();
-    runShortcuts(scene);
+    runShortcuts(scene_);
 }
 
 bool UiSystem::consumed(size_t eventIndex) const { return eventIndex < consumed_.size() && consumed_[eventIndex]; }

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/DrawList.h"
+#include "engine/ui/KeyNames.h"
 #include "engine/ui/PointerTarget.h"
 #include "engine/ui/RectLayout.h"
 
@@ -14,15 +15,21 @@ namespace engine::ui {
 class Button;
 class Canvas;
 class Graphic;
+class ModalLayer;
 class Slider;
 
 /// The UI's part of the frame. In beginFrame (step 1, after the platform fed Input) it gives
 /// this frame's pointer events to widgets: a press goes to the topmost raycast-target graphic
-/// and the PointerTarget at or above it, which keeps that pointer until it lifts; it presses
-/// and releases buttons whose shortcut keys or pad buttons went down or up; it moves sliders by
-/// their keys. A press that lands on the UI is consumed and never reaches the world. In render
-/// (step 6) it lays out every active canvas and publishes the frame's DrawList (then the
-/// immediate labels on top); add it before the renderer. Works without a window.
+/// (or active ModalLayer, which catches the whole screen) and the PointerTarget at or above it,
+/// which keeps that pointer until it lifts. Then the shortcuts: every button whose keys or pad
+/// buttons went down, topmost first, is tapped at its centre through the same hit test, so a
+/// shortcut acts only on what a pointer there could reach (a covered button's key presses what
+/// covers it, or nothing), and is held until those keys lift; sliders move by their keys when
+/// they can be reached. One press does one thing: a shortcut that acted is spent in Input, and
+/// while a ModalLayer is up every other key and pad press is spent too. A pointer press that
+/// lands on the UI is consumed and never reaches the world. In render (step 6) it lays out every
+/// active canvas and publishes the frame's DrawList (then the immediate labels on top); add it
+/// before the renderer. Works without a window.
 class UiSystem final : public Subsystem {
 public:
     UiSystem();
@@ -71,20 +78,32 @@ private:
         int pointerId;
         PointerTarget* target;
         Vec2 pressPosition;
+        KeySet keys;  // a shortcut's hold: the keys and pad buttons that hold it down
     };
+    /// One thing a press can land on, bottom to top: a graphic, or (graphic null) a modal
+    /// layer's catch-all, which covers the whole screen inside `clip`.
     struct Hit {
-        Graphic* graphic;
+        GameObject* object;
+        const Graphic* graphic;
         RectLayout layout;
         std::optional<ScissorRect> clip;
     };
-    /// Every drawn graphic (bottom to top) and widget with shortcuts (bottom to top).
+    /// A widget that answers keys, with its centre on screen.
+    template <class W>
+    struct KeyWidget {
+        W* widget;
+        Vec2 centre;
+    };
+    /// Everything that takes presses, as the frame began: kept between frames so that walking
+    /// the widgets reuses its storage.
     struct Scene {
-        std::vector<Hit> graphics;
-        std::vector<Button*> shortcutButtons;
-        std::vector<Slider*> keySliders;
+        std::vector<Hit> hits;
+        std::vector<KeyWidget<Button>> shortcutButtons;
+        std::vector<KeyWidget<Slider>> keySliders;
+        const ModalLayer* topModal = nullptr;
     };
 
-    [[nodiscard]] Scene collect() const;
+    void collect();
     [[nodiscard]] static std::vector<Canvas*> canvasesInOrder();
     /// Calls fn(object, layout, clip) on `object` and every active object below it, parents first.
     template <class Fn>
@@ -104,12 +123,15 @@ private:
     void releaseShortcutHolds();
     [[nodiscard]] static bool anyShortcutWentDown();
     void runShortcuts(const Scene& scene);
+    /// Spends every key and pad press of this frame (the back key too unless `keepBack`).
+    static void consumeAllPresses(bool keepBack);
 
     std::vector<Capture> captures_;
     std::vector<bool> consumed_;
     std::vector<int> pressedThisFrame_;   // pointer ids whose press the UI took this frame
     std::vector<std::pair<GameObject*, int>> scripted_;   // pressDown holds: widget, pointer id
     int nextScriptedPointer_ = 1000;
+    Scene scene_;
     DrawList building_;
     bool drawing_ = true;
 };

@@ -28,23 +28,30 @@ def backdrop(bus_colours, eye=(9, 3.2, -11), target=(0, 1.4, 0)):
     ]
 
 
+def modal(layer, pass_back=False):
+    """Marks a full-screen panel as a modal layer: while it shows, nothing behind it takes a press
+    or a key. With pass_back the back key still reaches the screen's script, which answers it."""
+    layer["components"].append(comp("ModalLayer", passBackKey=True) if pass_back else comp("ModalLayer"))
+    return layer
+
+
 def loading_overlay(path_prefix, bar_name="LoadingBar"):
-    return panel("Loading", fill(), "#10161ff5", shape="Rectangle", active=False, children=[
+    return modal(panel("Loading", fill(), "#10161ff5", shape="Rectangle", active=False, children=[
         label("Title", "Loading...", rect((0.5, 0.55), size=(800, 80)), 44),
         panel("BarBack", rect((0.5, 0.42), size=(720, 28)), "#ffffff30", radius=14, children=[
             obj(bar_name, [fill(), image(YELLOW, "Rounded", 14, fillMethod="Horizontal", fillOrigin=0, fillAmount=0)]),
         ]),
-    ])
+    ]))
 
 
-def dialog(name, title, message, buttons, size=(620, 340)):
+def dialog(name, title, message, buttons, size=(620, 340), pass_back=False):
     """A modal dialog: a dimmed screen with a centred card."""
-    return panel(name, fill(), DIM, shape="Rectangle", active=False, children=[
+    return modal(panel(name, fill(), DIM, shape="Rectangle", active=False, children=[
         panel("Card", rect(size=size), PANEL, radius=22, children=[
             label("Title", title, rect((0.5, 1), (0, -50), (size[0] - 40, 60)), 38, YELLOW),
             label("Message", message, rect((0.5, 0.55), size=(size[0] - 60, 120)), 26, WHITE),
         ] + buttons),
-    ])
+    ]), pass_back)
 
 
 # ---------------------------------------------------------------- main menu
@@ -70,7 +77,7 @@ def main_menu():
                    ]),
         ])
 
-    settings = panel("SettingsDialog", fill(), DIM, shape="Rectangle", active=False, children=[
+    settings = modal(panel("SettingsDialog", fill(), DIM, shape="Rectangle", active=False, children=[
         panel("Card", rect(size=(700, 600)), PANEL, radius=24, children=[
             label("Title", "SETTINGS", rect((0.5, 1), (0, -50), (600, 60)), 40, YELLOW),
             toggle("Sound", "Sound effects", 170, "soundNext", "SoundOn", "SoundOff"),
@@ -87,7 +94,7 @@ def main_menu():
             button("Close", rect((0.5, 0), (0, 60), (240, 70)), "CLOSE", logic, click=("SettingDialoge_Cancle",),
                    keys=["Escape", "Backspace"]),
         ]),
-    ])
+    ]))
     settings["components"] = [comp("GameSettings", sound=ref("SoundManager", "SoundManager"),
                                    soundActive=settings_path + "/Card/Sound/Toggle/SoundOn",
                                    soundInActive=settings_path + "/Card/Sound/Toggle/SoundOff",
@@ -104,7 +111,7 @@ def main_menu():
                keys=["Y"]),
         button("No", rect((0.5, 0), (130, 70), (220, 70)), "NO", logic, GREEN, WHITE, click=("noButton",),
                keys=["N"]),
-    ])
+    ], pass_back=True)   # the back key flips it: the menu's script answers it
 
     ui = canvas("Canvas", [
         panel("TitleBand", rect((0.5, 1), (0, -120), (760, 150)), "#1d2430d9", radius=30, children=[

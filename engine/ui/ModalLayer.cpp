@@ -1,0 +1,11 @@
+#include "engine/ui/ModalLayer.h"
+
+namespace engine::ui {
+
+ENGINE_REGISTER_COMPONENT(ModalLayer);
+
+void ModalLayer::describe(Fields<ModalLayer>& fields) {
+    fields.field("passBackKey", &ModalLayer::passBackKey_);
+}
+
+}  // namespace engine::ui
