@@ -118,6 +118,19 @@ void AdOverlay::describe(Fields<AdOverlay>& f) {
 
 ENGINE_REGISTER_COMPONENT(AdOverlay);
 
+namespace {
+AdOverlay*& latest() {
+    static AdOverlay* o = nullptr;
+    return o;
+}
+}  // namespace
+
+AdOverlay* AdOverlay::current() { return latest(); }
+
+void AdOverlay::onDestroy() {
+    if (latest() == this) latest() = nullptr;
+}
+
 AdOverlay& AdOverlay::create(std::shared_ptr<LocalAdNetwork> ads,
                              std::shared_ptr<LocalReviewService> review) {
     GameObject* root = GameObject::create("AdOverlay");
@@ -130,6 +143,7 @@ AdOverlay& AdOverlay::create(std::shared_ptr<LocalAdNetwork> ads,
     overlay.reviewService_ = std::move(review);
     overlay.build();
     overlay.sync();
+    latest() = &overlay;
     return overlay;
 }
 

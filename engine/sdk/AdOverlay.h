@@ -34,6 +34,9 @@ public:
     /// Makes the overlay's persistent object (kept across scene loads) for these services;
     /// either may be null.
     static AdOverlay& create(std::shared_ptr<LocalAdNetwork> ads, std::shared_ptr<LocalReviewService> review);
+    /// The overlay made last and still alive, or null (the autopilot looks at it as a player
+    /// looks at the screen).
+    [[nodiscard]] static AdOverlay* current();
 
     // Button operations.
     void CloseAd();
@@ -59,6 +62,7 @@ public:
 
 private:
     void onLateUpdate() override;
+    void onDestroy() override;
     void build();
     void sync();
     void syncViews(const AdScreen& s, bool viewsShown);
