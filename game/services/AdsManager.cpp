@@ -1,11 +1,13 @@
 #include "game/services/AdsManager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/sdk/AdMediation.h"
 #include "engine/sdk/Reachability.h"
@@ -135,7 +137,17 @@ bool AdsManager::CheckInternetStatus() {
 void AdsManager::StartInitializationProcessOfAds() {
     SetBannerImageSize();
     InitAds();
-    if (!isInvoking("LoadNextScene")) invoke("LoadNextScene", sceneLoadDelayTime);
+    if (!isInvoking("LoadNextScene")) {
+        invoke("LoadNextScene", sceneLoadDelayTime);
+        sceneLoadScheduledAt_ = engine::Time::time();
+    }
+}
+
+std::optional<float> AdsManager::sceneLoadProgress() const {
+    if (!sceneLoadScheduledAt_) return std::nullopt;
+    if (sceneLoadDelayTime <= 0.0f) return 1.0f;
+    const double waited = engine::Time::time() - *sceneLoadScheduledAt_;
+    return static_cast<float>(std::clamp(waited / sceneLoadDelayTime, 0.0, 1.0));
 }
 
 void AdsManager::InitAds() {

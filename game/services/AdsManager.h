@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ public:
     void RecheckInternetConnection(engine::GameObject* connected);
     /// Leaves the start-up scene (build index 0) for the main menu; elsewhere nothing.
     void LoadNextScene();
+    /// How far the wait for LoadNextScene has come, 0 to 1 (game time since it was scheduled
+    /// over `sceneLoadDelayTime`); empty while nothing is scheduled (offline at start).
+    [[nodiscard]] std::optional<float> sceneLoadProgress() const;
     void RateUs();
     void MoreApps();
     void PrivacyPolicy();
@@ -130,4 +134,5 @@ private:
 
     std::vector<engine::Connection> sdkInitializedSubscriptions_;  // one per InitAds call
     std::vector<engine::Connection> appOpenHiddenSubscriptions_;   // one per LoadAppOpenAd call
+    std::optional<double> sceneLoadScheduledAt_;                   // game time LoadNextScene was scheduled at
 };
