@@ -7,6 +7,7 @@
 #include "engine/platform/Input.h"
 #include "engine/sdk/LocalAdNetwork.h"
 #include "engine/sdk/LocalReviewService.h"
+#include "engine/sdk/MRecSlot.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -78,30 +79,6 @@ GameObject* button(const char* name, GameObject* parent, const std::string& text
 }
 
 Text* textOf(GameObject* o) { return o ? o->getComponent<Text>() : nullptr; }
-
-Vec2 anchorOf(AdViewPosition p) {
-    switch (p) {
-        case AdViewPosition::TopLeft:
-            return {0, 1};
-        case AdViewPosition::TopCenter:
-            return {0.5f, 1};
-        case AdViewPosition::TopRight:
-            return {1, 1};
-        case AdViewPosition::Centered:
-            return {0.5f, 0.5f};
-        case AdViewPosition::CenterLeft:
-            return {0, 0.5f};
-        case AdViewPosition::CenterRight:
-            return {1, 0.5f};
-        case AdViewPosition::BottomLeft:
-            return {0, 0};
-        case AdViewPosition::BottomCenter:
-            return {0.5f, 0};
-        case AdViewPosition::BottomRight:
-            break;
-    }
-    return {1, 0};
-}
 
 }  // namespace
 
@@ -210,7 +187,7 @@ void AdOverlay::onLateUpdate() { sync(); }
 
 void AdOverlay::place(GameObject* view, AdViewPosition position, Vec2 sizeDip) const {
     const float scale = Input::screenDpi() / 160.0f;  // density-independent units to pixels
-    const Vec2 anchor = anchorOf(position);
+    const Vec2 anchor = screenAnchor(position);
     rect(view, anchor, anchor, anchor, {0, 0},
          {std::round(sizeDip.x * scale), std::round(sizeDip.y * scale)});
 }
@@ -245,7 +222,13 @@ void AdOverlay::syncViews(const AdScreen& s, bool viewsShown) {
     mrec_->setActive(viewsShown && s.mrec.has_value());
     mrecId_ = s.mrec ? s.mrec->adUnitId : std::string();
     if (s.mrec) {
-        place(mrec_, s.mrec->position, {300, 250});
+        // The screen's own place for it, where it has one; else the network's anchor.
+        const float scale = Input::screenDpi() / 160.0f;
+        const Vec2 natural{std::round(300.0f * scale), std::round(250.0f * scale)};
+        if (const std::optional<MRecSlot::Box> box = MRecSlot::place(natural))
+            rect(mrec_, {0, 0}, {0, 0}, {0.5f, 0.5f}, box->center, box->size);
+        else
+            place(mrec_, s.mrec->position, {300, 250});
         if (Text* t = textOf(mrec_->child(1))) t->setText(s.mrec->headline);
     }
     consent_->setActive(s.consentDialog);

@@ -120,6 +120,7 @@ private:
     void onStart() override;
     void onDestroy() override;
     void onApplicationFocus(bool focused) override;
+    void onLateUpdate() override;
 
     void onSdkInitialized(const engine::sdk::SdkConfiguration& configuration);
     void settleConsent(const engine::sdk::SdkConfiguration& configuration);
@@ -127,6 +128,8 @@ private:
     engine::Sequence internetDialogeDisable(engine::GameObject* connected);
     void showIndicator(engine::GameObject* connected, bool isConnected);
     void showInterstitialNowOrAfterSplash(const std::string& id);
+    /// Keeps the MREC's background under the MREC: in the screen's MREC slot, or at its anchor.
+    void placeMRecBack();
     void raiseImpression(const char* label);
     void setActive(engine::GameObject* object, bool on);
     [[nodiscard]] engine::sdk::AdViewPosition bannerPosition(size_t index) const;
