@@ -121,9 +121,9 @@ TEST_F(OverlayWindow, RateUsPressedTenTimesQuicklyOpensOneBrowser) {
 
 TEST_F(OverlayWindow, NothingOfTheGarageCanBeReachedBehindItsInterstitial) {
     ASSERT_TRUE(eng.loadSceneNow(4));
-    eng.runSeconds(9.0f);             // the network is up: an interstitial and a rewarded video ready
+    eng.runSeconds(9.0f);              // the network is up: an interstitial and a rewarded video ready
     ASSERT_TRUE(eng.loadSceneNow(4));  // a garage that finds both ready
-    eng.runSeconds(1.5f);             // past the loading-ad splash
+    eng.runSeconds(1.5f);              // past the loading-ad splash
     ASSERT_TRUE(overlay->fullScreenPanel()->activeSelf()) << "the garage shows its interstitial";
     GameObject* video = GameObject::find("Canvas/WatchVideo");
     ASSERT_TRUE(video && video->activeInHierarchy()) << "the rewarded video is offered";
@@ -131,10 +131,12 @@ TEST_F(OverlayWindow, NothingOfTheGarageCanBeReachedBehindItsInterstitial) {
     std::vector<engine::ui::Button*> controls;
     for (const auto& root : engine::World::current().roots())
         if (root.get() != &overlay->gameObject())
-            for (engine::ui::Button* b : root->getComponentsInChildren<engine::ui::Button>(false)) controls.push_back(b);
+            for (engine::ui::Button* b : root->getComponentsInChildren<engine::ui::Button>(false))
+                controls.push_back(b);
     ASSERT_GE(controls.size(), 5u);  // the arrows, DRIVE, BACK and the video offer
     for (engine::ui::Button* b : controls) {
-        GameObject* top = ui->raycast(b->gameObject().getComponent<engine::ui::RectTransform>()->screenCenter());
+        GameObject* top =
+            ui->raycast(b->gameObject().getComponent<engine::ui::RectTransform>()->screenCenter());
         ASSERT_NE(top, nullptr);
         EXPECT_TRUE(overlay->gameObject().isAncestorOf(*top)) << b->gameObject().path() << " can be reached";
     }
