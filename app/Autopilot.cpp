@@ -17,8 +17,10 @@
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Input.h"
+#include "engine/sdk/AdOverlay.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/vehicle/VehicleController.h"
@@ -124,6 +126,13 @@ T* findComponent() {
     return found;
 }
 
+/// Whether a tap at the button's centre reaches the button, not something drawn over it.
+bool shows(const engine::ui::UiSystem& ui, engine::GameObject& button) {
+    auto* r = button.getComponent<engine::ui::RectTransform>();
+    engine::GameObject* top = r ? ui.raycast(r->screenCenter()) : nullptr;
+    return top && button.isAncestorOf(*top);
+}
+
 float yawOf(const engine::GameObject& o) {
     const engine::Vec3 f = o.transform().forward();
     return std::atan2(f.x, f.z) * 57.2957795f;
@@ -174,7 +183,7 @@ std::string Autopilot::reportJson(double simulatedSeconds, double wallSeconds) c
 bool Autopilot::tap(const char* operation) {
     engine::ui::UiSystem* ui = engine::ui::UiSystem::current();
     engine::GameObject* button = findButton(operation);
-    if (!ui || !button) return false;
+    if (!ui || !button || !shows(*ui, *button)) return false;
     return ui->click(*button);
 }
 
@@ -194,8 +203,13 @@ void Autopilot::enterScene(int index) {
     if (index == kLevel) levelStart_ = engine::Time::unscaledTime();
 }
 
-// Adverts, the consent question and the rating prompt cover the screen: a person closes them
-// after a glance, once their close button is there.
+// Adverts, the consent question and the rating prompt cover the screen: a person takes the feet
+// off the pedals, waits for the close control and closes them after a glance.
+bool Autopilot::overlayUp() {
+    const engine::sdk::AdOverlay* overlay = engine::sdk::AdOverlay::current();
+    return overlay && overlay->covering();
+}
+
 bool Autopilot::closeOverlays() {
     for (const char* op : {"CloseAd", "ConsentYes", "NotNow", "CloseDebugger"}) {
         if (!findButton(op)) continue;
@@ -206,7 +220,7 @@ bool Autopilot::closeOverlays() {
         return true;
     }
     overlayFrames_ = 0;
-    return false;
+    return overlayUp();  // its close control is not there yet: wait for it
 }
 
 bool Autopilot::act(engine::Engine& engine) {
@@ -387,6 +401,10 @@ void Autopilot::level() {
             done_ = true;
             return;
         }
+        if (overlayUp()) {
+            releaseHands(bus);
+            return;
+        }
         if (findButton("FuelDialogeNo")) {
             releaseHands(bus);
             (void)tap("FuelDialogeNo");
@@ -562,6 +580,13 @@ void Autopilot::hold(const char* operation, bool want, bool& held) {
         held = false;
     }
     if (want && !held) {
+        // A finger goes down only where the button shows: on whatever covers it, it would
+        // press that instead.
+        if (!shows(*ui, *b)) {
+            if (std::getenv("CITYBUS_AUTOPILOT_TRACE"))
+                engine::log(std::string("autopilot: could not press ") + operation + ": it is covered");
+            return;
+        }
         held = ui->pressDown(*b);
         if (!held) {
             (void)ui->pressUp(*b);  // something lay on top: the finger comes off again

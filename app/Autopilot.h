@@ -54,6 +54,7 @@ public:
 private:
     void enterScene(int index);
     bool tap(const char* operation);
+    [[nodiscard]] static bool overlayUp();
     bool closeOverlays();
     void mainMenu();
     void modeSelection();

@@ -7,6 +7,7 @@
 #include "engine/platform/Input.h"
 #include "engine/sdk/LocalAdNetwork.h"
 #include "engine/sdk/LocalReviewService.h"
+#include "engine/sdk/MRecSlot.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -63,40 +64,21 @@ GameObject* label(const char* name, GameObject* parent, const std::string& text,
     return o;
 }
 
+// Every overlay button has keys and a pad button, shown in its caption, so an overlay never
+// needs a pointer. The overlay's canvas is above every other, so its shortcuts come first.
 GameObject* button(const char* name, GameObject* parent, const std::string& text, GameObject* target,
-                   const char* operation, const std::string& argument = {}) {
+                   const char* operation, std::vector<std::string> keys, std::vector<std::string> pads,
+                   const std::string& argument = {}) {
     GameObject* o = panel(name, parent, kGold, Image::Shape::Rounded);
     auto& b = o->addComponent<ui::Button>();
     b.setOnClick(ui::OperationBinding{target, std::string("AdOverlay.") + operation, argument});
+    b.setKeys(std::move(keys));
+    b.setPadButtons(std::move(pads));
     label("Label", o, text, 22.0f, kInk);
     return o;
 }
 
 Text* textOf(GameObject* o) { return o ? o->getComponent<Text>() : nullptr; }
-
-Vec2 anchorOf(AdViewPosition p) {
-    switch (p) {
-        case AdViewPosition::TopLeft:
-            return {0, 1};
-        case AdViewPosition::TopCenter:
-            return {0.5f, 1};
-        case AdViewPosition::TopRight:
-            return {1, 1};
-        case AdViewPosition::Centered:
-            return {0.5f, 0.5f};
-        case AdViewPosition::CenterLeft:
-            return {0, 0.5f};
-        case AdViewPosition::CenterRight:
-            return {1, 0.5f};
-        case AdViewPosition::BottomLeft:
-            return {0, 0};
-        case AdViewPosition::BottomCenter:
-            return {0.5f, 0};
-        case AdViewPosition::BottomRight:
-            break;
-    }
-    return {1, 0};
-}
 
 }  // namespace
 
@@ -113,6 +95,19 @@ void AdOverlay::describe(Fields<AdOverlay>& f) {
 
 ENGINE_REGISTER_COMPONENT(AdOverlay);
 
+namespace {
+AdOverlay*& latest() {
+    static AdOverlay* o = nullptr;
+    return o;
+}
+}  // namespace
+
+AdOverlay* AdOverlay::current() { return latest(); }
+
+void AdOverlay::onDestroy() {
+    if (latest() == this) latest() = nullptr;
+}
+
 AdOverlay& AdOverlay::create(std::shared_ptr<LocalAdNetwork> ads,
                              std::shared_ptr<LocalReviewService> review) {
     GameObject* root = GameObject::create("AdOverlay");
@@ -125,6 +120,7 @@ AdOverlay& AdOverlay::create(std::shared_ptr<LocalAdNetwork> ads,
     overlay.reviewService_ = std::move(review);
     overlay.build();
     overlay.sync();
+    latest() = &overlay;
     return overlay;
 }
 
@@ -149,24 +145,25 @@ void AdOverlay::build() {
     kindLabel_ = label("Kind", card, "Advertisement", 20.0f, kInk, Text::Alignment::UpperCenter);
     headline_ = label("Headline", card, "", 44.0f, kAdBlue);
     countdown_ = label("Countdown", card, "", 24.0f, kInk, Text::Alignment::LowerCenter);
-    closeButton_ = button("CloseButton", fullScreen_, "X", root, "CloseAd");
-    rect(closeButton_, {1, 1}, {1, 1}, {1, 1}, {-24, -24}, {260, 56});
+    closeButton_ =
+        button("CloseButton", fullScreen_, "Close (Esc)", root, "CloseAd", {"Escape", "Enter"}, {"B"});
+    rect(closeButton_, {1, 1}, {1, 1}, {1, 1}, {-24, -24}, {300, 56});
     closeLabel_ = closeButton_->child(0);
 
     consent_ = panel("ConsentDialog", root, kShade);
     GameObject* consentCard = panel("Card", consent_, kAdCream, Image::Shape::Rounded);
     rect(consentCard, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {620, 300});
     label("Question", consentCard, "May we show adverts chosen for your interests?", 26.0f, kInk);
-    rect(button("Yes", consentCard, "Yes, allow", root, "ConsentYes"), {0.25f, 0}, {0.25f, 0}, {0.5f, 0},
-         {0, 24}, {240, 56});
-    rect(button("No", consentCard, "No, thanks", root, "ConsentNo"), {0.75f, 0}, {0.75f, 0}, {0.5f, 0},
-         {0, 24}, {240, 56});
+    rect(button("Yes", consentCard, "Yes, allow (Enter)", root, "ConsentYes", {"Enter", "Y"}, {"A"}),
+         {0.25f, 0}, {0.25f, 0}, {0.5f, 0}, {0, 24}, {260, 56});
+    rect(button("No", consentCard, "No, thanks (Esc)", root, "ConsentNo", {"Escape", "N"}, {"B"}), {0.75f, 0},
+         {0.75f, 0}, {0.5f, 0}, {0, 24}, {260, 56});
 
     debugger_ = panel("MediationDebugger", root, kShade);
     debuggerText_ = label("State", debugger_, "", 22.0f, Color::white(), Text::Alignment::UpperLeft);
     rect(debuggerText_, {0.05f, 0.2f}, {0.95f, 0.95f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    rect(button("Close", debugger_, "Close", root, "CloseDebugger"), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 24},
-         {200, 56});
+    rect(button("Close", debugger_, "Close (Esc)", root, "CloseDebugger", {"Escape", "Enter"}, {"B"}),
+         {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 24}, {200, 56});
 
     review_ = panel("RatingPrompt", root, Color{0, 0, 0, 0.6f});
     GameObject* reviewCard = panel("Card", review_, kAdCream, Image::Shape::Rounded);
@@ -174,35 +171,45 @@ void AdOverlay::build() {
     GameObject* ask = label("Question", reviewCard, "Enjoying the ride? Rate the game!", 28.0f, kInk,
                             Text::Alignment::UpperCenter);
     rect(ask, {0, 1}, {1, 1}, {0.5f, 1}, {0, -24}, {0, 50});
+    // The digit keys give as many stars; the pad's A gives five, as a store's main button would.
     for (int star = 1; star <= 5; ++star) {
-        GameObject* b = button("Star", reviewCard, std::string(static_cast<size_t>(star), '*'), root, "Rate",
-                               std::to_string(star));
+        GameObject* b = button(
+            "Star", reviewCard, std::to_string(star) + " *", root, "Rate", {std::to_string(star)},
+            star == 5 ? std::vector<std::string>{"A"} : std::vector<std::string>{}, std::to_string(star));
         rect(b, {0.1f + 0.16f * static_cast<float>(star - 1), 0.5f},
              {0.1f + 0.16f * static_cast<float>(star - 1), 0.5f}, {0, 0.5f}, {0, 0}, {80, 56});
     }
-    rect(button("NotNow", reviewCard, "Not now", root, "NotNow"), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 20},
-         {200, 50});
+    rect(button("NotNow", reviewCard, "Not now (Esc)", root, "NotNow", {"Escape"}, {"B"}), {0.5f, 0},
+         {0.5f, 0}, {0.5f, 0}, {0, 20}, {220, 50});
 }
 
 void AdOverlay::onLateUpdate() { sync(); }
 
 void AdOverlay::place(GameObject* view, AdViewPosition position, Vec2 sizeDip) const {
     const float scale = Input::screenDpi() / 160.0f;  // density-independent units to pixels
-    const Vec2 anchor = anchorOf(position);
+    const Vec2 anchor = screenAnchor(position);
     rect(view, anchor, anchor, anchor, {0, 0},
          {std::round(sizeDip.x * scale), std::round(sizeDip.y * scale)});
 }
 
 void AdOverlay::sync() {
-    syncViews();
-    syncFullScreen();
-    if (review_) review_->setActive(reviewService_ && reviewService_->promptShown());
+    const AdScreen s = ads_ ? ads_->screen() : AdScreen{};
+    const bool prompt = reviewService_ && reviewService_->promptShown();
+    // A full-screen overlay hides the banners and the MREC: one thing on screen at a time.
+    syncViews(s, !s.fullScreen && !s.consentDialog && !s.mediationDebugger && !prompt);
+    syncFullScreen(s);
+    if (review_) review_->setActive(prompt);
 }
 
-void AdOverlay::syncViews() {
-    const AdScreen s = ads_ ? ads_->screen() : AdScreen{};
+bool AdOverlay::covering() const {
+    for (const GameObject* o : {fullScreen_, consent_, debugger_, review_})
+        if (o && o->activeSelf()) return true;
+    return false;
+}
+
+void AdOverlay::syncViews(const AdScreen& s, bool viewsShown) {
     for (size_t i = 0; i < banners_.size(); ++i) {
-        const bool shown = i < s.banners.size();
+        const bool shown = viewsShown && i < s.banners.size();
         banners_[i]->setActive(shown);
         bannerIds_[i] = shown ? s.banners[i].adUnitId : std::string();
         if (!shown) continue;
@@ -212,10 +219,16 @@ void AdOverlay::syncViews() {
             t->setFontSize(std::max(9.0f, std::round(Input::screenDpi() / 160.0f * 50.0f * 0.36f)));
         }
     }
-    mrec_->setActive(s.mrec.has_value());
+    mrec_->setActive(viewsShown && s.mrec.has_value());
     mrecId_ = s.mrec ? s.mrec->adUnitId : std::string();
     if (s.mrec) {
-        place(mrec_, s.mrec->position, {300, 250});
+        // The screen's own place for it, where it has one; else the network's anchor.
+        const float scale = Input::screenDpi() / 160.0f;
+        const Vec2 natural{std::round(300.0f * scale), std::round(250.0f * scale)};
+        if (const std::optional<MRecSlot::Box> box = MRecSlot::place(natural))
+            rect(mrec_, {0, 0}, {0, 0}, {0.5f, 0.5f}, box->center, box->size);
+        else
+            place(mrec_, s.mrec->position, {300, 250});
         if (Text* t = textOf(mrec_->child(1))) t->setText(s.mrec->headline);
     }
     consent_->setActive(s.consentDialog);
@@ -229,24 +242,23 @@ void AdOverlay::syncViews() {
     }
 }
 
-void AdOverlay::syncFullScreen() {
-    const std::optional<AdScreen::FullScreen> f = ads_ ? ads_->screen().fullScreen : std::nullopt;
+void AdOverlay::syncFullScreen(const AdScreen& s) {
+    const std::optional<AdScreen::FullScreen>& f = s.fullScreen;
     fullScreen_->setActive(f.has_value());
     if (!f) return;
     textOf(headline_)->setText(f->headline);
     using Kind = AdScreen::FullScreenKind;
-    textOf(kindLabel_)
-        ->setText(f->kind == Kind::AppOpen ? "A word from our sponsor" : "Advertisement");
+    textOf(kindLabel_)->setText(f->kind == Kind::AppOpen ? "A word from our sponsor" : "Advertisement");
     std::string countdown;
-    std::string close = "X";
+    const char* close = "Close (Esc)";
     if (f->kind == Kind::Rewarded) {
         countdown =
             f->rewardEarned
                 ? "Reward earned!"
                 : "Reward in " + std::to_string(static_cast<int>(std::ceil(f->secondsToReward))) + " s";
-        close = f->rewardEarned ? "X" : "Skip (no reward)";
+        if (!f->rewardEarned) close = "Skip, no reward (Esc)";
     } else if (f->kind == Kind::AppOpen) {
-        close = "Continue";
+        close = "Continue (Esc)";
     }
     textOf(countdown_)->setText(countdown);
     textOf(closeLabel_)->setText(close);

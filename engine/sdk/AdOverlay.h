@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ComponentType.h"
 #include "engine/sdk/AdTypes.h"
+#include "engine/sdk/LocalAdNetwork.h"
 
 namespace engine {
 class GameObject;
@@ -21,8 +22,11 @@ class LocalReviewService;
 /// on a canvas above every other: the banner strips and the MREC at their anchors (sized in
 /// density-independent units at the screen's dpi), the full-screen interstitial with its close
 /// button, the rewarded video with its countdown, the app-open screen, the consent question,
-/// the mediation debugger and the rating prompt. Its buttons answer the services. A full-screen
-/// advert catches every press, so nothing behind it can be touched.
+/// the mediation debugger and the rating prompt, one full-screen overlay at a time (the services
+/// queue them), with the banners and the MREC hidden while one is up. Its buttons answer the
+/// services, each from a key and a pad button too (a full-screen advert's close control from
+/// Esc, Enter and pad B, once it is shown). A full-screen overlay catches every press over the
+/// whole screen, so nothing behind it can be touched.
 class AdOverlay final : public Component {
 public:
     static void describe(Fields<AdOverlay>& fields);
@@ -30,6 +34,9 @@ public:
     /// Makes the overlay's persistent object (kept across scene loads) for these services;
     /// either may be null.
     static AdOverlay& create(std::shared_ptr<LocalAdNetwork> ads, std::shared_ptr<LocalReviewService> review);
+    /// The overlay made last and still alive, or null (the autopilot looks at it as a player
+    /// looks at the screen).
+    [[nodiscard]] static AdOverlay* current();
 
     // Button operations.
     void CloseAd();
@@ -49,13 +56,17 @@ public:
     [[nodiscard]] GameObject* reviewPanel() const { return review_; }
     [[nodiscard]] const std::vector<GameObject*>& bannerStrips() const { return banners_; }
     [[nodiscard]] GameObject* mrecPanel() const { return mrec_; }
+    [[nodiscard]] GameObject* consentPanel() const { return consent_; }
+    /// A full-screen overlay (advert, consent question, debugger or rating prompt) is up.
+    [[nodiscard]] bool covering() const;
 
 private:
     void onLateUpdate() override;
+    void onDestroy() override;
     void build();
     void sync();
-    void syncViews();
-    void syncFullScreen();
+    void syncViews(const AdScreen& s, bool viewsShown);
+    void syncFullScreen(const AdScreen& s);
     void place(GameObject* view, AdViewPosition position, Vec2 sizeDip) const;
 
     std::shared_ptr<LocalAdNetwork> ads_;

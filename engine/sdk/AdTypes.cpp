@@ -43,4 +43,28 @@ std::optional<ErrorCode> errorCodeFromName(std::string_view name) {
     return std::nullopt;
 }
 
+Vec2 screenAnchor(AdViewPosition p) {
+    switch (p) {
+        case AdViewPosition::TopLeft:
+            return {0, 1};
+        case AdViewPosition::TopCenter:
+            return {0.5f, 1};
+        case AdViewPosition::TopRight:
+            return {1, 1};
+        case AdViewPosition::Centered:
+            return {0.5f, 0.5f};
+        case AdViewPosition::CenterLeft:
+            return {0, 0.5f};
+        case AdViewPosition::CenterRight:
+            return {1, 0.5f};
+        case AdViewPosition::BottomLeft:
+            return {0, 0};
+        case AdViewPosition::BottomCenter:
+            return {0.5f, 0};
+        case AdViewPosition::BottomRight:
+            break;
+    }
+    return {1, 0};
+}
+
 }  // namespace engine::sdk

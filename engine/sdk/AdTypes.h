@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Math.h"
+
 namespace engine::sdk {
 
 /// The nine screen anchors a banner or an MREC can be placed at.
@@ -24,6 +26,9 @@ enum class AdViewPosition : std::uint8_t {
 [[nodiscard]] std::string_view positionName(AdViewPosition position);
 /// The anchor named `name`; empty for an unknown name.
 [[nodiscard]] std::optional<AdViewPosition> positionFromName(std::string_view name);
+/// The anchor as a point of the screen in 0..1 (lower-left 0,0): a view placed there has its
+/// own matching corner or edge on it.
+[[nodiscard]] Vec2 screenAnchor(AdViewPosition position);
 
 /// Whether consent rules apply to the user, as the network decides at initialisation.
 enum class ConsentDialogState : std::uint8_t { Unknown, Applies, DoesNotApply };

@@ -14,7 +14,17 @@ const char* formatLabel(int f) {
 }
 }  // namespace
 
-LocalAdNetwork::LocalAdNetwork(AdNetworkConfig config) : config_(std::move(config)), random_(config_.seed) {}
+LocalAdNetwork::LocalAdNetwork(AdNetworkConfig config, std::shared_ptr<OverlayQueue> overlays)
+    : config_(std::move(config)),
+      random_(config_.seed),
+      overlays_(overlays ? std::move(overlays) : std::make_shared<OverlayQueue>()) {}
+
+LocalAdNetwork::~LocalAdNetwork() {
+    // The line is shared: what this network still holds in it must not block the others.
+    for (const QueuedAd& q : fullScreens_) overlays_->leave(q.ticket);
+    overlays_->leave(consentDialog_);
+    overlays_->leave(debugger_);
+}
 
 // ---- time and delivery
 
@@ -26,6 +36,7 @@ void LocalAdNetwork::post(std::function<void()> notification) { queue_.push_back
 
 void LocalAdNetwork::update(float realSeconds) {
     now_ += std::max(0.0f, realSeconds);
+    presentNext();  // another service's overlay may have closed since the last frame
     advanceFullScreen(std::max(0.0f, realSeconds));
     for (;;) {
         auto due = std::min_element(timers_.begin(), timers_.end(), [](const Timer& a, const Timer& b) {
@@ -153,14 +164,27 @@ void LocalAdNetwork::initializeSdk() {
     });
 }
 
-void LocalAdNetwork::showMediationDebugger() { debugger_ = true; }
-void LocalAdNetwork::closeMediationDebugger() { debugger_ = false; }
-void LocalAdNetwork::showConsentDialog() { consentDialog_ = true; }
+void LocalAdNetwork::showMediationDebugger() {
+    if (debugger_ == 0) debugger_ = overlays_->join();
+}
+
+void LocalAdNetwork::closeMediationDebugger() {
+    if (!overlays_->isFront(debugger_)) return;
+    overlays_->leave(debugger_);
+    debugger_ = 0;
+    presentNext();
+}
+
+void LocalAdNetwork::showConsentDialog() {
+    if (consentDialog_ == 0) consentDialog_ = overlays_->join();
+}
 
 void LocalAdNetwork::answerConsent(bool agreed) {
-    if (!consentDialog_) return;
-    consentDialog_ = false;
+    if (!overlays_->isFront(consentDialog_)) return;  // not asked, or still waiting its turn
+    overlays_->leave(consentDialog_);
+    consentDialog_ = 0;
     consent_ = agreed;
+    presentNext();
 }
 
 // ---- banners and the MREC
@@ -274,8 +298,6 @@ void LocalAdNetwork::showFullScreen(std::map<std::string, FullScreenAd>& ads, co
         else
             post([this, adUnitId, e, i] { AppOpenDisplayFailed.raise(adUnitId, e, i); });
     };
-    if (showing_)
-        return failed(ErrorCode::FullscreenAdAlreadyShowing, "another full-screen advert is showing");
     auto it = ads.find(adUnitId);
     if (it == ads.end() || it->second.state != LoadState::Ready)
         return failed(ErrorCode::FullscreenAdNotReady, "the advert is not loaded");
@@ -290,9 +312,31 @@ void LocalAdNetwork::showFullScreen(std::map<std::string, FullScreenAd>& ads, co
     s.headline = it->second.headline;
     s.closeable = f == Format::Rewarded || config_.interstitialCloseAfterSeconds <= 0.0f;
     s.secondsToReward = f == Format::Rewarded ? config_.rewardedVideoSeconds : 0.0f;
-    showing_ = s;
+    // Over another overlay it waits its turn; its displayed notification comes when it is up.
+    fullScreens_.push_back(QueuedAd{overlays_->join(), s, false});
+    presentNext();
+}
+
+AdScreen::FullScreen* LocalAdNetwork::onScreen() {
+    return !fullScreens_.empty() && fullScreens_.front().presented ? &fullScreens_.front().ad : nullptr;
+}
+
+const AdScreen::FullScreen* LocalAdNetwork::onScreen() const {
+    return !fullScreens_.empty() && fullScreens_.front().presented ? &fullScreens_.front().ad : nullptr;
+}
+
+void LocalAdNetwork::presentNext() {
+    if (fullScreens_.empty()) return;
+    QueuedAd& next = fullScreens_.front();
+    if (next.presented || !overlays_->isFront(next.ticket)) return;
+    next.presented = true;
     closeableFor_ = 0.0f;
-    const AdInfo i = info(adUnitId, f, placement);
+    const std::string adUnitId = next.ad.adUnitId;
+    using Kind = AdScreen::FullScreenKind;
+    const Format f = next.ad.kind == Kind::Interstitial ? Format::Interstitial
+                     : next.ad.kind == Kind::Rewarded   ? Format::Rewarded
+                                                        : Format::AppOpen;
+    const AdInfo i = info(adUnitId, f, next.ad.placement);
     if (f == Format::Interstitial)
         post([this, adUnitId, i] { InterstitialDisplayed.raise(adUnitId, i); });
     else if (f == Format::Rewarded) {
@@ -303,8 +347,9 @@ void LocalAdNetwork::showFullScreen(std::map<std::string, FullScreenAd>& ads, co
 }
 
 void LocalAdNetwork::advanceFullScreen(float dt) {
-    if (!showing_) return;
-    AdScreen::FullScreen& s = *showing_;
+    AdScreen::FullScreen* shown = onScreen();
+    if (!shown) return;
+    AdScreen::FullScreen& s = *shown;
     s.secondsShown += dt;
     if (s.kind == AdScreen::FullScreenKind::Rewarded) {
         s.secondsToReward = std::max(0.0f, config_.rewardedVideoSeconds - s.secondsShown);
@@ -325,15 +370,17 @@ void LocalAdNetwork::advanceFullScreen(float dt) {
 }
 
 bool LocalAdNetwork::closeFullScreenAd() {
-    if (!showing_) return false;
-    if (showing_->kind != AdScreen::FullScreenKind::Rewarded && !showing_->closeable) return false;
+    const AdScreen::FullScreen* shown = onScreen();
+    if (!shown) return false;
+    if (shown->kind != AdScreen::FullScreenKind::Rewarded && !shown->closeable) return false;
     finishFullScreen();
     return true;
 }
 
 void LocalAdNetwork::finishFullScreen() {
-    const AdScreen::FullScreen s = *showing_;
-    showing_.reset();
+    const AdScreen::FullScreen s = fullScreens_.front().ad;
+    overlays_->leave(fullScreens_.front().ticket);
+    fullScreens_.pop_front();
     const std::string id = s.adUnitId;
     switch (s.kind) {
         case AdScreen::FullScreenKind::Interstitial: {
@@ -352,16 +399,18 @@ void LocalAdNetwork::finishFullScreen() {
             break;
         }
     }
+    presentNext();
 }
 
 void LocalAdNetwork::clickFullScreenAd() {
-    if (!showing_) return;
-    const std::string id = showing_->adUnitId;
-    if (showing_->kind == AdScreen::FullScreenKind::Interstitial) {
-        const AdInfo i = info(id, Format::Interstitial, showing_->placement);
+    const AdScreen::FullScreen* shown = onScreen();
+    if (!shown) return;
+    const std::string id = shown->adUnitId;
+    if (shown->kind == AdScreen::FullScreenKind::Interstitial) {
+        const AdInfo i = info(id, Format::Interstitial, shown->placement);
         post([this, id, i] { InterstitialClicked.raise(id, i); });
-    } else if (showing_->kind == AdScreen::FullScreenKind::Rewarded) {
-        const AdInfo i = info(id, Format::Rewarded, showing_->placement);
+    } else if (shown->kind == AdScreen::FullScreenKind::Rewarded) {
+        const AdInfo i = info(id, Format::Rewarded, shown->placement);
         post([this, id, i] { RewardedClicked.raise(id, i); });
     }
 }
@@ -412,9 +461,9 @@ AdScreen LocalAdNetwork::screen() const {
     }
     for (const auto& [id, v] : mrecs_)
         if (v.shown && v.state == LoadState::Ready) s.mrec = AdScreen::View{id, v.position, v.headline};
-    s.fullScreen = showing_;
-    s.consentDialog = consentDialog_;
-    s.mediationDebugger = debugger_;
+    if (const AdScreen::FullScreen* shown = onScreen()) s.fullScreen = *shown;
+    s.consentDialog = overlays_->isFront(consentDialog_);
+    s.mediationDebugger = overlays_->isFront(debugger_);
     return s;
 }
 

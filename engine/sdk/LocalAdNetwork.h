@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "engine/sdk/AdMediation.h"
 #include "engine/sdk/AdNetworkConfig.h"
+#include "engine/sdk/OverlayQueue.h"
 
 namespace engine::sdk {
 
@@ -41,10 +43,17 @@ struct AdScreen {
 /// The shipped game's advert network: it runs in-process, fills and fails by its settings
 /// (seeded, so runs repeat), counts its delays in real time, and queues every notification
 /// until update() delivers it on the main thread. Full-screen adverts stay up until the player
-/// closes them (or an auto-close time passes, for runs with nobody at the screen).
+/// closes them (or an auto-close time passes, for runs with nobody at the screen). Full-screen
+/// adverts, the consent question and the mediation debugger wait their turn in `overlays`
+/// (shared with the other local services): one is on screen at a time, in the order they were
+/// asked for, and an advert's displayed notification comes when it really comes up.
 class LocalAdNetwork final : public AdMediation {
 public:
-    explicit LocalAdNetwork(AdNetworkConfig config = {});
+    /// `overlays` null: a line of its own.
+    explicit LocalAdNetwork(AdNetworkConfig config = {}, std::shared_ptr<OverlayQueue> overlays = nullptr);
+    ~LocalAdNetwork() override;
+    LocalAdNetwork(const LocalAdNetwork&) = delete;
+    LocalAdNetwork& operator=(const LocalAdNetwork&) = delete;
 
     /// Advances the network by `realSeconds` and delivers what fell due, in order. Main thread.
     void update(float realSeconds);
@@ -101,6 +110,8 @@ public:
     [[nodiscard]] const AdNetworkConfig& config() const { return config_; }
     /// Notifications waiting for update().
     [[nodiscard]] size_t pendingNotifications() const { return queue_.size(); }
+    /// Full-screen adverts asked for and not yet closed, the one on screen included.
+    [[nodiscard]] size_t fullScreenAdsWaiting() const { return fullScreens_.size(); }
 
 private:
     enum class LoadState : std::uint8_t { Idle, Loading, Ready };
@@ -118,6 +129,11 @@ private:
         LoadState state = LoadState::Idle;
         std::string headline;
         std::uint64_t generation = 0;
+    };
+    struct QueuedAd {
+        OverlayQueue::Ticket ticket = 0;
+        AdScreen::FullScreen ad;
+        bool presented = false;  // its displayed notification went out
     };
     struct Timer {
         double due;
@@ -139,6 +155,10 @@ private:
                         const std::string& placement);
     void finishFullScreen();
     void advanceFullScreen(float realSeconds);
+    /// Brings up the first waiting advert once its turn has come.
+    void presentNext();
+    [[nodiscard]] AdScreen::FullScreen* onScreen();
+    [[nodiscard]] const AdScreen::FullScreen* onScreen() const;
     Signal<std::string, AdInfo>& loadedSignal(Format f);
     Signal<std::string, ErrorInfo>& loadFailedSignal(Format f);
 
@@ -153,8 +173,9 @@ private:
     bool initialising_ = false;
     bool initialized_ = false;
     bool consent_ = false;
-    bool consentDialog_ = false;
-    bool debugger_ = false;
+    std::shared_ptr<OverlayQueue> overlays_;
+    OverlayQueue::Ticket consentDialog_ = 0;  // 0: not asked
+    OverlayQueue::Ticket debugger_ = 0;
     size_t headlineIndex_ = 0;
     std::uint64_t generation_ = 0;
     std::map<std::string, ViewAd> banners_;
@@ -163,7 +184,7 @@ private:
     std::map<std::string, FullScreenAd> interstitials_;
     std::map<std::string, FullScreenAd> rewarded_;
     std::map<std::string, FullScreenAd> appOpen_;
-    std::optional<AdScreen::FullScreen> showing_;
+    std::deque<QueuedAd> fullScreens_;  // in call order; the first is on screen in its turn
     float closeableFor_ = 0.0f;
     std::optional<float> autoClose_;
 };

@@ -30,14 +30,21 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-LocalReviewService::LocalReviewService(std::filesystem::path dataDir, int daysBetweenPrompts)
-    : dataDir_(std::move(dataDir)), days_(std::max(0, daysBetweenPrompts)) {}
+LocalReviewService::LocalReviewService(std::filesystem::path dataDir, int daysBetweenPrompts,
+                                       std::shared_ptr<OverlayQueue> overlays)
+    : dataDir_(std::move(dataDir)),
+      days_(std::max(0, daysBetweenPrompts)),
+      overlays_(overlays ? std::move(overlays) : std::make_shared<OverlayQueue>()) {}
 
-LocalReviewService::~LocalReviewService() = default;
+LocalReviewService::~LocalReviewService() { overlays_->leave(prompt_); }
 
 std::unique_ptr<ReviewClient> LocalReviewService::createClient() { return std::make_unique<Client>(*this); }
 
-void LocalReviewService::update() {
+void LocalReviewService::update(float realSeconds) {
+    if (promptShown()) {
+        promptSeconds_ += std::max(0.0f, realSeconds);
+        if (autoDismiss_ && promptSeconds_ >= *autoDismiss_) answer(0);
+    }
     const size_t count = finished_.size();
     for (size_t i = 0; i < count && !finished_.empty(); ++i) {
         auto f = std::move(finished_.front());
@@ -76,14 +83,16 @@ void LocalReviewService::recordShown(WallClock::TimePoint when) const {
 }
 
 void LocalReviewService::launch() {
-    if (prompt_ || !promptAllowed()) return;  // the store's own pacing: nothing to see
-    prompt_ = true;
+    if (prompt_ != 0 || !promptAllowed()) return;  // the store's own pacing: nothing to see
+    prompt_ = overlays_->join();
+    promptSeconds_ = 0.0f;
     recordShown(WallClock::now());
 }
 
 void LocalReviewService::answer(int stars) {
-    if (!prompt_) return;
-    prompt_ = false;
+    if (!promptShown()) return;
+    overlays_->leave(prompt_);
+    prompt_ = 0;
     lastStars_ = std::clamp(stars, 0, 5);
 }
 

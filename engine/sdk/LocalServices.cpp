@@ -10,6 +10,7 @@
 #include "engine/sdk/LocalAdNetwork.h"
 #include "engine/sdk/LocalAnalytics.h"
 #include "engine/sdk/LocalReviewService.h"
+#include "engine/sdk/OverlayQueue.h"
 #include "engine/sdk/SdkPump.h"
 
 namespace engine::sdk {
@@ -39,10 +40,16 @@ int daysBetweenPrompts(const std::string& path) {
 LocalServices LocalServices::install(Engine& engine, const std::string& contentDir,
                                      const std::filesystem::path& dataDir, bool headless) {
     LocalServices s;
-    s.ads = std::make_shared<LocalAdNetwork>(AdNetworkConfig::load(contentDir + "/ads.json"));
-    if (headless) s.ads->setAutoClose(kHeadlessAutoCloseSeconds);
+    // One line for every full-screen overlay of the run: they come up one at a time.
+    auto overlays = std::make_shared<OverlayQueue>();
+    s.ads = std::make_shared<LocalAdNetwork>(AdNetworkConfig::load(contentDir + "/ads.json"), overlays);
     s.analytics = std::make_shared<LocalAnalytics>(dataDir);
-    s.review = std::make_shared<LocalReviewService>(dataDir, daysBetweenPrompts(contentDir + "/review.json"));
+    s.review = std::make_shared<LocalReviewService>(dataDir, daysBetweenPrompts(contentDir + "/review.json"),
+                                                    overlays);
+    if (headless) {
+        s.ads->setAutoClose(kHeadlessAutoCloseSeconds);
+        s.review->setAutoDismiss(kHeadlessAutoCloseSeconds);
+    }
     AdMediation::install(s.ads);
     Analytics::install(s.analytics);
     ReviewService::install(s.review);

@@ -17,8 +17,9 @@ class LocalReviewService;
 /// The shipped game's outside services in one place: the local advert network (settings in
 /// content/ads.json), analytics to analytics.jsonl and the rating prompt (pacing in
 /// content/review.json), installed as the current services, pumped by the frame and drawn by
-/// an AdOverlay. Headless runs close full-screen adverts by themselves, since nobody is there
-/// to press the close button.
+/// an AdOverlay. The adverts' and the prompt's full-screen overlays share one line, so they come
+/// up one at a time. Headless runs close full-screen adverts and the prompt by themselves, since
+/// nobody is there to press the close button.
 struct LocalServices {
     std::shared_ptr<LocalAdNetwork> ads;
     std::shared_ptr<LocalAnalytics> analytics;

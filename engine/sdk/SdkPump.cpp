@@ -11,8 +11,9 @@ SdkPump::SdkPump(std::shared_ptr<LocalAdNetwork> ads, std::shared_ptr<LocalRevie
 
 void SdkPump::beginFrame() {
     // Before Time::beginFrame, so this is the previous frame's real step (0 on the first frame).
-    if (ads_) ads_->update(Time::frameCount() > 0 ? Time::unscaledDeltaTime() : 0.0f);
-    if (review_) review_->update();
+    const float realSeconds = Time::frameCount() > 0 ? Time::unscaledDeltaTime() : 0.0f;
+    if (ads_) ads_->update(realSeconds);
+    if (review_) review_->update(realSeconds);
 }
 
 }  // namespace engine::sdk

@@ -12,9 +12,15 @@ class WebLinks {
 public:
     using Opener = std::function<void(const std::string& url)>;
 
-    /// Opens `url`; anything but an http or https address is refused with one log line.
+    /// A press on a link within this many real seconds of the press that opened the same
+    /// address opens nothing more (ten quick presses give one browser).
+    static constexpr double kRepeatSeconds = 2.0;
+
+    /// Opens `url`; anything but an http or https address is refused with one log line. The
+    /// same address again within kRepeatSeconds is ignored.
     static void open(const std::string& url);
-    /// Replaces the opener; an empty one restores the platform's.
+    /// Replaces the opener (and forgets the last address opened); an empty one restores the
+    /// platform's.
     static void setOpener(Opener opener);
 };
 

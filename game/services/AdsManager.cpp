@@ -1,15 +1,19 @@
 #include "game/services/AdsManager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/sdk/AdMediation.h"
+#include "engine/sdk/MRecSlot.h"
 #include "engine/sdk/Reachability.h"
 #include "engine/sdk/WebLinks.h"
+#include "engine/ui/RectTransform.h"
 #include "game/services/ServiceUi.h"
 
 using engine::sdk::AdMediation;
@@ -135,7 +139,17 @@ bool AdsManager::CheckInternetStatus() {
 void AdsManager::StartInitializationProcessOfAds() {
     SetBannerImageSize();
     InitAds();
-    if (!isInvoking("LoadNextScene")) invoke("LoadNextScene", sceneLoadDelayTime);
+    if (!isInvoking("LoadNextScene")) {
+        invoke("LoadNextScene", sceneLoadDelayTime);
+        sceneLoadScheduledAt_ = engine::Time::time();
+    }
+}
+
+std::optional<float> AdsManager::sceneLoadProgress() const {
+    if (!sceneLoadScheduledAt_) return std::nullopt;
+    if (sceneLoadDelayTime <= 0.0f) return 1.0f;
+    const double waited = engine::Time::time() - *sceneLoadScheduledAt_;
+    return static_cast<float>(std::clamp(waited / sceneLoadDelayTime, 0.0, 1.0));
 }
 
 void AdsManager::InitAds() {
@@ -223,6 +237,34 @@ engine::Sequence AdsManager::internetDialogeDisable(engine::GameObject* connecte
     co_await engine::waitRealSeconds(1.0f);
     CheckForInternetNonAvailbilityDialoge(false);
     showIndicator(connected, false);
+}
+
+// ---- the MREC's background follows the MREC
+
+void AdsManager::onLateUpdate() {
+    if (Instance == this && mRecBack && mRecBack->activeSelf()) placeMRecBack();
+}
+
+void AdsManager::placeMRecBack() {
+    auto* r = mRecBack->getComponent<engine::ui::RectTransform>();
+    if (!r) return;
+    const float dpi = engine::Input::screenDpi();
+    const float side = dipToPixels(dpi, 250.0f);
+    // Scaled as the MREC (300 x 250) is scaled to fit the slot, so it stays behind it.
+    const engine::Vec2 mrec{dipToPixels(dpi, 300.0f), side};
+    if (const std::optional<engine::sdk::MRecSlot::Box> box = engine::sdk::MRecSlot::place(mrec)) {
+        const float fit = mrec.x > 0.0f ? box->size.x / mrec.x : 1.0f;
+        r->setAnchors({0, 0}, {0, 0});
+        r->setPivot({0.5f, 0.5f});
+        r->setAnchoredPosition(box->center);
+        r->setSizeDelta({std::floor(side * fit), std::floor(side * fit)});
+        return;
+    }
+    const engine::Vec2 anchor = engine::sdk::screenAnchor(applovin_mRecBanner_Position);
+    r->setAnchors(anchor, anchor);
+    r->setPivot(anchor);
+    r->setAnchoredPosition({0, 0});
+    r->setSizeDelta({side, side});
 }
 
 // ---- focus

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ public:
     void RecheckInternetConnection(engine::GameObject* connected);
     /// Leaves the start-up scene (build index 0) for the main menu; elsewhere nothing.
     void LoadNextScene();
+    /// How far the wait for LoadNextScene has come, 0 to 1 (game time since it was scheduled
+    /// over `sceneLoadDelayTime`); empty while nothing is scheduled (offline at start).
+    [[nodiscard]] std::optional<float> sceneLoadProgress() const;
     void RateUs();
     void MoreApps();
     void PrivacyPolicy();
@@ -116,6 +120,7 @@ private:
     void onStart() override;
     void onDestroy() override;
     void onApplicationFocus(bool focused) override;
+    void onLateUpdate() override;
 
     void onSdkInitialized(const engine::sdk::SdkConfiguration& configuration);
     void settleConsent(const engine::sdk::SdkConfiguration& configuration);
@@ -123,6 +128,8 @@ private:
     engine::Sequence internetDialogeDisable(engine::GameObject* connected);
     void showIndicator(engine::GameObject* connected, bool isConnected);
     void showInterstitialNowOrAfterSplash(const std::string& id);
+    /// Keeps the MREC's background under the MREC: in the screen's MREC slot, or at its anchor.
+    void placeMRecBack();
     void raiseImpression(const char* label);
     void setActive(engine::GameObject* object, bool on);
     [[nodiscard]] engine::sdk::AdViewPosition bannerPosition(size_t index) const;
@@ -130,4 +137,5 @@ private:
 
     std::vector<engine::Connection> sdkInitializedSubscriptions_;  // one per InitAds call
     std::vector<engine::Connection> appOpenHiddenSubscriptions_;   // one per LoadAppOpenAd call
+    std::optional<double> sceneLoadScheduledAt_;                   // game time LoadNextScene was scheduled at
 };

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <tuple>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/prefs/PreferenceStore.h"
 #include "tests/support/RunGame.h"
@@ -20,7 +19,8 @@ struct Played {
 
 Played autoplay(const std::string& args, const test::TempFolder& scratch) {
     const std::string report = scratch / "report.json";
-    Played p{test::runGame("--headless --seed 5 --data-dir '" + (scratch / "data") + "' --report '" + report + "' " + args,
+    Played p{test::runGame("--headless --seed 5 --data-dir '" + (scratch / "data") + "' --report '" + report +
+                               "' " + args,
                            scratch),
              {}};
     p.report = nlohmann::json::parse(test::readFile(report), nullptr, false);
@@ -43,17 +43,19 @@ TEST(Autoplay, FirstLevelThroughTheMenusFromAFreshFolder) {
     ASSERT_TRUE(p.report.is_object());
     EXPECT_EQ(p.report["complete"], 1);
     EXPECT_EQ(p.report["levels"][0]["level"], 1);
-    EXPECT_GE(storedInt(scratch, "cash"), 11000);   // and 1000 more for each roadside passenger met
+    EXPECT_GE(storedInt(scratch, "cash"), 11000);  // and 1000 more for each roadside passenger met
     EXPECT_EQ(storedInt(scratch, "cash") % 1000, 0);
     EXPECT_EQ(storedInt(scratch, "levelno"), 2);
     EXPECT_EQ(storedInt(scratch, "unlocklevelno2"), 1);
 }
 
 // The whole career in a row from a fresh folder, through the menus: ten levels, ten rewards, and
-// the progression back at level 1 with every level unlocked.
+// the progression back at level 1 with every level unlocked. The pedals never press an advert:
+// the autopilot waits for an advert's close control and closes it, as a player does.
 TEST(Autoplay, WholeCareerFromAFreshFolder) {
     test::TempFolder scratch;
-    Played p = autoplay("--autoplay career --levels 10", scratch);
+    const std::string log = scratch / "game.log";
+    Played p = autoplay("--autoplay career --levels 10 --log '" + log + "'", scratch);
     ASSERT_EQ(p.run.status, 0) << p.run.out.substr(p.run.out.size() > 3000 ? p.run.out.size() - 3000 : 0);
     EXPECT_NE(p.run.out.find("autoplay: 10 complete, 0 failed"), std::string::npos);
     ASSERT_TRUE(p.report.is_object());
@@ -61,6 +63,10 @@ TEST(Autoplay, WholeCareerFromAFreshFolder) {
     EXPECT_GE(storedInt(scratch, "cash"), 110000);
     EXPECT_EQ(storedInt(scratch, "levelno"), 1);
     for (int k = 2; k <= 10; ++k) EXPECT_EQ(storedInt(scratch, "unlocklevelno" + std::to_string(k)), 1) << k;
+    const std::string lines = test::readFile(log);
+    EXPECT_NE(lines.find("Applovin Interstitial hidden "), std::string::npos) << "no advert met on the way";
+    EXPECT_EQ(lines.find("Applovin Interstitial clicked "), std::string::npos);
+    EXPECT_EQ(lines.find("Applovin Rewarded Ad clicked : "), std::string::npos);
 }
 
 // Every career level alone, started in the level scene, with each of the five buses.
@@ -69,9 +75,9 @@ class AutoplayLevel : public ::testing::TestWithParam<std::tuple<int, int>> {};
 TEST_P(AutoplayLevel, CompletesWithTheBus) {
     const auto [level, bus] = GetParam();
     test::TempFolder scratch;
-    Played p = autoplay("--scene 5 --level " + std::to_string(level) + " --bus " + std::to_string(bus) +
-                            " --autoplay career",
-                        scratch);
+    Played p = autoplay(
+        "--scene 5 --level " + std::to_string(level) + " --bus " + std::to_string(bus) + " --autoplay career",
+        scratch);
     ASSERT_EQ(p.run.status, 0) << p.run.out.substr(p.run.out.size() > 3000 ? p.run.out.size() - 3000 : 0);
     EXPECT_NE(p.run.out.find("level " + std::to_string(level) + " complete in "), std::string::npos);
     EXPECT_EQ(p.report["complete"], 1);
@@ -80,7 +86,8 @@ TEST_P(AutoplayLevel, CompletesWithTheBus) {
     EXPECT_EQ(storedInt(scratch, "levelno"), level == 10 ? 1 : level + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Career, AutoplayLevel, ::testing::Combine(::testing::Range(1, 11), ::testing::Range(0, 5)));
+INSTANTIATE_TEST_SUITE_P(Career, AutoplayLevel,
+                         ::testing::Combine(::testing::Range(1, 11), ::testing::Range(0, 5)));
 
 // With the tilt sensitivity set in the settings the autopilot steers by tilting, with either
 // gearbox: a level over the river and back.
@@ -104,7 +111,7 @@ TEST(Autoplay, FreeRideTourRunsItsTime) {
     Played p = autoplay("--autoplay free-ride --seconds 90", scratch);
     ASSERT_EQ(p.run.status, 0) << p.run.out.substr(p.run.out.size() > 3000 ? p.run.out.size() - 3000 : 0);
     EXPECT_NE(p.run.out.find("free ride: 90 s driven"), std::string::npos);
-    EXPECT_EQ(storedInt(scratch, "unlocklevelno2"), -1);   // no career level was played
+    EXPECT_EQ(storedInt(scratch, "unlocklevelno2"), -1);  // no career level was played
 }
 
 // A tour runs out after a few kilometres; the next is planned on from where the bus is, for as

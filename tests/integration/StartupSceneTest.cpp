@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/scene_io/ContentCheck.h"
 #include "engine/scene_io/SceneLoader.h"
@@ -15,6 +16,8 @@
 #include "engine/sdk/LocalAnalytics.h"
 #include "engine/sdk/LocalServices.h"
 #include "engine/sdk/Reachability.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/services/AdsManager.h"
 #include "game/services/FireBaseManager.h"
@@ -83,6 +86,26 @@ TEST_F(StartupScene, HeadlessRunReachesTheMainMenuAfterTheHandOverDelayWithAdver
     ASSERT_EQ(screen.banners.size(), 1u) << "the menu's banner is on screen";
     EXPECT_EQ(screen.banners[0].position, engine::sdk::AdViewPosition::BottomCenter);
     EXPECT_TRUE(ads->bannerBack->activeInHierarchy());
+}
+
+// The start-up scene waits 14 s for its hand-over: the player sees a bar fill and a number
+// count up to it, not a still "Loading...".
+TEST_F(StartupScene, SplashShowsHowFarTheHandOverHasCome) {
+    ASSERT_TRUE(eng->loadSceneNow(0));
+    eng->runFrames(1);
+    engine::GameObject* bar = engine::GameObject::find("StartupCanvas/BarBack/Bar");
+    engine::GameObject* text = engine::GameObject::find("StartupCanvas/Loading");
+    ASSERT_TRUE(bar && text);
+    auto fill = [&] { return bar->getComponent<engine::ui::Image>()->fillAmount(); };
+    auto label = [&] { return text->getComponent<engine::ui::Text>()->text(); };
+    EXPECT_LT(fill(), 0.01f);
+    EXPECT_EQ(label(), "Loading... 0%");
+    eng->runSeconds(7.0f);
+    EXPECT_NEAR(fill(), 0.5f, 0.01f);
+    EXPECT_EQ(label(), "Loading... 50%");
+    eng->runSeconds(6.9f);
+    EXPECT_GT(fill(), 0.99f);
+    EXPECT_EQ(eng->currentSceneIndex(), 0);
 }
 
 TEST_F(StartupScene, RewardedVideoWatchedToTheEndPaysWhoeverAsked) {

@@ -35,12 +35,18 @@ def modal(layer, pass_back=False):
     return layer
 
 
+def mrec_slot(r):
+    """The screen's own place for the MREC (the advert is drawn there, never over a control)."""
+    return obj("MRecSlot", [r, comp("MRecSlot")])
+
+
 def loading_overlay(path_prefix, bar_name="LoadingBar"):
     return modal(panel("Loading", fill(), "#10161ff5", shape="Rectangle", active=False, children=[
         label("Title", "Loading...", rect((0.5, 0.55), size=(800, 80)), 44),
         panel("BarBack", rect((0.5, 0.42), size=(720, 28)), "#ffffff30", radius=14, children=[
             obj(bar_name, [fill(), image(YELLOW, "Rounded", 14, fillMethod="Horizontal", fillOrigin=0, fillAmount=0)]),
         ]),
+        mrec_slot(rect((0.5, 0), (0, 150), (300, 250))),  # below the bar
     ]))
 
 
@@ -236,8 +242,9 @@ def garage():
             ]),
         ])
 
+    # The arrows flank BUY, which keeps the lower left free for the MREC the level map leaves up.
     def arrow(name, caption, x, op, key):
-        return button(name, rect((0.5, 0.5), (x, -30), (90, 120)), caption, logic, "#1d2430cc", YELLOW, 60,
+        return button(name, rect((0.5, 0), (x, 120), (90, 80)), caption, logic, "#1d2430cc", YELLOW, 60,
                       press=(op, None), release=("ButtonReleased", None), keys=[key])
 
     ui = canvas("Canvas", [
@@ -250,8 +257,9 @@ def garage():
             stat("SpeedBar", "SPEED", 80), stat("EngineBar", "ENGINE", 27), stat("SteerBar", "STEERING", -26),
             stat("PowerBar", "POWER", -79),
         ]),
-        arrow("Prev", "<", -560, "PrevVehicle", "Left"),
-        arrow("Next", ">", 560, "NextVehicle", "Right"),
+        arrow("Prev", "<", -250, "PrevVehicle", "Left"),
+        arrow("Next", ">", 250, "NextVehicle", "Right"),
+        mrec_slot(rect((0, 0), (180, 257), (300, 244))),  # between the stats and BACK
         panel("LockBadge", rect((0.5, 0.5), (380, 110), (220, 70)), "#c0392bee", radius=35, children=[
             label("Text", "LOCKED", fill(), 30, WHITE)]),
         label("Price", "", rect((0.5, 0), (0, 190), (400, 50)), 34, YELLOW),

@@ -10,6 +10,7 @@
 #include "engine/sdk/AdOverlay.h"
 #include "engine/sdk/LocalAdNetwork.h"
 #include "engine/sdk/LocalReviewService.h"
+#include "engine/sdk/OverlayQueue.h"
 #include "engine/sdk/Reachability.h"
 #include "engine/sdk/SdkPump.h"
 #include "engine/ui/RectTransform.h"
@@ -65,8 +66,9 @@ protected:
 
     std::filesystem::path dir = std::filesystem::temp_directory_path() /
                                 ("citybus-overlay-" + std::to_string(std::random_device{}()));
-    std::shared_ptr<LocalAdNetwork> ads = std::make_shared<LocalAdNetwork>(quickNetwork());
-    std::shared_ptr<LocalReviewService> review = std::make_shared<LocalReviewService>(dir, 30);
+    std::shared_ptr<OverlayQueue> line = std::make_shared<OverlayQueue>();
+    std::shared_ptr<LocalAdNetwork> ads = std::make_shared<LocalAdNetwork>(quickNetwork(), line);
+    std::shared_ptr<LocalReviewService> review = std::make_shared<LocalReviewService>(dir, 30, line);
     std::unique_ptr<engine::Engine> eng;
     engine::ui::UiSystem* ui = nullptr;
     AdOverlay* overlay = nullptr;
@@ -101,7 +103,7 @@ TEST_F(AdOverlayTest, RewardedVideoClosedEarlyThroughItsButtonPaysNothing) {
     showRewarded();
     ASSERT_TRUE(overlay->fullScreenPanel()->activeSelf());
     EXPECT_EQ(text(overlay->countdownLabel()), "Reward in 5 s");
-    EXPECT_EQ(text(overlay->closeButton()), "Skip (no reward)");
+    EXPECT_EQ(text(overlay->closeButton()), "Skip, no reward (Esc)");
     eng->runSeconds(2.0f);
     EXPECT_EQ(text(overlay->countdownLabel()), "Reward in 3 s");
     EXPECT_TRUE(ui->click(*overlay->closeButton()));
@@ -143,6 +145,50 @@ TEST_F(AdOverlayTest, RatingPromptAnswersCloseIt) {
     eng->runFrames(2);
     EXPECT_FALSE(overlay->reviewPanel()->activeSelf());
     EXPECT_EQ(review->lastStars(), 4);
+}
+
+// The end of a level asks for the rating prompt, an interstitial and (here) the consent question
+// at once, with the MREC up: the player meets them one after another, in the order they were
+// asked for, with the MREC away while each is up.
+TEST_F(AdOverlayTest, OverlaysAskedInARowComeUpOneAtATimeInCallOrder) {
+    ads->createMRec("m", AdViewPosition::CenterLeft);
+    ads->showMRec("m");
+    ads->loadInterstitial("i");
+    eng->runSeconds(0.2f);
+    ASSERT_TRUE(overlay->mrecPanel()->activeSelf());
+    std::vector<std::string> shown;
+    auto displayed = ads->InterstitialDisplayed.connect([&](std::string id, AdInfo) { shown.push_back(id); });
+
+    auto client = review->createClient();
+    client->requestReviewFlow([&](int, std::optional<ReviewInfo> info) { client->launchReviewFlow(*info); });
+    eng->runFrames(1);  // the request completes: the prompt is first in line
+    ads->showInterstitial("i", "", "");
+    ads->showConsentDialog();
+    eng->runSeconds(3.0f);
+    EXPECT_TRUE(overlay->reviewPanel()->activeSelf());
+    EXPECT_FALSE(overlay->fullScreenPanel()->activeSelf());
+    EXPECT_FALSE(overlay->consentPanel()->activeSelf());
+    EXPECT_FALSE(overlay->mrecPanel()->activeSelf());
+    EXPECT_TRUE(shown.empty()) << "an advert waiting its turn is not displayed yet";
+
+    EXPECT_TRUE(ui->click(*overlay->reviewPanel()->child(0)->child(3)));  // three stars
+    eng->runFrames(2);
+    EXPECT_FALSE(overlay->reviewPanel()->activeSelf());
+    ASSERT_TRUE(overlay->fullScreenPanel()->activeSelf());
+    EXPECT_EQ(shown, (std::vector<std::string>{"i"}));
+    EXPECT_FALSE(overlay->closeButton()->activeInHierarchy()) << "its close delay starts when it comes up";
+    EXPECT_FALSE(overlay->consentPanel()->activeSelf());
+
+    eng->runSeconds(2.1f);
+    EXPECT_TRUE(ui->click(*overlay->closeButton()));
+    eng->runFrames(2);
+    EXPECT_FALSE(overlay->fullScreenPanel()->activeSelf());
+    ASSERT_TRUE(overlay->consentPanel()->activeSelf());
+    EXPECT_TRUE(overlay->covering());
+    ads->answerConsent(true);
+    eng->runFrames(1);
+    EXPECT_FALSE(overlay->covering());
+    EXPECT_TRUE(overlay->mrecPanel()->activeSelf()) << "the MREC comes back with the screen behind";
 }
 
 }  // namespace

@@ -157,18 +157,32 @@ TEST_F(LocalAdNetworkTest, InterstitialClosesOnlyOnceItsCloseButtonIsUp) {
     EXPECT_EQ(seen, (std::vector<std::string>{"inter loaded i0", "inter shown i0", "inter hidden i0"}));
 }
 
-TEST_F(LocalAdNetworkTest, ShowingWhatIsNotReadyOrOverAnotherAdvertFailsToDisplay) {
+TEST_F(LocalAdNetworkTest, WhatIsNotReadyFailsToDisplayAndAnAdvertOverAnotherWaitsItsTurn) {
     initialise();
     net.showInterstitial("nothing", "", "");
     net.loadInterstitial("i0");
     net.loadInterstitial("i1");
     run(1.02f);
+    seen.clear();
     net.showInterstitial("i0", "", "");
     net.showInterstitial("i1", "", "");
+    net.showInterstitial("i1", "", "");  // asked twice: the second finds it taken
     net.update(0.0f);
-    EXPECT_EQ(seen[0], "inter display failed nothing FullscreenAdNotReady");
-    EXPECT_EQ(seen.back(), "inter display failed i1 FullscreenAdAlreadyShowing");
-    EXPECT_TRUE(net.isInterstitialReady("i1"));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"inter shown i0", "inter display failed i1 FullscreenAdNotReady"}));
+    EXPECT_EQ(net.screen().fullScreen->adUnitId, "i0");
+    run(3.02f);
+    ASSERT_TRUE(net.closeFullScreenAd());
+    net.update(0.0f);
+    EXPECT_EQ(seen.back(), "inter shown i1") << "the second comes up as the first closes";
+    EXPECT_EQ(seen[seen.size() - 2], "inter hidden i0");
+    EXPECT_FALSE(net.screen().fullScreen->closeable) << "its close delay counts from its own start";
+    EXPECT_FALSE(net.closeFullScreenAd());
+    run(3.02f);
+    EXPECT_TRUE(net.closeFullScreenAd());
+    net.update(0.0f);
+    EXPECT_FALSE(net.screen().fullScreen);
+    EXPECT_EQ(net.fullScreenAdsWaiting(), 0u);
 }
 
 TEST_F(LocalAdNetworkTest, RewardedVideoPaysOnlyWhenWatchedToTheEnd) {

@@ -70,7 +70,8 @@ struct ControlPanel : InLevelScene {
 
     ControlPanel() {
         bus->setTag("Player");
-        test::setField(fuelPanel->addComponent<engine::Animator>(), "parameters", test::strings({"open", "close"}));
+        test::setField(fuelPanel->addComponent<engine::Animator>(), "parameters",
+                       test::strings({"open", "close"}));
         timer.levelsMin = {5.0f};
         timer.timebar = &bar;
         timer.FuelShortDialoge = makeInactive("fueldialog");
@@ -83,8 +84,9 @@ struct ControlPanel : InLevelScene {
         panel.ObjectiveDialoge = make("objective");
         panel.controldialoge = makeInactive("controls");
         panel.rateUsDialoge = make("rateus");
-        for (GameObject** o : {&panel.gearDrive, &panel.gearReverse, &panel.gearDriveActive, &panel.gearReverseActive,
-                               &panel.leftSignalActiveBtn, &panel.rightSignalActiveBtn, &panel.parkingSignalActiveBtn})
+        for (GameObject** o :
+             {&panel.gearDrive, &panel.gearReverse, &panel.gearDriveActive, &panel.gearReverseActive,
+              &panel.leftSignalActiveBtn, &panel.rightSignalActiveBtn, &panel.parkingSignalActiveBtn})
             *o = makeInactive("widget");
         engine::sdk::WebLinks::setOpener([this](const std::string& url) { opened.push_back(url); });
         engine.runFrames(1);
@@ -148,8 +150,10 @@ TEST_F(ControlPanel, SceneChangesReloadTheLevelOrGoToTheMenu) {
     const Case cases[] = {
         {"restart", [](GameControl& p, GameObject* o) { p.RestartButtonClicked(o); }, 4, 4, 5, 0.0f},
         {"next level", [](GameControl& p, GameObject* o) { p.NextLevelButtonClicked(o); }, 5, 5, 5, 0.0f},
-        {"replay after level 10", [](GameControl& p, GameObject* o) { p.LevelCompleteRestart(o); }, 1, 10, 5, 0.0f},
-        {"replay after level 6", [](GameControl& p, GameObject* o) { p.LevelCompleteRestart(o); }, 7, 6, 5, 0.0f},
+        {"replay after level 10", [](GameControl& p, GameObject* o) { p.LevelCompleteRestart(o); }, 1, 10, 5,
+         0.0f},
+        {"replay after level 6", [](GameControl& p, GameObject* o) { p.LevelCompleteRestart(o); }, 7, 6, 5,
+         0.0f},
         {"main menu", [](GameControl& p, GameObject* o) { p.MainMenuClicked(o); }, 3, 3, 1, 1.0f},
     };
     for (const Case& c : cases) {
@@ -161,12 +165,12 @@ TEST_F(ControlPanel, SceneChangesReloadTheLevelOrGoToTheMenu) {
         c.op(panel, button);
         EXPECT_FLOAT_EQ(button->transform().localScale().x, 0.8f);
         EXPECT_EQ(engine::Time::timeScale(), 1.0f);
-        EXPECT_EQ(engine::AudioListener::volume(), c.volumeAfter);   // a restart leaves it to the next scene
+        EXPECT_EQ(engine::AudioListener::volume(), c.volumeAfter);  // a restart leaves it to the next scene
         EXPECT_EQ(PrefKeys::levelno.get(), c.levelAfter);
         EXPECT_EQ(services.calls.back(), "Hide_mRecBanner");
         engine.runFrames(1);
         EXPECT_EQ(loads, std::vector<int>{c.scene});
-        panel.ResumeButtonClicked(nullptr);   // the fixture's panel stays: nothing was really loaded
+        panel.ResumeButtonClicked(nullptr);  // the fixture's panel stays: nothing was really loaded
     }
 }
 
@@ -211,16 +215,17 @@ TEST_F(ControlPanel, PedalsBeforeAnyBusIsInPlayDoNothing) {
     panel.BreakButtonPressed();
     panel.LeftButtonPressed(nullptr);
     EXPECT_EQ(panel.vehiclecontrols, nullptr);
-    EXPECT_EQ(adapter.forwardInput + adapter.reverseInput + adapter.handbrakeInput + adapter.steerInput, 0.0f);
+    EXPECT_EQ(adapter.forwardInput + adapter.reverseInput + adapter.handbrakeInput + adapter.steerInput,
+              0.0f);
 
-    bus->setTag("Player");   // the vehicle manager placed it: the next press binds it
+    bus->setTag("Player");  // the vehicle manager placed it: the next press binds it
     panel.RaceButtonPressed();
     EXPECT_EQ(adapter.forwardInput, 1.0f);
 }
 
 TEST_F(ControlPanel, FuelDialogButtonsPressedAgainRunOneCountdown) {
     start();
-    timer.sec = 48.0f;   // the next tick leaves 47 of 300: the low-fuel offer
+    timer.sec = 48.0f;  // the next tick leaves 47 of 300: the low-fuel offer
     bar.setValue(48.0f);
     services.rewardedReady = true;
     engine.runSeconds(1.1f);
@@ -228,7 +233,7 @@ TEST_F(ControlPanel, FuelDialogButtonsPressedAgainRunOneCountdown) {
     ASSERT_FALSE(timer.counting());
     services.rewardedReady = false;
 
-    panel.FuelWatchVideo();   // no video: the warning, and the clock runs on
+    panel.FuelWatchVideo();  // no video: the warning, and the clock runs on
     panel.FuelWatchVideo();
     EXPECT_TRUE(panel.fuelDialogeWarningText->activeSelf());
     EXPECT_TRUE(panel.fuelDialoge->activeSelf());
@@ -238,7 +243,7 @@ TEST_F(ControlPanel, FuelDialogButtonsPressedAgainRunOneCountdown) {
     EXPECT_FALSE(panel.fuelDialogeWarningText->activeSelf());
     EXPECT_EQ(timer.runningSequenceCount(), 1);
     engine.runSeconds(3.0f);
-    EXPECT_EQ(timer.sec, 44.0f);   // one unit a second, not two or three
+    EXPECT_EQ(timer.sec, 44.0f);  // one unit a second, not two or three
 
     services.rewardedReady = true;
     services.calls.clear();
@@ -251,7 +256,7 @@ TEST_F(ControlPanel, AnyRewardedVideoRefillsTheFuel) {
     engine.runSeconds(20.0f);
     ASSERT_EQ(bar.value(), 280.0f);
     engine::Time::setTimeScale(0.0f);
-    AdsManager::RewardedVideoComplete.raise("garage");   // the dialog is not even open
+    AdsManager::RewardedVideoComplete.raise("garage");  // the dialog is not even open
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     auto* animator = fuelPanel->getComponent<engine::Animator>();
     EXPECT_TRUE(animator->getBool("open"));
@@ -274,10 +279,13 @@ TEST_F(ControlPanel, RateUsAndLinksOpenTheirAddresses) {
     panel.rateUsDialoge->setActive(true);
     panel.RateUs_IlikeIt();
     EXPECT_FALSE(panel.rateUsDialoge->activeSelf());
+    engine.runSeconds(static_cast<float>(engine::sdk::WebLinks::kRepeatSeconds) +
+                      0.1f);  // not one press repeated
     panel.feedBack(nullptr);
     panel.OpenOtherUrl("https://example.org/more");
-    EXPECT_EQ(opened, (std::vector<std::string>{"https://store.example/citybus", "https://store.example/citybus",
-                                                "https://example.org/more"}));
+    EXPECT_EQ(opened,
+              (std::vector<std::string>{"https://store.example/citybus", "https://store.example/citybus",
+                                        "https://example.org/more"}));
     panel.FastForward(3.0f);
     EXPECT_EQ(engine::Time::timeScale(), 3.0f);
 }
@@ -292,12 +300,15 @@ TEST_F(ControlPanel, GearSelectorFaces) {
     const Case cases[] = {
         {"drive", [](GameControl& p, GameObject* o) { p.DriveGearPress(o); }, false, true, false, false},
         {"reverse", [](GameControl& p, GameObject* o) { p.ReverseGearPress(o); }, true, false, false, false},
-        {"drive active", [](GameControl& p, GameObject* o) { p.DriveGearActivePress(o); }, true, false, false, true},
-        {"reverse active", [](GameControl& p, GameObject* o) { p.ReverseActivePress(o); }, false, true, true, false},
+        {"drive active", [](GameControl& p, GameObject* o) { p.DriveGearActivePress(o); }, true, false, false,
+         true},
+        {"reverse active", [](GameControl& p, GameObject* o) { p.ReverseActivePress(o); }, false, true, true,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (GameObject* o : {panel.gearDrive, panel.gearReverse, panel.gearDriveActive, panel.gearReverseActive})
+        for (GameObject* o :
+             {panel.gearDrive, panel.gearReverse, panel.gearDriveActive, panel.gearReverseActive})
             o->setActive(false);
         c.op(panel, nullptr);
         EXPECT_EQ(panel.gearDrive->activeSelf(), c.drive);
@@ -334,7 +345,7 @@ TEST_F(ControlPanel, PedalsByGearbox) {
         EXPECT_EQ(adapter.forwardInput + adapter.reverseInput, 0.0f);
     }
 
-    PrefKeys::transmission.set(2);   // manual: the reverse pedal is a brake with lights
+    PrefKeys::transmission.set(2);  // manual: the reverse pedal is a brake with lights
     panel.ReverseButtonPressed();
     EXPECT_EQ(adapter.handbrakeInput, 1.0f);
     EXPECT_TRUE(backlights->activeSelf());
@@ -381,7 +392,7 @@ TEST_F(ControlPanel, IndicatorsShareOneSwitch) {
     EXPECT_TRUE(leftLamps->activeSelf());
     EXPECT_TRUE(panel.leftSignalActiveBtn->activeSelf());
 
-    panel.rightSignal(nullptr);   // only stops the left one
+    panel.rightSignal(nullptr);  // only stops the left one
     EXPECT_FALSE(panel.isactive);
     for (GameObject* o : {leftLamps, rightLamps, panel.leftSignalActiveBtn, panel.rightSignalActiveBtn})
         EXPECT_FALSE(o->activeSelf());
@@ -403,7 +414,8 @@ TEST_F(ControlPanel, HazardLightsBlinkEveryPointEightSecondsAndFreezeWithTime) {
     EXPECT_TRUE(leftLamps->activeSelf());
     EXPECT_TRUE(rightLamps->activeSelf());
     // Samples in the middle of each half: on 0..0.3, off 0.3..0.8, on again from 0.8.
-    const std::pair<float, bool> samples[] = {{0.14f, true}, {0.3f, false}, {0.3f, false}, {0.2f, true}, {0.3f, false}};
+    const std::pair<float, bool> samples[] = {
+        {0.14f, true}, {0.3f, false}, {0.3f, false}, {0.2f, true}, {0.3f, false}};
     for (const auto& [advance, lit] : samples) {
         engine.runSeconds(advance);
         EXPECT_EQ(carsignals->activeSelf(), lit);
@@ -411,7 +423,7 @@ TEST_F(ControlPanel, HazardLightsBlinkEveryPointEightSecondsAndFreezeWithTime) {
     }
     engine::Time::setTimeScale(0.0f);
     engine.runSeconds(2.0f);
-    EXPECT_FALSE(carsignals->activeSelf());   // frozen in the off half
+    EXPECT_FALSE(carsignals->activeSelf());  // frozen in the off half
     engine::Time::setTimeScale(1.0f);
     engine.runSeconds(0.4f);
     EXPECT_TRUE(carsignals->activeSelf());
