@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ModalLayer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -139,6 +140,7 @@ void AdOverlay::build() {
     label("Headline", mrec_, "", 22.0f, kInk);
 
     fullScreen_ = panel("FullScreenAd", root, kShade);  // catches every press behind it
+    fullScreen_->addComponent<ui::ModalLayer>();  // not even the back key reaches the screen behind
     GameObject* card = panel("Creative", fullScreen_, kAdCream, Image::Shape::Rounded);
     rect(card, {0.1f, 0.15f}, {0.9f, 0.85f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     card->addComponent<ui::Button>().setOnClick(ui::OperationBinding{root, "AdOverlay.ClickAd", {}});
@@ -151,6 +153,7 @@ void AdOverlay::build() {
     closeLabel_ = closeButton_->child(0);
 
     consent_ = panel("ConsentDialog", root, kShade);
+    consent_->addComponent<ui::ModalLayer>();  // not even the back key reaches the screen behind
     GameObject* consentCard = panel("Card", consent_, kAdCream, Image::Shape::Rounded);
     rect(consentCard, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {620, 300});
     label("Question", consentCard, "May we show adverts chosen for your interests?", 26.0f, kInk);
@@ -160,12 +163,14 @@ void AdOverlay::build() {
          {0.75f, 0}, {0.5f, 0}, {0, 24}, {260, 56});
 
     debugger_ = panel("MediationDebugger", root, kShade);
+    debugger_->addComponent<ui::ModalLayer>();  // not even the back key reaches the screen behind
     debuggerText_ = label("State", debugger_, "", 22.0f, Color::white(), Text::Alignment::UpperLeft);
     rect(debuggerText_, {0.05f, 0.2f}, {0.95f, 0.95f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     rect(button("Close", debugger_, "Close (Esc)", root, "CloseDebugger", {"Escape", "Enter"}, {"B"}),
          {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 24}, {200, 56});
 
     review_ = panel("RatingPrompt", root, Color{0, 0, 0, 0.6f});
+    review_->addComponent<ui::ModalLayer>();  // not even the back key reaches the screen behind
     GameObject* reviewCard = panel("Card", review_, kAdCream, Image::Shape::Rounded);
     rect(reviewCard, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {560, 280});
     GameObject* ask = label("Question", reviewCard, "Enjoying the ride? Rate the game!", 28.0f, kInk,

@@ -220,6 +220,14 @@ TEST_F(CoveredKeys, EnterResumesFromPauseWithoutTouchingTheBus) {
 
     tap(SDLK_ESCAPE);  // the back key pauses
     ASSERT_TRUE(shown(dialogs + "Pause"));
+    // The pause's interstitial comes up over the dialog; before its close control shows, the
+    // back key belongs to the advert and must not resume the game behind it.
+    for (int f = 0; f < 300 && !shown("AdOverlay/FullScreenAd"); ++f) eng.runFrames(1);
+    ASSERT_TRUE(shown("AdOverlay/FullScreenAd"));
+    ASSERT_FALSE(shown("AdOverlay/FullScreenAd/CloseButton"));
+    tap(SDLK_ESCAPE);
+    EXPECT_TRUE(shown(dialogs + "Pause")) << "the back key resumed the game behind the advert";
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
     waitUntilReachable(dialogs + "Pause/Box/Resume");  // past the pause's advert
     const float speed = vehicle->speedKmh();
     const float height = bus->transform().position().y;

@@ -144,9 +144,12 @@ TEST_F(OverlayWindow, NothingOfTheGarageCanBeReachedBehindItsInterstitial) {
     auto shown = network->RewardedDisplayed.connect([&](std::string, engine::sdk::AdInfo) { ++rewarded; });
     click(centreOf("Canvas/WatchVideo"));
     click(centreOf("Canvas/Back"));
+    tapKey(SDLK_v);       // the video offer's key
+    tapKey(SDLK_ESCAPE);  // BACK's key, before the advert's close control shows
     eng.runFrames(2);
     EXPECT_EQ(rewarded, 0);
-    EXPECT_EQ(eng.currentSceneIndex(), 4);
+    EXPECT_EQ(network->fullScreenAdsWaiting(), 1u) << "a rewarded video was asked for behind the advert";
+    EXPECT_EQ(eng.currentSceneIndex(), 4) << "BACK was pressed behind the advert";
     EXPECT_TRUE(overlay->fullScreenPanel()->activeSelf());
 }
 
