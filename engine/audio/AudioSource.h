@@ -42,6 +42,8 @@ public:
     [[nodiscard]] bool isPlaying() const;
     /// The clip or any one-shot is playing.
     [[nodiscard]] bool anyPlaying() const;
+    /// How many of its voices (its own clip and one-shots) play the clip of that resource name.
+    [[nodiscard]] int voicesPlaying(std::string_view clipName) const;
 
     [[nodiscard]] float volume() const { return volume_; }
     /// Clamped to 0..1; applies to what is playing at once.
