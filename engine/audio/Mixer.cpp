@@ -108,7 +108,8 @@ void Mixer::advance(int frames) {
             v.fadeLeft -= n;
         }
         v.position += step * n;
-        v.appliedStep = step;
+        // Nothing was heard to glide from: the next mix starts the voice at its values.
+        v.appliedStep = -1.0;
         if (v.loop && length > 0.0 && v.position >= length) v.position = std::fmod(v.position, length);
     }
     std::erase_if(voices_, [](const Voice& v) {

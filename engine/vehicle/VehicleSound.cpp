@@ -60,12 +60,12 @@ void VehicleSound::engine(float rpm, float load) {
     shiftLeft_ = std::max(shiftLeft_ - dt, 0.0f);
     // While the gearbox shifts the driver's foot is, as far as the engine hears, off the pedal.
     const float pedal = math::clamp01(std::isfinite(load) ? load : 0.0f) * (shiftLeft_ > 0.0f ? 0.15f : 1.0f);
-    const float tau = pedal > load_ ? kLoadRise : kLoadFall;
+    const float tau = pedal > load_ ? kLoadRise : (shiftLeft_ > 0.0f ? kShiftFall : kLoadFall);
     load_ += (pedal - load_) * (1.0f - std::exp(-dt / tau));
     const float pitch = std::clamp((std::isfinite(rpm) ? rpm : idleRpm) / kClipRpm, 0.1f, 3.0f);
     // Louder with revs and with load; the pulling loop takes over from the coasting one.
-    const float coasting = 0.5f * (0.7f + 0.3f * revs) * (1.0f - 0.75f * load_);
-    const float pulling = 0.65f * (0.4f + 0.6f * revs) * load_;
+    const float coasting = 0.4f * (0.6f + 0.4f * revs) * (1.0f - 0.8f * load_);
+    const float pulling = 0.9f * (0.45f + 0.55f * revs) * load_;
     m.setSource(idleSource_, coasting, pitch);
     m.setSource(pullSource_, pulling, pitch);
 }

@@ -24,6 +24,8 @@ public:
     /// and more slowly coming up, as a diesel's note does.
     static constexpr float kLoadRise = 0.08f;
     static constexpr float kLoadFall = 0.25f;
+    /// The same while a gear changes: the foot comes off at once.
+    static constexpr float kShiftFall = 0.04f;
 
     /// Installs it as the audio of every vehicle made from now on.
     static void install();
@@ -39,9 +41,6 @@ public:
     void engineOff() override;
     void gearShift(int gear) override;
 
-    /// The throttle the engine sound works with now, 0..1 (smoothed, lifted while shifting).
-    [[nodiscard]] float heardLoad() const { return load_; }
-
 private:
     /// Registers the sources with the running mixer if it is not the one they were made on.
     [[nodiscard]] bool attach();
@@ -52,7 +51,7 @@ private:
     std::uint32_t idleSource_ = 0, pullSource_ = 0, shiftSource_ = 0;
     std::uint64_t mixerGeneration_ = 0;
     bool running_ = false;
-    float load_ = 0.0f;
+    float load_ = 0.0f;       // the throttle heard, 0..1: smoothed, lifted while shifting
     float shiftLeft_ = 0.0f;  // s of lifted throttle left
 };
 
