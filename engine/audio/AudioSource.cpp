@@ -109,6 +109,12 @@ void AudioSource::Play() {
     if (const std::uint32_t id = source()) AudioSystem::mixer()->play(id, clip_, loop_);
 }
 
+void AudioSource::PlayFrom(float seconds) {
+    if (!isActiveAndEnabled() || !clip_) return;
+    if (const std::uint32_t id = source())
+        AudioSystem::mixer()->play(id, clip_, loop_, static_cast<double>(seconds) * clip_->sampleRate());
+}
+
 void AudioSource::Stop() {
     if (Mixer* m = AudioSystem::mixer(); m && sourceId_ != 0 && mixerGeneration_ == AudioSystem::generation())
         m->stop(sourceId_);

@@ -33,6 +33,9 @@ public:
 
     /// Starts the clip from its beginning (replacing itself if playing). Nothing when disabled.
     void Play();
+    /// Starts the clip `seconds` into it (wrapped for a loop), replacing itself if playing:
+    /// loops that start together need not start in step. Nothing when disabled.
+    void PlayFrom(float seconds);
     /// Ends the clip; one-shots play out.
     void Stop();
     /// Plays `clip` once over whatever plays, at `volumeScale` of the source's volume.

@@ -43,13 +43,16 @@ void Mixer::fadeOut(SourceId id, bool oneShotsToo) {
         if (v.source == id && (oneShotsToo || !v.oneShot) && v.fadeLeft < 0) v.fadeLeft = kFadeFrames;
 }
 
-void Mixer::play(SourceId id, std::shared_ptr<const AudioClip> clip, bool loop) {
+void Mixer::play(SourceId id, std::shared_ptr<const AudioClip> clip, bool loop, double startFrame) {
     // Made before the lock: making a clip takes milliseconds the audio thread must not wait.
     if (clip && listening_) clip->prepare();
     std::lock_guard lock(mutex_);
     fadeOut(id, false);
     if (!clip || clip->frames() == 0 || !sources_.count(id)) return;
-    voices_.push_back(Voice{id, std::move(clip), 0.0, loop, false, 1.0f});
+    const double length = static_cast<double>(clip->frames());
+    double start = std::isfinite(startFrame) ? std::max(startFrame, 0.0) : 0.0;
+    if (loop) start = std::fmod(start, length);
+    voices_.push_back(Voice{id, std::move(clip), start, loop, false, 1.0f});
 }
 
 void Mixer::stop(SourceId id) {

@@ -47,8 +47,9 @@ public:
     /// Voices that stop fade out over this many frames (3 ms at 44100 Hz) instead of clicking.
     static constexpr int kFadeFrames = 132;
 
-    /// Starts `clip` from its beginning as the source's own voice, replacing the previous one.
-    void play(SourceId id, std::shared_ptr<const AudioClip> clip, bool loop);
+    /// Starts `clip` as the source's own voice, replacing the previous one: from its beginning,
+    /// or `startFrame` frames into it (wrapped for a loop).
+    void play(SourceId id, std::shared_ptr<const AudioClip> clip, bool loop, double startFrame = 0.0);
     /// Ends the source's own voice; its one-shots play out.
     void stop(SourceId id);
     /// Ends every voice of the source, one-shots included.

@@ -2,7 +2,10 @@
 
 #include <memory>
 
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/core/World.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -12,6 +15,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene_io/SceneLoader.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/vehicle/EngineNote.h"
 #include "game/menus/ModeSelection.h"
 #include "game/mission/GameCompleteScript.h"
 #include "game/saved/PrefKeys.h"
@@ -76,4 +80,27 @@ TEST_F(ShippedLevel, StrikingTheRoadworksBarrierFailsTheLevel) {
     for (int i = 0; i < 200 && !game->done; ++i) engine.runFrames(1);
     EXPECT_TRUE(game->done);
     EXPECT_TRUE(GameObject::find("Hud")->findChild("Canvas/Dialogs/FailDialog")->activeSelf());
+}
+
+TEST_F(ShippedLevel, TrafficIsHeardFromTheViewAndFadesWithDistance) {
+    // Without ears every car in the city was heard at full volume, wherever it was: one loud,
+    // constant drone.
+    open(1);
+    const engine::AudioListener* ears = engine::AudioListener::active();
+    ASSERT_NE(ears, nullptr);
+    EXPECT_TRUE(ears->gameObject().activeInHierarchy());
+    int cars = 0, unheard = 0;
+    engine.world().forEachObject([&](GameObject& car) {
+        const auto* engineSound = car.getComponent<engine::AudioSource>();
+        if (!car.getComponent<engine::EngineNote>() || !engineSound || !car.activeInHierarchy()) return;
+        ++cars;
+        const float gain = engineSound->placement().first;
+        const float d = (car.transform().position() - ears->transform().position()).length();
+        if (d > 60.0f) {
+            EXPECT_EQ(gain, 0.0f) << car.path() << " at " << d << " m";
+        }
+        unheard += gain == 0.0f ? 1 : 0;
+    });
+    EXPECT_GT(cars, 5);
+    EXPECT_GT(unheard, cars / 2);   // most of the city's traffic is out of earshot of the bus
 }
