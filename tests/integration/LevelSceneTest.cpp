@@ -5,11 +5,11 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
-#include "engine/core/World.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
@@ -96,11 +96,9 @@ TEST_F(ShippedLevel, TrafficIsHeardFromTheViewAndFadesWithDistance) {
         ++cars;
         const float gain = engineSound->placement().first;
         const float d = (car.transform().position() - ears->transform().position()).length();
-        if (d > 60.0f) {
-            EXPECT_EQ(gain, 0.0f) << car.path() << " at " << d << " m";
-        }
+        if (d > 60.0f) { EXPECT_EQ(gain, 0.0f) << car.path() << " at " << d << " m"; }
         unheard += gain == 0.0f ? 1 : 0;
     });
     EXPECT_GT(cars, 5);
-    EXPECT_GT(unheard, cars / 2);   // most of the city's traffic is out of earshot of the bus
+    EXPECT_GT(unheard, cars / 2);  // most of the city's traffic is out of earshot of the bus
 }

@@ -114,9 +114,9 @@ TEST(AudioClips, BuiltInSoundsAreAudibleAndLoopsSeamless) {
     for (std::string_view name : engine::ClipSynth::names()) {
         const auto clip = engine::ClipSynth::make(name);
         ASSERT_NE(clip, nullptr) << name;
-        EXPECT_FALSE(clip->ready()) << name;   // made on first use, not when named
+        EXPECT_FALSE(clip->ready()) << name;  // made on first use, not when named
         const size_t frames = clip->frames();
-        EXPECT_EQ(clip->samples().size(), frames) << name;   // the length it gave before it was made
+        EXPECT_EQ(clip->samples().size(), frames) << name;  // the length it gave before it was made
         float peak = 0, energy = 0;
         for (float v : clip->samples()) {
             peak = std::max(peak, std::fabs(v));

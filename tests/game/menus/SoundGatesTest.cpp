@@ -73,8 +73,8 @@ TEST_F(Sounds, MusicOffStopsTheRadioWithoutMovingIt) {
 TEST_F(Sounds, RadioPlaysInOrderThenASilentPressRewinds) {
     start(0, 0);
     struct Press {
-        int next;          // radioIndex after the press
-        const char* heard; // the station playing after it
+        int next;           // radioIndex after the press
+        const char* heard;  // the station playing after it
     };
     // After the third station a press only rewinds: the third plays on.
     for (const Press p : {Press{1, "radio1"}, Press{2, "radio2"}, Press{3, "radio3"}, Press{0, "radio3"},
@@ -85,7 +85,7 @@ TEST_F(Sounds, RadioPlaysInOrderThenASilentPressRewinds) {
         EXPECT_EQ(music.voicesPlaying(p.heard), 1) << "after the press to " << p.next;
         int stations = 0;
         for (const char* r : {"radio1", "radio2", "radio3"}) stations += music.voicesPlaying(r);
-        EXPECT_EQ(stations, 1);   // one station at a time
+        EXPECT_EQ(stations, 1);  // one station at a time
         engine.runSeconds(0.5f);
     }
 }
@@ -108,13 +108,13 @@ TEST_F(Sounds, ScreamOnlyOverSilenceAtReducedVolumeForOneSecond) {
 
 TEST_F(Sounds, ANewScreamPutsOffThePendingVolumeReset) {
     start(0, 0);
-    sound->BusHitSound();   // the volume comes back at 1.0 s
+    sound->BusHitSound();  // the volume comes back at 1.0 s
     engine.runSeconds(0.5f);
     // The effects go quiet (switched off and on in the settings), and the bus hits again.
     sound->PauseSound(false);
     sound->PauseSound(true);
     ASSERT_FALSE(effects.anyPlaying());
-    sound->BusHitSound();   // now at 1.5 s, and not before
+    sound->BusHitSound();  // now at 1.5 s, and not before
     EXPECT_EQ(effects.voicesPlaying("scream"), 1);
     engine.runSeconds(0.7f);
     EXPECT_EQ(effects.volume(), 0.35f);

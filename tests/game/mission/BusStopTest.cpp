@@ -312,9 +312,9 @@ TEST_F(BusStop, ClosingTheDoorPlaysTheDoorSoundAgainFromTheBus) {
     gametest::SceneSounds sounds(engine);
     work.sound = &sounds.manager;
     engine.runFrames(1);
-    GameControl::BusDoorEvent.raise(true);   // opening: the sound manager hears the notification
+    GameControl::BusDoorEvent.raise(true);  // opening: the sound manager hears the notification
     EXPECT_EQ(sounds.effects.voicesPlaying("door"), 1);
-    engine.runSeconds(1.2f);                 // played out
+    engine.runSeconds(1.2f);  // played out
     ASSERT_EQ(sounds.effects.voicesPlaying("door"), 0);
     GameControl::BusDoorEvent.raise(false);  // closing: the bus plays it too, first
     EXPECT_EQ(sounds.effects.voicesPlaying("door"), 2);
