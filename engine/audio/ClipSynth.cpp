@@ -106,6 +106,7 @@ constexpr double kDoorSeconds = 1.0;
 constexpr double kScreamSeconds = 1.3;
 constexpr double kEngineSeconds = 1.0;
 constexpr double kGearShiftSeconds = 0.35;
+constexpr double kSquealSeconds = 1.0;
 
 std::vector<float> buffer(double seconds, int rate) {
     return std::vector<float>(static_cast<size_t>(seconds * rate), 0.0f);
@@ -378,6 +379,33 @@ std::vector<float> gearShift(int rate) {
     return s;
 }
 
+// Tyres scrubbing on a hard turn: two wavering, slightly rough tones near 1.1 and 1.7 kHz over
+// a hiss of rubber. Every frequency and wobble is a whole number of cycles in one second, so the
+// loop is seamless.
+std::vector<float> tyreSqueal(int rate) {
+    auto s = buffer(kSquealSeconds, rate);
+    Noise n;
+    std::vector<float> noise(s.size());
+    for (float& v : noise) v = n.next();
+    Svf rubber;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t i = 0; i < s.size(); ++i) {
+            const double t = static_cast<double>(i) / rate;
+            // Phase of f0 + depth·cos(2π·fm·t): f0·t + depth·sin(2π·fm·t) / (2π·fm).
+            auto wavering = [t](double f0, double depth, double fm) {
+                return std::sin(kTau * (f0 * t + depth * std::sin(kTau * fm * t) / (kTau * fm)));
+            };
+            const double tone = wavering(1100.0, 60.0, 7.0) + 0.6 * wavering(1700.0, 90.0, 5.0) +
+                                0.3 * wavering(2300.0, 120.0, 11.0);
+            const float scrub = rubber.bandpass(noise[i], 2400.0f, 1.2f, rate);
+            const float rough = 0.75f + 0.25f * static_cast<float>(std::sin(kTau * 23.0 * t));
+            s[i] = static_cast<float>(tone) * rough * 0.5f + 0.6f * scrub;
+        }
+    }
+    normalise(s, 0.5f);
+    return s;
+}
+
 // Tunes ----------------------------------------------------------------------------------------
 
 double midiHz(int note) {
@@ -516,6 +544,7 @@ std::shared_ptr<const AudioClip> ClipSynth::make(std::string_view name, int rate
     if (name == "engine_idle") return lazy(kEngineSeconds, engineIdle);
     if (name == "engine_load") return lazy(kEngineSeconds, engineLoad);
     if (name == "gearshift") return lazy(kGearShiftSeconds, gearShift);
+    if (name == "squeal") return lazy(kSquealSeconds, tyreSqueal);
     if (name == "radio1" || name == "radio2" || name == "radio3" || name == "menu") {
         // Tunes are made at half rate: a car radio's band, and half the work. The mixer
         // resamples them.

@@ -19,7 +19,8 @@ VehicleSound::VehicleSound(const VehicleController* vehicle)
     : vehicle_(vehicle),
       idle_(AudioClips::get("engine_idle")),
       pull_(AudioClips::get("engine_load")),
-      shift_(AudioClips::get("gearshift")) {}
+      shift_(AudioClips::get("gearshift")),
+      squeal_(AudioClips::get("squeal")) {}
 
 VehicleSound::~VehicleSound() { release(); }
 
@@ -30,8 +31,10 @@ bool VehicleSound::attach() {
         idleSource_ = m->addSource();
         pullSource_ = m->addSource();
         shiftSource_ = m->addSource();
+        squealSource_ = m->addSource();
         mixerGeneration_ = AudioSystem::generation();
         running_ = false;
+        squealing_ = false;
     }
     return true;
 }
@@ -42,7 +45,8 @@ void VehicleSound::release() {
     m->removeSource(idleSource_);
     m->removeSource(pullSource_);
     m->removeSource(shiftSource_);
-    idleSource_ = pullSource_ = shiftSource_ = 0;
+    m->removeSource(squealSource_);
+    idleSource_ = pullSource_ = shiftSource_ = squealSource_ = 0;
 }
 
 void VehicleSound::engine(float rpm, float load) {
@@ -68,14 +72,36 @@ void VehicleSound::engine(float rpm, float load) {
     const float pulling = 0.9f * (0.45f + 0.55f * revs) * load_;
     m.setSource(idleSource_, coasting, pitch);
     m.setSource(pullSource_, pulling, pitch);
+    updateSqueal();
+}
+
+void VehicleSound::skid(int /*wheel*/, float amount) {
+    if (std::isfinite(amount)) sliding_ = std::max(sliding_, math::clamp01(amount));
+}
+
+// Once a frame, with the engine: the slides reported since the last frame set the squeal.
+void VehicleSound::updateSqueal() {
+    Mixer& m = *AudioSystem::mixer();
+    if (sliding_ > 0.0f) {
+        if (!squealing_) m.play(squealSource_, squeal_, true);
+        squealing_ = true;
+        m.setSource(squealSource_, 0.25f + 0.55f * sliding_, 0.9f + 0.2f * sliding_);
+    } else if (squealing_) {
+        m.stop(squealSource_);
+        squealing_ = false;
+    }
+    sliding_ = 0.0f;
 }
 
 void VehicleSound::engineOff() {
     if (Mixer* m = AudioSystem::mixer(); m && running_ && mixerGeneration_ == AudioSystem::generation()) {
         m->stop(idleSource_);
         m->stop(pullSource_);
+        m->stop(squealSource_);
     }
     running_ = false;
+    squealing_ = false;
+    sliding_ = 0.0f;
     load_ = 0.0f;
 }
 

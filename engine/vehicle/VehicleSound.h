@@ -12,7 +12,9 @@ namespace engine {
 /// engine is two loops of one diesel, "engine_idle" (coasting) and "engine_load" (pulling),
 /// both pitched by engine speed and blended by throttle: at idle it is quiet, low and soft;
 /// pulling, louder and brighter; revving, higher. A gear change lifts the throttle for a moment
-/// (the engine note drops and comes back) and plays "gearshift". The clips are made the first
+/// (the engine note drops and comes back) and plays "gearshift". Tyres that slide squeal
+/// ("squeal"), louder and a little higher the harder they slide, silent within a frame of
+/// gripping again. The clips are made the first
 /// time a mixer that somebody hears plays them, never in a headless run.
 class VehicleSound final : public VehicleAudio {
 public:
@@ -40,6 +42,7 @@ public:
     void engine(float rpm, float load) override;
     void engineOff() override;
     void gearShift(int gear) override;
+    void skid(int wheel, float amount) override;
 
 private:
     /// Registers the sources with the running mixer if it is not the one they were made on.
@@ -47,12 +50,16 @@ private:
     void release();
 
     const VehicleController* vehicle_;
-    std::shared_ptr<const AudioClip> idle_, pull_, shift_;
-    std::uint32_t idleSource_ = 0, pullSource_ = 0, shiftSource_ = 0;
+    void updateSqueal();
+
+    std::shared_ptr<const AudioClip> idle_, pull_, shift_, squeal_;
+    std::uint32_t idleSource_ = 0, pullSource_ = 0, shiftSource_ = 0, squealSource_ = 0;
     std::uint64_t mixerGeneration_ = 0;
     bool running_ = false;
     float load_ = 0.0f;       // the throttle heard, 0..1: smoothed, lifted while shifting
     float shiftLeft_ = 0.0f;  // s of lifted throttle left
+    float sliding_ = 0.0f;    // the hardest slide reported since the last frame, 0..1
+    bool squealing_ = false;
 };
 
 }  // namespace engine

@@ -148,3 +148,23 @@ TEST_F(EngineSound, NobodyListeningMakesNoSamples) {
     for (const char* clip : {"engine_idle", "engine_load", "gearshift"})
         EXPECT_FALSE(engine::AudioClips::get(clip)->ready()) << clip;
 }
+
+TEST_F(EngineSound, TyresSquealWhileTheySlideAndStopWhenTheyGrip) {
+    audio->ownMixer().setListening(true);
+    VehicleSound sound;
+    hold(sound, 1000, 0.3f, 0.5f);
+    const Heard gripping = record(0.1f);
+    const int voices = audio->ownMixer().voiceCount();
+    for (int f = 0; f < 25; ++f) {  // a hard turn: the rear wheels slide, as the vehicle reports it
+        sound.skid(2, 0.8f);
+        sound.skid(3, 0.6f);
+        hold(sound, 1000, 0.3f, engine::Time::kFixedDeltaTime);
+    }
+    const Heard sliding = record(0.1f);
+    EXPECT_EQ(audio->ownMixer().voiceCount(), voices + 1);
+    EXPECT_GT(sliding.rms(), 1.3f * gripping.rms());
+    EXPECT_GT(sliding.brightness(), 5.0f * gripping.brightness());
+    hold(sound, 1000, 0.3f, 0.1f);  // gripping again: the squeal fades at once
+    EXPECT_EQ(audio->ownMixer().voiceCount(), voices);
+    EXPECT_NEAR(record(0.1f).rms(), gripping.rms(), 0.2f * gripping.rms());
+}
