@@ -107,6 +107,7 @@ constexpr double kScreamSeconds = 1.3;
 constexpr double kEngineSeconds = 1.0;
 constexpr double kGearShiftSeconds = 0.35;
 constexpr double kSquealSeconds = 1.0;
+constexpr double kBrakeHissSeconds = 0.7;
 
 std::vector<float> buffer(double seconds, int rate) {
     return std::vector<float>(static_cast<size_t>(seconds * rate), 0.0f);
@@ -406,6 +407,22 @@ std::vector<float> tyreSqueal(int rate) {
     return s;
 }
 
+// Air brakes letting go: a sharp burst of air that falls away, its hiss sinking as the pressure
+// drops.
+std::vector<float> brakeHiss(int rate) {
+    auto s = buffer(kBrakeHissSeconds, rate);
+    Noise n;
+    Svf air, body;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const float sweep = 6500.0f - 2500.0f * static_cast<float>(t / kBrakeHissSeconds);
+        const float v = air.highpass(n.next(), 2500.0f, 0.7f, rate);
+        s[i] = body.bandpass(v, sweep, 0.9f, rate) * ramp(t, 0.004) * expDecay(t, 0.16);
+    }
+    normalise(s, 0.5f);
+    return s;
+}
+
 // Tunes ----------------------------------------------------------------------------------------
 
 double midiHz(int note) {
@@ -545,6 +562,7 @@ std::shared_ptr<const AudioClip> ClipSynth::make(std::string_view name, int rate
     if (name == "engine_load") return lazy(kEngineSeconds, engineLoad);
     if (name == "gearshift") return lazy(kGearShiftSeconds, gearShift);
     if (name == "squeal") return lazy(kSquealSeconds, tyreSqueal);
+    if (name == "brakehiss") return lazy(kBrakeHissSeconds, brakeHiss);
     if (name == "radio1" || name == "radio2" || name == "radio3" || name == "menu") {
         // Tunes are made at half rate: a car radio's band, and half the work. The mixer
         // resamples them.

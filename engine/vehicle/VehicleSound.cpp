@@ -20,7 +20,8 @@ VehicleSound::VehicleSound(const VehicleController* vehicle)
       idle_(AudioClips::get("engine_idle")),
       pull_(AudioClips::get("engine_load")),
       shift_(AudioClips::get("gearshift")),
-      squeal_(AudioClips::get("squeal")) {}
+      squeal_(AudioClips::get("squeal")),
+      hiss_(AudioClips::get("brakehiss")) {}
 
 VehicleSound::~VehicleSound() { release(); }
 
@@ -73,6 +74,18 @@ void VehicleSound::engine(float rpm, float load) {
     m.setSource(idleSource_, coasting, pitch);
     m.setSource(pullSource_, pulling, pitch);
     updateSqueal();
+}
+
+void VehicleSound::brakes(float pressure) {
+    if (std::isfinite(pressure) && pressure >= kBrakeHiss) {
+        braked_ += std::max(Time::unscaledDeltaTime(), 0.0f);
+        return;
+    }
+    // Let go after a proper hold: the air comes out. The shift source carries it (both are
+    // short mechanical one-shots of the same level).
+    if (braked_ >= kBrakeHoldSeconds && attach())
+        AudioSystem::mixer()->playOneShot(shiftSource_, hiss_, 0.8f);
+    braked_ = 0.0f;
 }
 
 void VehicleSound::skid(int /*wheel*/, float amount) {

@@ -14,7 +14,8 @@ namespace engine {
 /// pulling, louder and brighter; revving, higher. A gear change lifts the throttle for a moment
 /// (the engine note drops and comes back) and plays "gearshift". Tyres that slide squeal
 /// ("squeal"), louder and a little higher the harder they slide, silent within a frame of
-/// gripping again. The clips are made the first
+/// gripping again. Air brakes held for a moment hiss as they are let go ("brakehiss"). The clips
+/// are made the first
 /// time a mixer that somebody hears plays them, never in a headless run.
 class VehicleSound final : public VehicleAudio {
 public:
@@ -43,6 +44,11 @@ public:
     void engineOff() override;
     void gearShift(int gear) override;
     void skid(int wheel, float amount) override;
+    void brakes(float pressure) override;
+
+    /// Brakes held at least this hard (0..1) for kBrakeHoldSeconds hiss when let go.
+    static constexpr float kBrakeHiss = 0.3f;
+    static constexpr float kBrakeHoldSeconds = 0.4f;
 
 private:
     /// Registers the sources with the running mixer if it is not the one they were made on.
@@ -52,7 +58,7 @@ private:
     const VehicleController* vehicle_;
     void updateSqueal();
 
-    std::shared_ptr<const AudioClip> idle_, pull_, shift_, squeal_;
+    std::shared_ptr<const AudioClip> idle_, pull_, shift_, squeal_, hiss_;
     std::uint32_t idleSource_ = 0, pullSource_ = 0, shiftSource_ = 0, squealSource_ = 0;
     std::uint64_t mixerGeneration_ = 0;
     bool running_ = false;
@@ -60,6 +66,7 @@ private:
     float shiftLeft_ = 0.0f;  // s of lifted throttle left
     float sliding_ = 0.0f;    // the hardest slide reported since the last frame, 0..1
     bool squealing_ = false;
+    float braked_ = 0.0f;  // s the brakes have been held on
 };
 
 }  // namespace engine

@@ -168,3 +168,23 @@ TEST_F(EngineSound, TyresSquealWhileTheySlideAndStopWhenTheyGrip) {
     EXPECT_EQ(audio->ownMixer().voiceCount(), voices);
     EXPECT_NEAR(record(0.1f).rms(), gripping.rms(), 0.2f * gripping.rms());
 }
+
+TEST_F(EngineSound, AirBrakesHissWhenLetGoAfterAHold) {
+    audio->ownMixer().setListening(true);
+    VehicleSound sound;
+    struct Case {
+        float pressure, seconds;
+        bool hiss;
+    };
+    for (const Case c : {Case{1.0f, 0.6f, true}, Case{1.0f, 0.1f, false}, Case{0.2f, 2.0f, false}}) {
+        for (int f = 0; f < static_cast<int>(c.seconds / engine::Time::kFixedDeltaTime); ++f) {
+            sound.brakes(c.pressure);
+            hold(sound, 700, 0.0f, engine::Time::kFixedDeltaTime);
+        }
+        const int voices = audio->ownMixer().voiceCount();
+        sound.brakes(0.0f);
+        EXPECT_EQ(audio->ownMixer().voiceCount(), voices + (c.hiss ? 1 : 0))
+            << c.pressure << " for " << c.seconds << " s";
+        hold(sound, 700, 0.0f, 1.0f);   // played out
+    }
+}
