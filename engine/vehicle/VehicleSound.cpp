@@ -73,10 +73,11 @@ void VehicleSound::engine(float rpm, float load) {
     const float pulling = 0.9f * (0.45f + 0.55f * revs) * load_;
     m.setSource(idleSource_, coasting, pitch);
     m.setSource(pullSource_, pulling, pitch);
-    updateSqueal();
 }
 
 void VehicleSound::brakes(float pressure) {
+    // The frame's last call, made with the engine sound switched off too: the squeal goes on.
+    if (attach()) updateSqueal();
     if (std::isfinite(pressure) && pressure >= kBrakeHiss) {
         braked_ += std::max(Time::unscaledDeltaTime(), 0.0f);
         return;
@@ -92,7 +93,7 @@ void VehicleSound::skid(int /*wheel*/, float amount) {
     if (std::isfinite(amount)) sliding_ = std::max(sliding_, math::clamp01(amount));
 }
 
-// Once a frame, with the engine: the slides reported since the last frame set the squeal.
+// Once a frame: the slides reported in this frame set the squeal.
 void VehicleSound::updateSqueal() {
     Mixer& m = *AudioSystem::mixer();
     if (sliding_ > 0.0f) {

@@ -14,9 +14,9 @@ namespace engine {
 /// pulling, louder and brighter; revving, higher. A gear change lifts the throttle for a moment
 /// (the engine note drops and comes back) and plays "gearshift". Tyres that slide squeal
 /// ("squeal"), louder and a little higher the harder they slide, silent within a frame of
-/// gripping again. Air brakes held for a moment hiss as they are let go ("brakehiss"). The clips
-/// are made the first
-/// time a mixer that somebody hears plays them, never in a headless run.
+/// gripping again (the frame ends with brakes(), which settles it). Air brakes held for a moment hiss as they
+/// are let go ("brakehiss"). The clips are made the first time a mixer that somebody hears plays them, never
+/// in a headless run.
 class VehicleSound final : public VehicleAudio {
 public:
     /// The clips are made at this engine speed, rpm: the pitch is rpm / kClipRpm.

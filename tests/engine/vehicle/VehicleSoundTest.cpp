@@ -59,10 +59,12 @@ struct EngineSound : ::testing::Test {
     }
     ~EngineSound() override { engine::AudioListener::setVolume(1.0f); }
 
-    /// Holds the engine at `rpm` and `load` for `seconds` of frames, as the vehicle does.
-    void hold(VehicleSound& sound, float rpm, float load, float seconds) {
+    /// Holds the engine at `rpm` and `load` for `seconds` of frames, as the vehicle does: the
+    /// engine first, then (after any slides) the brakes, `brake` hard.
+    void hold(VehicleSound& sound, float rpm, float load, float seconds, float brake = 0.0f) {
         for (int f = 0; f < static_cast<int>(seconds / engine::Time::kFixedDeltaTime); ++f) {
             sound.engine(rpm, load);
+            sound.brakes(brake);
             e.runFrames(1);
         }
     }
@@ -156,9 +158,11 @@ TEST_F(EngineSound, TyresSquealWhileTheySlideAndStopWhenTheyGrip) {
     const Heard gripping = record(0.1f);
     const int voices = audio->ownMixer().voiceCount();
     for (int f = 0; f < 25; ++f) {  // a hard turn: the rear wheels slide, as the vehicle reports it
+        sound.engine(1000, 0.3f);
         sound.skid(2, 0.8f);
         sound.skid(3, 0.6f);
-        hold(sound, 1000, 0.3f, engine::Time::kFixedDeltaTime);
+        sound.brakes(0.0f);
+        e.runFrames(1);
     }
     const Heard sliding = record(0.1f);
     EXPECT_EQ(audio->ownMixer().voiceCount(), voices + 1);
@@ -167,6 +171,11 @@ TEST_F(EngineSound, TyresSquealWhileTheySlideAndStopWhenTheyGrip) {
     hold(sound, 1000, 0.3f, 0.1f);  // gripping again: the squeal fades at once
     EXPECT_EQ(audio->ownMixer().voiceCount(), voices);
     EXPECT_NEAR(record(0.1f).rms(), gripping.rms(), 0.2f * gripping.rms());
+    // With the engine sound switched off (as at a parking bay) the tyres are still heard.
+    sound.engineOff();
+    sound.skid(0, 0.5f);
+    sound.brakes(0.0f);
+    EXPECT_EQ(audio->ownMixer().voiceCount(), 1);  // the squeal alone
 }
 
 TEST_F(EngineSound, AirBrakesHissWhenLetGoAfterAHold) {
@@ -177,10 +186,7 @@ TEST_F(EngineSound, AirBrakesHissWhenLetGoAfterAHold) {
         bool hiss;
     };
     for (const Case c : {Case{1.0f, 0.6f, true}, Case{1.0f, 0.1f, false}, Case{0.2f, 2.0f, false}}) {
-        for (int f = 0; f < static_cast<int>(c.seconds / engine::Time::kFixedDeltaTime); ++f) {
-            sound.brakes(c.pressure);
-            hold(sound, 700, 0.0f, engine::Time::kFixedDeltaTime);
-        }
+        hold(sound, 700, 0.0f, c.seconds, c.pressure);
         const int voices = audio->ownMixer().voiceCount();
         sound.brakes(0.0f);
         EXPECT_EQ(audio->ownMixer().voiceCount(), voices + (c.hiss ? 1 : 0))
