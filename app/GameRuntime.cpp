@@ -15,6 +15,7 @@
 #include "engine/sdk/LocalServices.h"
 #include "engine/sdk/WebLinks.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/vehicle/VehicleSound.h"
 
 namespace app {
 
@@ -33,6 +34,8 @@ bool assembleRuntime(engine::Engine& engine, const RuntimeDef& def) {
     engine::AudioSystemDef audio;
     audio.openDevice = !headless;
     engine.addSubsystem(std::make_unique<engine::AudioSystem>(audio));
+    // The vehicles' engines, gears and tyres play through the mixer.
+    engine::VehicleSound::install();
     engine.addSubsystem(std::make_unique<engine::PhysicsWorld>());
 
     // The game's links go to the system's opener, which only launches a browser in a window.

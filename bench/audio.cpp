@@ -12,6 +12,7 @@ namespace {
 void BM_MixBuffer(benchmark::State& state) {
     engine::Mixer mixer;
     const auto clip = engine::ClipSynth::make("engine");
+    clip->prepare();
     const int voices = static_cast<int>(state.range(0));
     for (int i = 0; i < voices; ++i) {
         const auto id = mixer.addSource();
@@ -27,10 +28,21 @@ void BM_MixBuffer(benchmark::State& state) {
 }
 BENCHMARK(BM_MixBuffer)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
 
-void BM_SynthesiseTune(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(engine::ClipSynth::make("radio1"));
+// Making a clip's samples (once, the first time a mixer somebody hears plays it).
+void BM_SynthesiseClip(benchmark::State& state, const char* name) {
+    for (auto _ : state) {
+        const auto clip = engine::ClipSynth::make(name);
+        clip->prepare();
+        benchmark::DoNotOptimize(clip->samples().data());
+    }
 }
-BENCHMARK(BM_SynthesiseTune)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_SynthesiseClip, radio1, "radio1")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_SynthesiseClip, engine_idle, "engine_idle")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_SynthesiseClip, engine_load, "engine_load")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 

@@ -8,9 +8,36 @@
 namespace engine {
 
 AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples)
-    : name_(std::move(name)), sampleRate_(sampleRate > 0 ? sampleRate : 44100), channels_(channels == 2 ? 2 : 1),
+    : name_(std::move(name)),
+      sampleRate_(sampleRate > 0 ? sampleRate : 44100),
+      channels_(channels == 2 ? 2 : 1),
+      frames_(0),
       samples_(std::move(samples)) {
     samples_.resize(samples_.size() - samples_.size() % static_cast<size_t>(channels_));
+    frames_ = samples_.size() / static_cast<size_t>(channels_);
+    ready_.store(true, std::memory_order_release);
+}
+
+AudioClip::AudioClip(std::string name, int sampleRate, int channels, size_t frames, Generator generate)
+    : name_(std::move(name)),
+      sampleRate_(sampleRate > 0 ? sampleRate : 44100),
+      channels_(channels == 2 ? 2 : 1),
+      frames_(frames),
+      generate_(std::move(generate)) {
+    if (!generate_) {
+        samples_.assign(frames_ * static_cast<size_t>(channels_), 0.0f);
+        ready_.store(true, std::memory_order_release);
+    }
+}
+
+void AudioClip::prepare() const {
+    if (ready()) return;
+    std::call_once(made_, [this] {
+        samples_ = generate_();
+        samples_.resize(frames_ * static_cast<size_t>(channels_), 0.0f);
+        generate_ = nullptr;
+        ready_.store(true, std::memory_order_release);
+    });
 }
 
 std::shared_ptr<const AudioClip> AudioClip::loadWav(const std::string& path, std::string name, int sampleRate,
@@ -24,7 +51,8 @@ std::shared_ptr<const AudioClip> AudioClip::loadWav(const std::string& path, std
     }
     const Uint8 channels = format.channels >= 2 ? 2 : 1;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS, channels, sampleRate) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS, channels,
+                          sampleRate) < 0) {
         error = SDL_GetError();
         SDL_FreeWAV(buffer);
         return nullptr;

@@ -65,8 +65,10 @@ std::pair<float, float> AudioSource::placement() const {
     float gain = d <= minD ? 1.0f : minD / d;
     // The last fifth of the range fades to nothing, so that sounds leave without a step.
     const float fadeStart = minD + (maxD - minD) * 0.8f;
-    if (d >= maxD) gain = 0.0f;
-    else if (d > fadeStart) gain *= (maxD - d) / (maxD - fadeStart);
+    if (d >= maxD)
+        gain = 0.0f;
+    else if (d > fadeStart)
+        gain *= (maxD - d) / (maxD - fadeStart);
     const float side = d > 1e-4f ? dot(offset / d, ears.right()) : 0.0f;
     const float blend = math::clamp01(spatialBlend_);
     return {1.0f + (gain - 1.0f) * blend, std::clamp(side * 0.8f * blend, -1.0f, 1.0f)};
@@ -107,6 +109,12 @@ void AudioSource::Play() {
     if (const std::uint32_t id = source()) AudioSystem::mixer()->play(id, clip_, loop_);
 }
 
+void AudioSource::PlayFrom(float seconds) {
+    if (!isActiveAndEnabled() || !clip_) return;
+    if (const std::uint32_t id = source())
+        AudioSystem::mixer()->play(id, clip_, loop_, static_cast<double>(seconds) * clip_->sampleRate());
+}
+
 void AudioSource::Stop() {
     if (Mixer* m = AudioSystem::mixer(); m && sourceId_ != 0 && mixerGeneration_ == AudioSystem::generation())
         m->stop(sourceId_);
@@ -128,7 +136,15 @@ bool AudioSource::isPlaying() const {
 
 bool AudioSource::anyPlaying() const {
     Mixer* m = AudioSystem::mixer();
-    return m && sourceId_ != 0 && mixerGeneration_ == AudioSystem::generation() && m->voiceCount(sourceId_) > 0;
+    return m && sourceId_ != 0 && mixerGeneration_ == AudioSystem::generation() &&
+           m->voiceCount(sourceId_) > 0;
+}
+
+int AudioSource::voicesPlaying(std::string_view clipName) const {
+    Mixer* m = AudioSystem::mixer();
+    if (!m || sourceId_ == 0 || mixerGeneration_ != AudioSystem::generation()) return 0;
+    const auto clip = AudioClips::get(clipName);
+    return clip ? m->voiceCount(sourceId_, *clip) : 0;
 }
 
 void AudioSource::setVolume(float v) {

@@ -33,6 +33,9 @@ public:
 
     /// Starts the clip from its beginning (replacing itself if playing). Nothing when disabled.
     void Play();
+    /// Starts the clip `seconds` into it (wrapped for a loop), replacing itself if playing:
+    /// loops that start together need not start in step. Nothing when disabled.
+    void PlayFrom(float seconds);
     /// Ends the clip; one-shots play out.
     void Stop();
     /// Plays `clip` once over whatever plays, at `volumeScale` of the source's volume.
@@ -42,6 +45,8 @@ public:
     [[nodiscard]] bool isPlaying() const;
     /// The clip or any one-shot is playing.
     [[nodiscard]] bool anyPlaying() const;
+    /// How many of its voices (its own clip and one-shots) play the clip of that resource name.
+    [[nodiscard]] int voicesPlaying(std::string_view clipName) const;
 
     [[nodiscard]] float volume() const { return volume_; }
     /// Clamped to 0..1; applies to what is playing at once.

@@ -24,6 +24,8 @@ std::uint64_t& generationCounter() {
 AudioSystem::AudioSystem(AudioSystemDef def) : mixer_(def.sampleRate) {
     currentSystem() = this;
     ++generationCounter();
+    // Until a device opens nobody hears the mixer: clips are timed, never made.
+    mixer_.setListening(false);
     if (!def.openDevice) return;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::write(std::string("Audio is off: ") + SDL_GetError());
@@ -44,6 +46,7 @@ AudioSystem::AudioSystem(AudioSystemDef def) : mixer_(def.sampleRate) {
         Log::write(std::string("Audio is off: ") + SDL_GetError());
         return;
     }
+    mixer_.setListening(true);
     SDL_PauseAudioDevice(device_, 0);
 }
 

@@ -70,14 +70,23 @@ struct Osc {
 // A state-variable filter (Chamberlin), cutoff in Hz, resonance q >= 0.5.
 struct Svf {
     float low = 0, band = 0;
-    float cutoffSeen = -1, coefficient = 0;   // the coefficient is only worked out again when the cutoff moves
-    float lowpass(float in, float cutoff, float q, int rate) { step(in, cutoff, q, rate); return low; }
-    float bandpass(float in, float cutoff, float q, int rate) { step(in, cutoff, q, rate); return band; }
-    float highpass(float in, float cutoff, float q, int rate) { return in - lowpass(in, cutoff, q, rate) - band / q; }
+    float cutoffSeen = -1, coefficient = 0;  // the coefficient is only worked out again when the cutoff moves
+    float lowpass(float in, float cutoff, float q, int rate) {
+        step(in, cutoff, q, rate);
+        return low;
+    }
+    float bandpass(float in, float cutoff, float q, int rate) {
+        step(in, cutoff, q, rate);
+        return band;
+    }
+    float highpass(float in, float cutoff, float q, int rate) {
+        return in - lowpass(in, cutoff, q, rate) - band / q;
+    }
     void step(float in, float cutoff, float q, int rate) {
         if (cutoff != cutoffSeen) {
             cutoffSeen = cutoff;
-            coefficient = 2.0f * static_cast<float>(std::sin(kTau * 0.5 * std::min<double>(cutoff, rate / 6.0) / rate));
+            coefficient =
+                2.0f * static_cast<float>(std::sin(kTau * 0.5 * std::min<double>(cutoff, rate / 6.0) / rate));
         }
         const float f = coefficient;
         low += f * band;
@@ -89,18 +98,32 @@ struct Svf {
 float expDecay(double t, double tau) { return static_cast<float>(std::exp(-t / tau)); }
 float ramp(double t, double attack) { return t >= attack ? 1.0f : static_cast<float>(t / attack); }
 
-std::vector<float> buffer(double seconds, int rate) { return std::vector<float>(static_cast<size_t>(seconds * rate), 0.0f); }
+// Lengths, seconds: a clip's length is known before its samples are made.
+constexpr double kClickSeconds = 0.045;
+constexpr double kIndicatorSeconds = 0.07;
+constexpr double kHornSeconds = 4.0;
+constexpr double kDoorSeconds = 1.0;
+constexpr double kScreamSeconds = 1.3;
+constexpr double kEngineSeconds = 1.0;
+constexpr double kGearShiftSeconds = 0.35;
+constexpr double kSquealSeconds = 1.0;
+constexpr double kBrakeHissSeconds = 0.7;
+
+std::vector<float> buffer(double seconds, int rate) {
+    return std::vector<float>(static_cast<size_t>(seconds * rate), 0.0f);
+}
 
 void normalise(std::vector<float>& s, float peak) {
     float m = 0;
     for (float v : s) m = std::max(m, std::fabs(v));
-    if (m > 0) for (float& v : s) v *= peak / m;
+    if (m > 0)
+        for (float& v : s) v *= peak / m;
 }
 
 // Sounds ---------------------------------------------------------------------------------------
 
 std::vector<float> click(int rate) {
-    auto s = buffer(0.045, rate);
+    auto s = buffer(kClickSeconds, rate);
     Osc o;
     Noise n;
     Svf f;
@@ -116,7 +139,7 @@ std::vector<float> click(int rate) {
 
 // A relay: a sharp tick and a softer body a few milliseconds later.
 std::vector<float> indicator(int rate) {
-    auto s = buffer(0.07, rate);
+    auto s = buffer(kIndicatorSeconds, rate);
     Noise n;
     Svf hi, body;
     Osc o;
@@ -124,9 +147,10 @@ std::vector<float> indicator(int rate) {
         const double t = static_cast<double>(i) / rate;
         const float snap = hi.bandpass(n.next(), 3200.0f, 3.0f, rate) * expDecay(t, 0.0025);
         const double t2 = t - 0.012;
-        const float thock = t2 > 0 ? (body.bandpass(n.next(), 900.0f, 2.0f, rate) * 0.6f + o.sine(620.0, rate) * 0.5f) *
-                                         expDecay(t2, 0.008)
-                                   : 0.0f;
+        const float thock =
+            t2 > 0 ? (body.bandpass(n.next(), 900.0f, 2.0f, rate) * 0.6f + o.sine(620.0, rate) * 0.5f) *
+                         expDecay(t2, 0.008)
+                   : 0.0f;
         s[i] = snap + thock;
     }
     normalise(s, 0.55f);
@@ -136,14 +160,14 @@ std::vector<float> indicator(int rate) {
 // A two-tone air horn: two brassy, slightly beating chords. Four seconds of sustain after a short
 // attack, so that it lasts while the button is held; releasing stops it (the mixer fades it).
 std::vector<float> horn(int rate) {
-    auto s = buffer(4.0, rate);
+    auto s = buffer(kHornSeconds, rate);
     Osc a, b, c, d, wobble;
     Svf fa, fb;
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = static_cast<double>(i) / rate;
-        const double bend = 1.0 + 0.003 * wobble.sine(4.5, rate);   // air pressure is never quite steady
-        float v = a.saw(311.0 * bend, rate) + 0.8f * b.saw(392.0 * bend, rate) + 0.3f * c.square(156.0 * bend, rate) +
-                  0.25f * d.saw(313.0 * bend, rate);
+        const double bend = 1.0 + 0.003 * wobble.sine(4.5, rate);  // air pressure is never quite steady
+        float v = a.saw(311.0 * bend, rate) + 0.8f * b.saw(392.0 * bend, rate) +
+                  0.3f * c.square(156.0 * bend, rate) + 0.25f * d.saw(313.0 * bend, rate);
         v = fa.lowpass(v, 2400.0f, 0.9f, rate);
         v = fb.lowpass(v, 4200.0f, 0.7f, rate);
         s[i] = std::tanh(1.8f * v) * ramp(t, 0.015);
@@ -154,15 +178,17 @@ std::vector<float> horn(int rate) {
 
 // The bus door: a pneumatic hiss that fades, then the thud of the leaf reaching its stop.
 std::vector<float> door(int rate) {
-    auto s = buffer(1.0, rate);
+    auto s = buffer(kDoorSeconds, rate);
     Noise n;
     Svf hiss, hissTop, thud;
     Osc o;
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = static_cast<double>(i) / rate;
-        float air = hissTop.highpass(hiss.bandpass(n.next(), 5200.0f - 2400.0f * static_cast<float>(t), 0.8f, rate),
-                                     1500.0f, 0.7f, rate);
-        air *= ramp(t, 0.03) * (t < 0.7 ? 1.0f - static_cast<float>(t / 0.7) * 0.85f : 0.15f * expDecay(t - 0.7, 0.05));
+        float air =
+            hissTop.highpass(hiss.bandpass(n.next(), 5200.0f - 2400.0f * static_cast<float>(t), 0.8f, rate),
+                             1500.0f, 0.7f, rate);
+        air *= ramp(t, 0.03) *
+               (t < 0.7 ? 1.0f - static_cast<float>(t / 0.7) * 0.85f : 0.15f * expDecay(t - 0.7, 0.05));
         const double tt = t - 0.72;
         const float knock = tt > 0 ? (o.sine(70.0 + 50.0 * std::exp(-tt / 0.02), rate) +
                                       0.5f * thud.lowpass(n.next(), 400.0f, 1.0f, rate)) *
@@ -177,7 +203,7 @@ std::vector<float> door(int rate) {
 // A shout: a voice-like source (sawtooth with vibrato and a rising, then falling pitch) through
 // the formants of an open "ah", with breath noise.
 std::vector<float> scream(int rate) {
-    auto s = buffer(1.3, rate);
+    auto s = buffer(kScreamSeconds, rate);
     Osc glottis, vib;
     Noise n;
     Svf f1, f2, f3, breath;
@@ -199,7 +225,7 @@ std::vector<float> scream(int rate) {
 // 800 rpm) with their harmonics, a rumble of filtered noise shaped by the firing, and a touch
 // of valve clatter. Pitch it up for revs.
 std::vector<float> engineLoop(int rate) {
-    auto s = buffer(1.0, rate);
+    auto s = buffer(kEngineSeconds, rate);
     // The same noise every lap, so that the filtered rumble is periodic too.
     Noise n;
     std::vector<float> noiseA(s.size()), noiseB(s.size());
@@ -236,6 +262,167 @@ std::vector<float> engineLoop(int rate) {
     return s;
 }
 
+// The bus's own engine: a six-cylinder four-stroke diesel, recorded (so to speak) at 1200 rpm,
+// where it fires 60 times a second. Each clip is one second, sixty firings, seamless as a loop;
+// the player's engine sound pitches them by rpm / 1200 and blends them by throttle.
+constexpr double kEngineFiringHz = 60.0;
+
+// One firing period of a harmonic series, amplitude 1 / h^tilt for h = 1..count, so that the
+// loops look it up rather than summing sines per sample.
+std::vector<float> firingWave(int count, double tilt) {
+    std::vector<float> w(2048);
+    for (size_t i = 0; i < w.size(); ++i) {
+        const double x = static_cast<double>(i) / static_cast<double>(w.size());
+        double v = 0;
+        for (int h = 1; h <= count; ++h) v += std::sin(kTau * h * x + h * 0.9) / std::pow(h, tilt);
+        w[i] = static_cast<float>(v);
+    }
+    return w;
+}
+float lookup(const std::vector<float>& wave, double phase) {
+    const double x = phase * static_cast<double>(wave.size());
+    const auto i = static_cast<size_t>(x) % wave.size();
+    const float t = static_cast<float>(x - std::floor(x));
+    return wave[i] + (wave[(i + 1) % wave.size()] - wave[i]) * t;
+}
+
+struct EngineVoice {
+    int harmonics;       // how bright the firing is
+    double tilt;         // how fast the harmonics fall away
+    float pulseDepth;    // how much each firing swells the tone, 0..1
+    float rumble;        // low combustion noise
+    float roarHz, roar;  // broad combustion roar under load
+    float clatter;       // diesel valve and injector clatter
+    float whistle;       // turbo whine, 42nd order
+    float drive;         // saturation of the exhaust
+    float cutoff;        // Hz, what the body and the exhaust let through
+};
+
+std::vector<float> engineVoice(const EngineVoice& e, int rate) {
+    auto s = buffer(kEngineSeconds, rate);
+    const std::vector<float> wave = firingWave(e.harmonics, e.tilt);
+    Noise n;
+    std::vector<float> noiseA(s.size()), noiseB(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        noiseA[i] = n.next();
+        noiseB[i] = n.next();
+    }
+    Svf rumble, roar, clatter, body;
+    // The first passes only settle the filters on the same noise, so that the loop is seamless.
+    for (int pass = 0; pass < 3; ++pass) {
+        for (size_t i = 0; i < s.size(); ++i) {
+            const double t = static_cast<double>(i) / rate;
+            const double firing = std::fmod(t * kEngineFiringHz, 1.0);
+            const float pulse = static_cast<float>(std::exp(-firing * 5.0));
+            // A slightly uneven cylinder: half-order lumpiness, once every two firings.
+            const float lump = 1.0f + 0.12f * static_cast<float>(std::sin(kTau * kEngineFiringHz * 0.5 * t));
+            float v = lookup(wave, firing) * (1.0f - e.pulseDepth + e.pulseDepth * pulse) * lump;
+            v += e.rumble * rumble.lowpass(noiseA[i], 160.0f, 1.1f, rate) * pulse;
+            v += e.roar * roar.bandpass(noiseB[i], e.roarHz, 0.8f, rate) * (0.4f + 0.6f * pulse);
+            v += e.clatter * clatter.bandpass(noiseB[i], 2600.0f, 4.0f, rate) * pulse * pulse;
+            v += e.whistle * static_cast<float>(std::sin(kTau * kEngineFiringHz * 42.0 * t));
+            v = body.lowpass(std::tanh(e.drive * v) / e.drive, e.cutoff, 0.8f, rate);
+            s[i] = v;
+        }
+    }
+    normalise(s, 0.5f);
+    return s;
+}
+
+// Idle and coasting: soft, low and lumpy, the clatter of the injectors on top.
+std::vector<float> engineIdle(int rate) {
+    return engineVoice({.harmonics = 10,
+                        .tilt = 1.6,
+                        .pulseDepth = 0.5f,
+                        .rumble = 0.7f,
+                        .roarHz = 500.0f,
+                        .roar = 0.05f,
+                        .clatter = 0.12f,
+                        .whistle = 0.0f,
+                        .drive = 1.0f,
+                        .cutoff = 900.0f},
+                       rate);
+}
+
+// Pulling: many bright harmonics, hard firing, combustion roar and the turbo's whine.
+std::vector<float> engineLoad(int rate) {
+    return engineVoice({.harmonics = 32,
+                        .tilt = 0.85,
+                        .pulseDepth = 0.8f,
+                        .rumble = 0.5f,
+                        .roarHz = 750.0f,
+                        .roar = 0.45f,
+                        .clatter = 0.05f,
+                        .whistle = 0.025f,
+                        .drive = 1.8f,
+                        .cutoff = 3800.0f},
+                       rate);
+}
+
+// A gear change: the gearbox's clunk and the short hiss of its air shift.
+std::vector<float> gearShift(int rate) {
+    auto s = buffer(kGearShiftSeconds, rate);
+    Noise n;
+    Svf hiss, thud;
+    Osc o;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const float clunk = (o.sine(85.0 + 60.0 * std::exp(-t / 0.01), rate) +
+                             0.6f * thud.lowpass(n.next(), 350.0f, 1.0f, rate)) *
+                            expDecay(t, 0.035);
+        const double ta = t - 0.03;
+        const float air =
+            ta > 0 ? hiss.highpass(n.next(), 2500.0f, 0.7f, rate) * ramp(ta, 0.01) * expDecay(ta, 0.07)
+                   : 0.0f;
+        s[i] = clunk * 0.9f + air * 0.5f;
+    }
+    normalise(s, 0.5f);
+    return s;
+}
+
+// Tyres scrubbing on a hard turn: two wavering, slightly rough tones near 1.1 and 1.7 kHz over
+// a hiss of rubber. Every frequency and wobble is a whole number of cycles in one second, so the
+// loop is seamless.
+std::vector<float> tyreSqueal(int rate) {
+    auto s = buffer(kSquealSeconds, rate);
+    Noise n;
+    std::vector<float> noise(s.size());
+    for (float& v : noise) v = n.next();
+    Svf rubber;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t i = 0; i < s.size(); ++i) {
+            const double t = static_cast<double>(i) / rate;
+            // Phase of f0 + depth·cos(2π·fm·t): f0·t + depth·sin(2π·fm·t) / (2π·fm).
+            auto wavering = [t](double f0, double depth, double fm) {
+                return std::sin(kTau * (f0 * t + depth * std::sin(kTau * fm * t) / (kTau * fm)));
+            };
+            const double tone = wavering(1100.0, 60.0, 7.0) + 0.6 * wavering(1700.0, 90.0, 5.0) +
+                                0.3 * wavering(2300.0, 120.0, 11.0);
+            const float scrub = rubber.bandpass(noise[i], 2400.0f, 1.2f, rate);
+            const float rough = 0.75f + 0.25f * static_cast<float>(std::sin(kTau * 23.0 * t));
+            s[i] = static_cast<float>(tone) * rough * 0.5f + 0.6f * scrub;
+        }
+    }
+    normalise(s, 0.5f);
+    return s;
+}
+
+// Air brakes letting go: a sharp burst of air that falls away, its hiss sinking as the pressure
+// drops.
+std::vector<float> brakeHiss(int rate) {
+    auto s = buffer(kBrakeHissSeconds, rate);
+    Noise n;
+    Svf air, body;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const float sweep = 6500.0f - 2500.0f * static_cast<float>(t / kBrakeHissSeconds);
+        const float v = air.highpass(n.next(), 2500.0f, 0.7f, rate);
+        s[i] = body.bandpass(v, sweep, 0.9f, rate) * ramp(t, 0.004) * expDecay(t, 0.16);
+    }
+    normalise(s, 0.5f);
+    return s;
+}
+
 // Tunes ----------------------------------------------------------------------------------------
 
 double midiHz(int note) {
@@ -249,9 +436,9 @@ double midiHz(int note) {
 
 struct Tune {
     double bpm;
-    int root;                    // MIDI note of the key
-    std::vector<int> chords;     // scale degrees per bar (0 = I)
-    std::vector<int> melody;     // scale steps per eighth note, -99 rests
+    int root;                 // MIDI note of the key
+    std::vector<int> chords;  // scale degrees per bar (0 = I)
+    std::vector<int> melody;  // scale steps per eighth note, -99 rests
     bool minor;
 };
 
@@ -265,11 +452,13 @@ int degreeToSemitone(int degree, bool minor) {
 
 // Four bars of 4/4 repeated twice: drums, a bass on the chord roots, a pad on the triads and a
 // square-wave lead; the end meets the beginning so the tune loops.
+double tuneSeconds(const Tune& tn) { return 60.0 / tn.bpm * 4 * static_cast<double>(tn.chords.size()); }
+
 std::vector<float> tune(const Tune& tn, int rate) {
     const double beat = 60.0 / tn.bpm;
     const double bar = beat * 4;
     const size_t bars = tn.chords.size();
-    const double total = bar * static_cast<double>(bars);
+    const double total = tuneSeconds(tn);
     auto s = buffer(total, rate);
     Noise n;
     Osc bassOsc, leadOsc, vib;
@@ -290,8 +479,9 @@ std::vector<float> tune(const Tune& tn, int rate) {
         float drums = 0;
         if (beatIdx % 2 == 0) {
             const double k = inBeat;
-            drums += static_cast<float>(std::sin(kTau * (50.0 * k + 90.0 * 0.03 * (1.0 - std::exp(-k / 0.03))))) *
-                     expDecay(k, 0.12) * 0.9f;
+            drums +=
+                static_cast<float>(std::sin(kTau * (50.0 * k + 90.0 * 0.03 * (1.0 - std::exp(-k / 0.03))))) *
+                expDecay(k, 0.12) * 0.9f;
         } else {
             drums += (snareF.bandpass(n.next(), 1800.0f, 0.9f, rate) * 0.8f +
                       static_cast<float>(std::sin(kTau * 190.0 * inBeat)) * 0.3f) *
@@ -316,7 +506,8 @@ std::vector<float> tune(const Tune& tn, int rate) {
         float lead = 0;
         const int step = tn.melody[static_cast<size_t>(eighthIdx) % tn.melody.size()];
         if (step != -99) {
-            const double hz = midiHz(tn.root + 12 + degreeToSemitone(step, tn.minor)) * (1.0 + 0.004 * vib.sine(5.0, rate));
+            const double hz =
+                midiHz(tn.root + 12 + degreeToSemitone(step, tn.minor)) * (1.0 + 0.004 * vib.sine(5.0, rate));
             lead = leadF.lowpass(leadOsc.square(hz, rate), 2600.0f, 1.0f, rate) * ramp(inEighth, 0.005) *
                    expDecay(inEighth, 0.35) * 0.35f;
         }
@@ -347,28 +538,42 @@ const Tune kTunes[] = {
 }  // namespace
 
 const std::vector<std::string_view>& ClipSynth::names() {
-    static const std::vector<std::string_view> n{"click", "indicator", "horn", "door", "scream",
-                                                 "engine", "radio1", "radio2", "radio3", "menu"};
+    static const std::vector<std::string_view> n{
+        "click",       "indicator", "horn",   "door",   "scream", "engine", "engine_idle",
+        "engine_load", "gearshift", "radio1", "radio2", "radio3", "menu"};
     return n;
 }
 
 std::shared_ptr<const AudioClip> ClipSynth::make(std::string_view name, int rate) {
-    std::vector<float> s;
-    if (name == "click") s = click(rate);
-    else if (name == "indicator") s = indicator(rate);
-    else if (name == "horn") s = horn(rate);
-    else if (name == "door") s = door(rate);
-    else if (name == "scream") s = scream(rate);
-    else if (name == "engine") s = engineLoop(rate);
-    else if (name == "radio1" || name == "radio2" || name == "radio3" || name == "menu") {
-        // Tunes are made at half rate: a car radio's band, and half the work at load. The mixer
+    // Each clip knows its length at once and makes its samples on first use (lazy), so that a
+    // mixer nobody hears never pays for them.
+    auto lazy = [&](double seconds, std::vector<float> (*generate)(int)) {
+        return std::make_shared<const AudioClip>(std::string(name), rate, 1,
+                                                 static_cast<size_t>(seconds * rate),
+                                                 [generate, rate] { return generate(rate); });
+    };
+    if (name == "click") return lazy(kClickSeconds, click);
+    if (name == "indicator") return lazy(kIndicatorSeconds, indicator);
+    if (name == "horn") return lazy(kHornSeconds, horn);
+    if (name == "door") return lazy(kDoorSeconds, door);
+    if (name == "scream") return lazy(kScreamSeconds, scream);
+    if (name == "engine") return lazy(kEngineSeconds, engineLoop);
+    if (name == "engine_idle") return lazy(kEngineSeconds, engineIdle);
+    if (name == "engine_load") return lazy(kEngineSeconds, engineLoad);
+    if (name == "gearshift") return lazy(kGearShiftSeconds, gearShift);
+    if (name == "squeal") return lazy(kSquealSeconds, tyreSqueal);
+    if (name == "brakehiss") return lazy(kBrakeHissSeconds, brakeHiss);
+    if (name == "radio1" || name == "radio2" || name == "radio3" || name == "menu") {
+        // Tunes are made at half rate: a car radio's band, and half the work. The mixer
         // resamples them.
         const size_t which = name == "menu" ? 3 : static_cast<size_t>(name.back() - '1');
-        return std::make_shared<const AudioClip>(std::string(name), rate / 2, 1, tune(kTunes[which], rate / 2));
-    } else {
-        return nullptr;
+        const Tune* tn = &kTunes[which];
+        const int half = rate / 2;
+        return std::make_shared<const AudioClip>(std::string(name), half, 1,
+                                                 static_cast<size_t>(tuneSeconds(*tn) * half),
+                                                 [tn, half] { return tune(*tn, half); });
     }
-    return std::make_shared<const AudioClip>(std::string(name), rate, 1, std::move(s));
+    return nullptr;
 }
 
 }  // namespace engine

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-Mixer::Mixer(int sampleRate) : sampleRate_(sampleRate > 0 ? sampleRate : 44100) {}
+Mixer::Mixer(int sampleRate) : sampleRate_(sampleRate > 0 ? sampleRate : 44100), limiter_(sampleRate_) {}
 
 Mixer::SourceId Mixer::addSource() {
     std::lock_guard lock(mutex_);
@@ -43,11 +43,16 @@ void Mixer::fadeOut(SourceId id, bool oneShotsToo) {
         if (v.source == id && (oneShotsToo || !v.oneShot) && v.fadeLeft < 0) v.fadeLeft = kFadeFrames;
 }
 
-void Mixer::play(SourceId id, std::shared_ptr<const AudioClip> clip, bool loop) {
+void Mixer::play(SourceId id, std::shared_ptr<const AudioClip> clip, bool loop, double startFrame) {
+    // Made before the lock: making a clip takes milliseconds the audio thread must not wait.
+    if (clip && listening_) clip->prepare();
     std::lock_guard lock(mutex_);
     fadeOut(id, false);
     if (!clip || clip->frames() == 0 || !sources_.count(id)) return;
-    voices_.push_back(Voice{id, std::move(clip), 0.0, loop, false, 1.0f});
+    const double length = static_cast<double>(clip->frames());
+    double start = std::isfinite(startFrame) ? std::max(startFrame, 0.0) : 0.0;
+    if (loop) start = std::fmod(start, length);
+    voices_.push_back(Voice{id, std::move(clip), start, loop, false, 1.0f});
 }
 
 void Mixer::stop(SourceId id) {
@@ -61,6 +66,7 @@ void Mixer::stopAll(SourceId id) {
 }
 
 void Mixer::playOneShot(SourceId id, std::shared_ptr<const AudioClip> clip, float volumeScale) {
+    if (clip && listening_) clip->prepare();
     std::lock_guard lock(mutex_);
     if (!clip || clip->frames() == 0 || !sources_.count(id)) return;
     voices_.push_back(Voice{id, std::move(clip), 0.0, false, true, std::max(volumeScale, 0.0f)});
@@ -74,13 +80,21 @@ bool Mixer::isPlaying(SourceId id) const {
 
 int Mixer::voiceCount(SourceId id) const {
     std::lock_guard lock(mutex_);
-    return static_cast<int>(
-        std::count_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.source == id && v.fadeLeft < 0; }));
+    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(),
+                                          [&](const Voice& v) { return v.source == id && v.fadeLeft < 0; }));
 }
 
 int Mixer::voiceCount() const {
     std::lock_guard lock(mutex_);
-    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.fadeLeft < 0; }));
+    return static_cast<int>(
+        std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.fadeLeft < 0; }));
+}
+
+int Mixer::voiceCount(SourceId id, const AudioClip& clip) const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [&](const Voice& v) {
+        return v.source == id && v.clip.get() == &clip && v.fadeLeft < 0;
+    }));
 }
 
 void Mixer::advance(int frames) {
@@ -97,6 +111,8 @@ void Mixer::advance(int frames) {
             v.fadeLeft -= n;
         }
         v.position += step * n;
+        // Nothing was heard to glide from: the next mix starts the voice at its values.
+        v.appliedStep = -1.0;
         if (v.loop && length > 0.0 && v.position >= length) v.position = std::fmod(v.position, length);
     }
     std::erase_if(voices_, [](const Voice& v) {
@@ -104,45 +120,73 @@ void Mixer::advance(int frames) {
     });
 }
 
+void Mixer::mixVoice(Voice& v, const Source& s, float master, float* out, int frames) {
+    const AudioClip& clip = *v.clip;
+    const double length = static_cast<double>(clip.frames());
+    const double step = s.pitch * clip.sampleRate() / static_cast<double>(sampleRate_);
+    const float gain = master * s.volume * s.gain * v.volumeScale;
+    // Balance: the far side loses up to all of its level, the near side keeps it.
+    const float target[2] = {gain * std::min(1.0f, 1.0f - s.pan), gain * std::min(1.0f, 1.0f + s.pan)};
+    // A new voice starts at its values; a playing one glides from where it was to them over this
+    // buffer, reaching them on its last frame.
+    if (v.appliedStep < 0.0) {
+        v.applied[0] = target[0];
+        v.applied[1] = target[1];
+        v.appliedStep = step;
+    }
+    const float inv = 1.0f / static_cast<float>(frames);
+    const float delta[2] = {(target[0] - v.applied[0]) * inv, (target[1] - v.applied[1]) * inv};
+    const double stepDelta = (step - v.appliedStep) / frames;
+    float side[2] = {v.applied[0], v.applied[1]};
+    double stepNow = v.appliedStep;
+    v.applied[0] = target[0];
+    v.applied[1] = target[1];
+    v.appliedStep = step;
+    if (!clip.ready()) {
+        // Nobody made its samples (the mixer did not listen when it started): time it only.
+        v.position += step * frames;
+        if (v.loop && length > 0.0 && v.position >= length) v.position = std::fmod(v.position, length);
+        if (v.fadeLeft >= 0) v.fadeLeft = std::max(0, v.fadeLeft - frames);
+        return;
+    }
+    for (int f = 0; f < frames; ++f) {
+        if (v.position >= length) {
+            if (!v.loop) break;
+            v.position = std::fmod(v.position, length);
+        }
+        float fade = 1.0f;
+        if (v.fadeLeft >= 0) {
+            if (v.fadeLeft == 0) break;
+            fade = static_cast<float>(v.fadeLeft--) / static_cast<float>(kFadeFrames);
+        }
+        side[0] += delta[0];
+        side[1] += delta[1];
+        stepNow += stepDelta;
+        const auto i0 = static_cast<size_t>(v.position);
+        const float t = static_cast<float>(v.position - static_cast<double>(i0));
+        // The sample after the last is the first again for a loop, silence otherwise.
+        const size_t i1 = i0 + 1 < clip.frames() ? i0 + 1 : (v.loop ? 0 : i0);
+        for (int ch = 0; ch < 2; ++ch) {
+            const float a = clip.at(i0, ch), b = clip.at(i1, ch);
+            out[2 * f + ch] += (a + (b - a) * t) * side[ch] * fade;
+        }
+        v.position += stepNow;
+    }
+}
+
 void Mixer::mix(float* out, int frames) {
-    std::fill(out, out + 2 * static_cast<size_t>(std::max(frames, 0)), 0.0f);
+    if (frames <= 0) return;
+    std::fill(out, out + 2 * static_cast<size_t>(frames), 0.0f);
     const float master = AudioListener::volume();
     std::lock_guard lock(mutex_);
     for (Voice& v : voices_) {
         const auto src = sources_.find(v.source);
-        if (src == sources_.end()) continue;
-        const Source& s = src->second;
-        const AudioClip& clip = *v.clip;
-        const double length = static_cast<double>(clip.frames());
-        const double step = s.pitch * clip.sampleRate() / static_cast<double>(sampleRate_);
-        const float gain = master * s.volume * s.gain * v.volumeScale;
-        // Balance: the far side loses up to all of its level, the near side keeps it.
-        const float side[2] = {gain * std::min(1.0f, 1.0f - s.pan), gain * std::min(1.0f, 1.0f + s.pan)};
-        for (int f = 0; f < frames; ++f) {
-            if (v.position >= length) {
-                if (!v.loop) break;
-                v.position = std::fmod(v.position, length);
-            }
-            float fade = 1.0f;
-            if (v.fadeLeft >= 0) {
-                if (v.fadeLeft == 0) break;
-                fade = static_cast<float>(v.fadeLeft--) / static_cast<float>(kFadeFrames);
-            }
-            const auto i0 = static_cast<size_t>(v.position);
-            const float t = static_cast<float>(v.position - static_cast<double>(i0));
-            // The sample after the last is the first again for a loop, silence otherwise.
-            const size_t i1 = i0 + 1 < clip.frames() ? i0 + 1 : (v.loop ? 0 : i0);
-            for (int ch = 0; ch < 2; ++ch) {
-                const float a = clip.at(i0, ch), b = clip.at(i1, ch);
-                out[2 * f + ch] += (a + (b - a) * t) * side[ch] * fade;
-            }
-            v.position += step;
-        }
+        if (src != sources_.end()) mixVoice(v, src->second, master, out, frames);
     }
     std::erase_if(voices_, [](const Voice& v) {
         return v.fadeLeft == 0 || (!v.loop && v.position >= static_cast<double>(v.clip->frames()));
     });
-    for (size_t i = 0; i < 2 * static_cast<size_t>(std::max(frames, 0)); ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    limiter_.process(out, frames);
 }
 
 }  // namespace engine

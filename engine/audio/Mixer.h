@@ -7,14 +7,17 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/Limiter.h"
 
 namespace engine {
 
 /// Our software mixer: voices (a source's own clip, and any number of overlapping one-shots)
 /// resampled by pitch with linear interpolation, scaled by their source's volume and the
-/// listener volume, summed into stereo float and clamped to -1..1. mix() runs on the audio
-/// device's thread (or from the frame clock with no device); every other call is the main
-/// thread's. All calls are thread-safe.
+/// listener volume, summed into stereo float and kept within -1..1 by a limiter on the master
+/// bus (see Limiter). A change of volume, placement, pitch or listener volume glides over one
+/// mixing buffer rather than stepping, so that a value set every frame makes no zipper noise.
+/// mix() runs on the audio device's thread (or from the frame clock with no device) and never
+/// allocates; every other call is the main thread's. All calls are thread-safe.
 class Mixer {
 public:
     using SourceId = std::uint32_t;
@@ -23,6 +26,12 @@ public:
     explicit Mixer(int sampleRate = 44100);
 
     [[nodiscard]] int sampleRate() const { return sampleRate_; }
+
+    /// Whether anybody hears this mixer (true unless told otherwise). While it listens, play()
+    /// and playOneShot() make a lazy clip's samples before it starts; while it does not (no
+    /// device: headless runs, tests), clips are only timed and never made.
+    void setListening(bool on) { listening_ = on; }
+    [[nodiscard]] bool listening() const { return listening_; }
 
     /// A new source with volume 1 and pitch 1.
     [[nodiscard]] SourceId addSource();
@@ -38,8 +47,9 @@ public:
     /// Voices that stop fade out over this many frames (3 ms at 44100 Hz) instead of clicking.
     static constexpr int kFadeFrames = 132;
 
-    /// Starts `clip` from its beginning as the source's own voice, replacing the previous one.
-    void play(SourceId id, std::shared_ptr<const AudioClip> clip, bool loop);
+    /// Starts `clip` as the source's own voice, replacing the previous one: from its beginning,
+    /// or `startFrame` frames into it (wrapped for a loop).
+    void play(SourceId id, std::shared_ptr<const AudioClip> clip, bool loop, double startFrame = 0.0);
     /// Ends the source's own voice; its one-shots play out.
     void stop(SourceId id);
     /// Ends every voice of the source, one-shots included.
@@ -54,6 +64,8 @@ public:
     [[nodiscard]] int voiceCount(SourceId id) const;
     /// Voices playing in all.
     [[nodiscard]] int voiceCount() const;
+    /// Number of the source's voices (its own and one-shots, not fading out) playing `clip`.
+    [[nodiscard]] int voiceCount(SourceId id, const AudioClip& clip) const;
 
     /// Moves every voice on by `frames` frames as mix() would, without making the samples:
     /// for a mixer nobody listens to (no device), so sounds still start, play out and end on time.
@@ -72,19 +84,24 @@ private:
     struct Voice {
         SourceId source;
         std::shared_ptr<const AudioClip> clip;
-        double position = 0;   // frames into the clip
+        double position = 0;  // frames into the clip
         bool loop = false;
         bool oneShot = false;
         float volumeScale = 1.0f;
-        int fadeLeft = -1;     // frames of fade-out left; -1 while not stopping
+        int fadeLeft = -1;                  // frames of fade-out left; -1 while not stopping
+        float applied[2] = {-1.0f, -1.0f};  // gain per side reached at the end of the last buffer
+        double appliedStep = -1.0;          // resampling step likewise; negative before the first
     };
     void fadeOut(SourceId id, bool oneShotsToo);
+    void mixVoice(Voice& v, const Source& s, float master, float* out, int frames);
 
     int sampleRate_;
     mutable std::mutex mutex_;
     std::unordered_map<SourceId, Source> sources_;
     std::vector<Voice> voices_;
     SourceId nextId_ = 1;
+    Limiter limiter_;
+    bool listening_ = true;
 };
 
 }  // namespace engine

@@ -26,6 +26,9 @@ public:
     virtual void collision(float /*relativeSpeed*/) {}
     /// Wheel `wheel` slides; `amount` 0..1 (0 = rolling).
     virtual void skid(int /*wheel*/, float /*amount*/) {}
+    /// Every frame, last, while sounds are on (whether or not the engine sound is): how hard the
+    /// brakes are applied, 0..1 (the pedal or the handbrake, whichever is harder).
+    virtual void brakes(float /*pressure*/) {}
 
     /// Installs how vehicles get their audio (empty: silent vehicles).
     static void setFactory(Factory factory);

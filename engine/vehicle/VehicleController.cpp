@@ -455,6 +455,7 @@ void VehicleController::playSounds() {
     }
     for (int i = 0; i < 4; ++i)
         if (float s = wheelSkid(i); s > 0.2f) audio_->skid(i, s);
+    audio_->brakes(std::max(brakeInput_, handbrakeInput_));
 }
 
 void VehicleController::onCollisionEnter(const Collision& collision) {

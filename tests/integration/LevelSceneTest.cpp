@@ -5,11 +5,14 @@
 #include <ostream>
 #include <string>
 
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
@@ -17,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/driving/VehicleStandardInput.h"
+#include "engine/vehicle/EngineNote.h"
 #include "game/menus/ModeSelection.h"
 #include "game/mission/GameCompleteScript.h"
 #include "game/mission/WorldEdgeGuard.h"
@@ -189,4 +193,23 @@ TEST_F(ShippedLevel, DrivingOffTheWorldInTheFreeRidePutsTheBusBackOnTheNearestLa
     EXPECT_NEAR(busAt().y, 0.42f, 0.2f) << "on its wheels on the road";
     EXPECT_LT(bus->transform().forward().z, -0.99f);
     EXPECT_LT(bus->getComponent<engine::Rigidbody>()->velocity().length(), 0.5f);
+TEST_F(ShippedLevel, TrafficIsHeardFromTheViewAndFadesWithDistance) {
+    // Without ears every car in the city was heard at full volume, wherever it was: one loud,
+    // constant drone.
+    open(1);
+    const engine::AudioListener* ears = engine::AudioListener::active();
+    ASSERT_NE(ears, nullptr);
+    EXPECT_TRUE(ears->gameObject().activeInHierarchy());
+    int cars = 0, unheard = 0;
+    engine.world().forEachObject([&](GameObject& car) {
+        const auto* engineSound = car.getComponent<engine::AudioSource>();
+        if (!car.getComponent<engine::EngineNote>() || !engineSound || !car.activeInHierarchy()) return;
+        ++cars;
+        const float gain = engineSound->placement().first;
+        const float d = (car.transform().position() - ears->transform().position()).length();
+        if (d > 60.0f) { EXPECT_EQ(gain, 0.0f) << car.path() << " at " << d << " m"; }
+        unheard += gain == 0.0f ? 1 : 0;
+    });
+    EXPECT_GT(cars, 5);
+    EXPECT_GT(unheard, cars / 2);  // most of the city's traffic is out of earshot of the bus
 }

@@ -786,9 +786,9 @@ def bus(i, table):
     vf.update(frontAxle=3.6, rearAxle=-3.0, track=2.1, wheelRadius=0.5,
               wheelNames=["wheel_front_left", "wheel_front_right", "wheel_rear_left", "wheel_rear_right"])
     cams = [
-        obj("DoorCam", [comp("Camera", fieldOfView=55, depth=2)], position=(5.5, 2.2, 8.5),
+        obj("DoorCam", [comp("Camera", fieldOfView=55, depth=2), comp("AudioListener")], position=(5.5, 2.2, 8.5),
             rotation=[12, -140, 0], active=False),
-        obj("FixedCam", [comp("Camera", fieldOfView=60, depth=2)], position=(0, 2.6, 5.2),
+        obj("FixedCam", [comp("Camera", fieldOfView=60, depth=2), comp("AudioListener")], position=(0, 2.6, 5.2),
             rotation=[8, 0, 0], active=False),
         obj("FollowBack", position=(0, 1.0, 0)),
         obj("FollowHigh", position=(0, 3.0, 0)),
@@ -912,8 +912,11 @@ def level_scene():
         edge_hints(),
         world_edges(),
         obj("MainCamera", [comp("Camera", fieldOfView=60, farClipPlane=700, depth=0, clearFlags="sky", backgroundColor="#8fc3e8ff"),
-                           comp("ChaseCamera", distance=16, height=6, lookHeight=2.0)], position=(0, 8, -20)),
-        obj("FollowCamera", [comp("Camera", fieldOfView=60, farClipPlane=700, depth=1),
+                           comp("ChaseCamera", distance=16, height=6, lookHeight=2.0),
+                           # The ears of the level: placed sounds (traffic) fade with distance from the view
+                           # in use, the most recently switched on of the driving cameras.
+                           comp("AudioListener")], position=(0, 8, -20)),
+        obj("FollowCamera", [comp("Camera", fieldOfView=60, farClipPlane=700, depth=1), comp("AudioListener"),
                              comp("SmoothFollow1", cameraSwitchView=["Buses/Bus0/campos/FollowBack"])],
             active=False),
         sound_manager("", ("radio1", "radio2", "radio3")),

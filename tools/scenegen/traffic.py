@@ -100,6 +100,7 @@ def traffic_car():
              center=root + "/Car/SensorCenter"),
         comp("AudioSource", clip="engine", loop=True, playOnAwake=True, volume=0.35, pitch=1.3, spatialBlend=1.0,
              minDistance=3, maxDistance=40),
+        comp("EngineNote"),   # idles at a light, revs driving off
     ], sensors, position=(2, 0, -58), tag="trafic")
     return obj(root, [], [lane, car])
 
@@ -111,6 +112,7 @@ def parked_car():
         comp("Rigidbody", mass=1200),
         comp("AudioSource", clip="engine", loop=True, playOnAwake=True, volume=0.3, spatialBlend=1.0,
              minDistance=3, maxDistance=30),
+        comp("EngineNote"),
         comp("TrafficControler"),
     ], [zone])
 

@@ -114,6 +114,9 @@ TEST(AudioClips, BuiltInSoundsAreAudibleAndLoopsSeamless) {
     for (std::string_view name : engine::ClipSynth::names()) {
         const auto clip = engine::ClipSynth::make(name);
         ASSERT_NE(clip, nullptr) << name;
+        EXPECT_FALSE(clip->ready()) << name;  // made on first use, not when named
+        const size_t frames = clip->frames();
+        EXPECT_EQ(clip->samples().size(), frames) << name;  // the length it gave before it was made
         float peak = 0, energy = 0;
         for (float v : clip->samples()) {
             peak = std::max(peak, std::fabs(v));
@@ -124,7 +127,7 @@ TEST(AudioClips, BuiltInSoundsAreAudibleAndLoopsSeamless) {
         EXPECT_LE(peak, 0.8f) << name;
         EXPECT_GT(rms, 0.02f) << name;
     }
-    for (std::string_view loop : {"engine", "radio1", "menu"}) {
+    for (std::string_view loop : {"engine", "engine_idle", "engine_load", "squeal", "radio1", "menu"}) {
         const auto clip = engine::ClipSynth::make(loop);
         // Crossing the seam is no bigger a step than the sound takes anywhere inside it.
         const auto& s = clip->samples();

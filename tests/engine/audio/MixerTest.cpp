@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/Limiter.h"
 #include "engine/audio/Mixer.h"
 
 using engine::AudioClip;
@@ -19,6 +21,13 @@ std::shared_ptr<const AudioClip> constant(float level, size_t frames, int channe
         if (channels == 2) s.push_back(right);
     }
     return std::make_shared<const AudioClip>("dc", 44100, channels, std::move(s));
+}
+
+std::shared_ptr<const AudioClip> sine(float level, double hz, size_t frames) {
+    std::vector<float> s(frames);
+    for (size_t i = 0; i < frames; ++i)
+        s[i] = level * static_cast<float>(std::sin(6.283185307179586 * hz * i / 44100.0));
+    return std::make_shared<const AudioClip>("sine", 44100, 1, std::move(s));
 }
 
 std::vector<float> mix(Mixer& m, int frames) {
@@ -41,9 +50,9 @@ TEST_F(ListenerVolume, OneShotsOverlapAndSum) {
     m.playOneShot(id, constant(0.2f, 50), 1.0f);
     std::vector<float> out = mix(m, 40);
     EXPECT_FLOAT_EQ(out[0], 0.5f);
-    EXPECT_FLOAT_EQ(out[1], 0.5f);   // mono reaches both ears
+    EXPECT_FLOAT_EQ(out[1], 0.5f);  // mono reaches both ears
     EXPECT_EQ(m.voiceCount(id), 3);
-    out = mix(m, 40);                // the 50-frame shot ends during this buffer
+    out = mix(m, 40);  // the 50-frame shot ends during this buffer
     EXPECT_FLOAT_EQ(out[2 * 5], 0.5f);
     EXPECT_FLOAT_EQ(out[2 * 15], 0.3f);
     mix(m, 100);
@@ -56,7 +65,7 @@ TEST_F(ListenerVolume, OneShotsOverlapAndSum) {
     EXPECT_EQ(m.voiceCount(id), 1);
     m.play(id, constant(0.05f, 1000), false);
     m.play(id, constant(0.05f, 1000), false);
-    mix(m, Mixer::kFadeFrames);      // the replaced clip fades out rather than clicking
+    mix(m, Mixer::kFadeFrames);  // the replaced clip fades out rather than clicking
     EXPECT_FLOAT_EQ(mix(m, 1)[0], 0.25f);
 }
 
@@ -66,7 +75,11 @@ TEST_F(ListenerVolume, VolumesMultiply) {
     struct Case {
         float source, scale, listener, expected;
     };
-    const Case cases[] = {{1, 1, 1, 0.4f}, {0.5f, 1, 1, 0.2f}, {1, 0.35f, 1, 0.14f}, {0.5f, 0.5f, 0.5f, 0.05f}, {1, 1, 0, 0.0f}};
+    const Case cases[] = {{1, 1, 1, 0.4f},
+                          {0.5f, 1, 1, 0.2f},
+                          {1, 0.35f, 1, 0.14f},
+                          {0.5f, 0.5f, 0.5f, 0.05f},
+                          {1, 1, 0, 0.0f}};
     for (const Case& c : cases) {
         m.stopAll(id);
         mix(m, Mixer::kFadeFrames + 1);
@@ -79,13 +92,85 @@ TEST_F(ListenerVolume, VolumesMultiply) {
     EXPECT_EQ(AudioListener::volume(), 1.0f);
 }
 
-TEST_F(ListenerVolume, LoudSumsClampAndStereoStaysApart) {
+TEST_F(ListenerVolume, TheLimiterHoldsLoudSumsWithinRangeWithoutSteps) {
+    // Twenty loud looping tones at once, each nearly full scale: summed, they reach about 14.
+    Mixer m;
+    for (int i = 0; i < 20; ++i) {
+        const auto id = m.addSource();
+        m.setSource(id, 1.0f, 1.0f);
+        m.play(id, sine(0.7f, 110.0 * (i + 1), 44100), true);
+    }
+    float peak = 0.0f;
+    std::vector<float> last;
+    for (int buffer = 0; buffer < 40; ++buffer) {
+        last = mix(m, 512);
+        for (float v : last) peak = std::max(peak, std::fabs(v));
+    }
+    EXPECT_LE(peak, engine::Limiter::kThreshold + 1e-6f);
+    EXPECT_GT(peak, 0.9f);  // limited, not muted
+    // The reduction settles rather than riding the waveform: the steady output's own peak is
+    // the threshold's, buffer after buffer.
+    float lastPeak = 0.0f;
+    for (float v : last) lastPeak = std::max(lastPeak, std::fabs(v));
+    EXPECT_NEAR(lastPeak, engine::Limiter::kThreshold, 0.05f);
+
+    // Stereo stays apart under the limiter: a loud left and an equally loud, opposite right.
+    Mixer stereo;
+    const auto id = stereo.addSource();
+    for (int i = 0; i < 4; ++i) stereo.playOneShot(id, constant(0.4f, 10, 2, -0.4f), 1.0f);
+    const std::vector<float> out = mix(stereo, 1);
+    EXPECT_NEAR(out[0], engine::Limiter::kThreshold, 1e-6f);
+    EXPECT_NEAR(out[1], -engine::Limiter::kThreshold, 1e-6f);
+}
+
+TEST_F(ListenerVolume, QuietSignalsPassTheLimiterUntouchedAgainAfterALoudBurst) {
+    Mixer m;
+    const auto quiet = m.addSource();
+    const auto loud = m.addSource();
+    const auto tone = sine(0.3f, 220.0, 44100);
+    m.play(quiet, tone, true);
+    // Alone, the quiet tone comes out sample for sample as it went in.
+    std::vector<float> out = mix(m, 1000);
+    for (size_t f = 0; f < 1000; ++f) ASSERT_EQ(out[2 * f], tone->samples()[f]) << "frame " << f;
+    // A loud burst is limited; once it has gone and the gain has recovered, untouched again.
+    m.playOneShot(loud, constant(1.5f, 2000), 1.0f);
+    out = mix(m, 2000);
+    for (float v : out) ASSERT_LE(std::fabs(v), engine::Limiter::kThreshold + 1e-6f);
+    mix(m, 88200);
+    const size_t at = (1000 + 2000 + 88200) % tone->frames();
+    out = mix(m, 100);
+    for (size_t f = 0; f < 100; ++f) ASSERT_FLOAT_EQ(out[2 * f], tone->samples()[(at + f) % tone->frames()]);
+}
+
+TEST_F(ListenerVolume, VolumeAndPitchChangesGlideOverOneBuffer) {
+    // A volume set between two buffers ramps across the next one instead of stepping (zipper
+    // noise when a value is set every frame); it is reached on the buffer's last frame.
     Mixer m;
     const auto id = m.addSource();
-    for (int i = 0; i < 4; ++i) m.playOneShot(id, constant(0.4f, 10, 2, -0.4f), 1.0f);
-    const std::vector<float> out = mix(m, 1);
-    EXPECT_EQ(out[0], 1.0f);
-    EXPECT_EQ(out[1], -1.0f);
+    m.play(id, constant(0.5f, 100000), true);
+    EXPECT_FLOAT_EQ(mix(m, 64)[2 * 63], 0.5f);
+    m.setSource(id, 0.0f, 1.0f);
+    std::vector<float> out = mix(m, 64);
+    EXPECT_NEAR(out[0], 0.5f, 0.01f);
+    EXPECT_FLOAT_EQ(out[2 * 63], 0.0f);
+    for (size_t f = 1; f < 64; ++f) EXPECT_LT(out[2 * f], out[2 * (f - 1)]);
+    // The listener volume glides too (the pause dialog's mute).
+    m.setSource(id, 1.0f, 1.0f);
+    mix(m, 64);
+    AudioListener::setVolume(0.0f);
+    out = mix(m, 64);
+    EXPECT_NEAR(out[0], 0.5f, 0.01f);
+    EXPECT_FLOAT_EQ(out[2 * 63], 0.0f);
+    AudioListener::setVolume(1.0f);
+    // Pitch: a ramp clip read at 1 then 3 covers 1 + 2 on average per frame in the gliding buffer.
+    std::vector<float> ramp;
+    for (int i = 0; i < 100000; ++i) ramp.push_back(static_cast<float>(i) * 1e-5f);
+    m.play(id, std::make_shared<const AudioClip>("ramp", 44100, 1, ramp), false);
+    mix(m, Mixer::kFadeFrames + 100);
+    const float before = mix(m, 1)[0];
+    m.setSource(id, 1.0f, 3.0f);
+    out = mix(m, 100);
+    EXPECT_NEAR((out[2 * 99] - before) * 1e5f, 199.0f, 1.0f);  // 1 + 99 + 2/100 × (1 + .. + 99)
 }
 
 TEST_F(ListenerVolume, PitchChangesSpeedAndLoopsWrap) {
@@ -96,7 +181,7 @@ TEST_F(ListenerVolume, PitchChangesSpeedAndLoopsWrap) {
     mix(m, 49);
     EXPECT_TRUE(m.isPlaying(id));
     mix(m, 2);
-    EXPECT_FALSE(m.isPlaying(id));   // 100 frames at double speed: gone after 50
+    EXPECT_FALSE(m.isPlaying(id));  // 100 frames at double speed: gone after 50
     // A ramp clip looped at pitch 1: after one length it reads from the start again.
     std::vector<float> ramp;
     for (int i = 0; i < 10; ++i) ramp.push_back(static_cast<float>(i) / 10.0f);
@@ -131,7 +216,7 @@ TEST_F(ListenerVolume, AdvancingWithoutSamplesEndsVoicesWhenMixingWould) {
         m->playOneShot(id, constant(0.1f, 900), 1.0f);
         m->play(id, constant(0.1f, 300), true);
         m->playOneShot(id, constant(0.1f, 2000), 1.0f);
-        m->stop(id);   // the looping clip fades out; the one-shots play on
+        m->stop(id);  // the looping clip fades out; the one-shots play on
     }
     std::vector<float> out(2 * 64);
     for (int chunk = 0; chunk < 40; ++chunk) {

@@ -72,12 +72,22 @@ TEST_F(Sounds, MusicOffStopsTheRadioWithoutMovingIt) {
 
 TEST_F(Sounds, RadioPlaysInOrderThenASilentPressRewinds) {
     start(0, 0);
-    for (int expected : {1, 2, 3, 0, 1}) {
+    struct Press {
+        int next;           // radioIndex after the press
+        const char* heard;  // the station playing after it
+    };
+    // After the third station a press only rewinds: the third plays on.
+    for (const Press p : {Press{1, "radio1"}, Press{2, "radio2"}, Press{3, "radio3"}, Press{0, "radio3"},
+                          Press{1, "radio1"}}) {
         sound->RadioSounds();
-        EXPECT_EQ(sound->radioIndex(), expected);
+        EXPECT_EQ(sound->radioIndex(), p.next);
+        EXPECT_TRUE(music.isPlaying());
+        EXPECT_EQ(music.voicesPlaying(p.heard), 1) << "after the press to " << p.next;
+        int stations = 0;
+        for (const char* r : {"radio1", "radio2", "radio3"}) stations += music.voicesPlaying(r);
+        EXPECT_EQ(stations, 1);  // one station at a time
+        engine.runSeconds(0.5f);
     }
-    ASSERT_NE(music.clip(), nullptr);
-    EXPECT_EQ(music.clip(), engine::AudioClips::get("radio1"));
 }
 
 TEST_F(Sounds, ScreamOnlyOverSilenceAtReducedVolumeForOneSecond) {
@@ -93,6 +103,22 @@ TEST_F(Sounds, ScreamOnlyOverSilenceAtReducedVolumeForOneSecond) {
     EXPECT_EQ(effects.volume(), 0.35f);
     EXPECT_TRUE(sound->isInvoking("ResetVolume"));
     engine.runSeconds(1.05f);
+    EXPECT_EQ(effects.volume(), 1.0f);
+}
+
+TEST_F(Sounds, ANewScreamPutsOffThePendingVolumeReset) {
+    start(0, 0);
+    sound->BusHitSound();  // the volume comes back at 1.0 s
+    engine.runSeconds(0.5f);
+    // The effects go quiet (switched off and on in the settings), and the bus hits again.
+    sound->PauseSound(false);
+    sound->PauseSound(true);
+    ASSERT_FALSE(effects.anyPlaying());
+    sound->BusHitSound();  // now at 1.5 s, and not before
+    EXPECT_EQ(effects.voicesPlaying("scream"), 1);
+    engine.runSeconds(0.7f);
+    EXPECT_EQ(effects.volume(), 0.35f);
+    engine.runSeconds(0.4f);
     EXPECT_EQ(effects.volume(), 1.0f);
 }
 

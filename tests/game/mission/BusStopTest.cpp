@@ -20,6 +20,7 @@
 #include "game/mission/PassengerController.h"
 #include "game/traffic/DetectPlayerAhead.h"
 #include "tests/game/support/GameFixture.h"
+#include "tests/game/support/SceneSounds.h"
 
 using engine::GameObject;
 using engine::Prefs;
@@ -322,6 +323,18 @@ TEST_F(BusStop, DoorNotificationsDriveEveryDoorsAnimator) {
         EXPECT_FALSE(a->getBool("dooropen"));
         EXPECT_TRUE(a->getBool("doorclose"));
     }
+}
+
+TEST_F(BusStop, ClosingTheDoorPlaysTheDoorSoundAgainFromTheBus) {
+    gametest::SceneSounds sounds(engine);
+    work.sound = &sounds.manager;
+    engine.runFrames(1);
+    GameControl::BusDoorEvent.raise(true);  // opening: the sound manager hears the notification
+    EXPECT_EQ(sounds.effects.voicesPlaying("door"), 1);
+    engine.runSeconds(1.2f);  // played out
+    ASSERT_EQ(sounds.effects.voicesPlaying("door"), 0);
+    GameControl::BusDoorEvent.raise(false);  // closing: the bus plays it too, first
+    EXPECT_EQ(sounds.effects.voicesPlaying("door"), 2);
 }
 
 TEST_F(BusStop, WaterFailsAtOnceWithAnEmptyReason) {

@@ -3,6 +3,7 @@
 #include "engine/ui/Text.h"
 #include "game/mission/GameCompleteScript.h"
 #include "tests/game/support/GameFixture.h"
+#include "tests/game/support/SceneSounds.h"
 
 using engine::GameObject;
 using engine::Prefs;
@@ -89,6 +90,41 @@ TEST_F(Ending, AFailAfterACompletionShowsNoFailDialog) {
     EXPECT_EQ(Prefs::getInt("cash"), 11500);
     EXPECT_EQ(Prefs::getInt("levelno"), 3);
     EXPECT_FALSE(engine::Log::hasLine("level Fail"));
+}
+
+TEST_F(Ending, EveryEndingSilencesTheRadioAndTheEffects) {
+    struct Case {
+        const char* ending;
+        void (GameCompleteScript::*call)();
+    };
+    const Case cases[] = {{"complete", &GameCompleteScript::LevelComplete},
+                          {"fail", &GameCompleteScript::LevelFail},
+                          {"time up", &GameCompleteScript::TimeUp}};
+    gametest::SceneSounds sounds(engine);
+    engine.runFrames(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ending);
+        sounds.music.setEnabled(true);
+        sounds.effects.setEnabled(true);
+        GameCompleteScript& level = fresh();
+        level.sound = &sounds.manager;
+        start(3);
+        sounds.manager.RadioSounds();
+        sounds.manager.HornSound();
+        ASSERT_TRUE(sounds.music.isPlaying());
+        ASSERT_TRUE(sounds.effects.isPlaying());
+
+        (level.*c.call)();
+        EXPECT_FALSE(sounds.music.anyPlaying());
+        EXPECT_FALSE(sounds.effects.anyPlaying());
+        // It stays silent behind the dialog: the radio and the horn play nothing now.
+        sounds.manager.RadioSounds();
+        sounds.manager.HornSound();
+        engine.runSeconds(0.5f);
+        EXPECT_FALSE(sounds.music.anyPlaying());
+        EXPECT_FALSE(sounds.effects.anyPlaying());
+        engine::Time::setTimeScale(1.0f);
+    }
 }
 
 TEST_F(Ending, TimeUpFailsWithItsOwnLine) {

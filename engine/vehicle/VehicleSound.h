@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/vehicle/VehicleAudio.h"
+
+namespace engine {
+
+/// A vehicle's sounds through the running mixer, heard flat (the player's own vehicle). The
+/// engine is two loops of one diesel, "engine_idle" (coasting) and "engine_load" (pulling),
+/// both pitched by engine speed and blended by throttle: at idle it is quiet, low and soft;
+/// pulling, louder and brighter; revving, higher. A gear change lifts the throttle for a moment
+/// (the engine note drops and comes back) and plays "gearshift". Tyres that slide squeal
+/// ("squeal"), louder and a little higher the harder they slide, silent within a frame of
+/// gripping again (the frame ends with brakes(), which settles it). Air brakes held for a moment hiss as they
+/// are let go ("brakehiss"). The clips are made the first time a mixer that somebody hears plays them, never
+/// in a headless run.
+class VehicleSound final : public VehicleAudio {
+public:
+    /// The clips are made at this engine speed, rpm: the pitch is rpm / kClipRpm.
+    static constexpr float kClipRpm = 1200.0f;
+    /// How long a gear change keeps the throttle lifted, seconds.
+    static constexpr float kShiftSeconds = 0.3f;
+    /// Time constants of the heard throttle, seconds: it follows the pedal quickly going down
+    /// and more slowly coming up, as a diesel's note does.
+    static constexpr float kLoadRise = 0.08f;
+    static constexpr float kLoadFall = 0.25f;
+    /// The same while a gear changes: the foot comes off at once.
+    static constexpr float kShiftFall = 0.04f;
+
+    /// Installs it as the audio of every vehicle made from now on.
+    static void install();
+
+    /// `vehicle` gives the engine's idle and top speed (its minEngineRPM and maxEngineRPM);
+    /// without one, 650 and 2300 rpm.
+    explicit VehicleSound(const VehicleController* vehicle = nullptr);
+    ~VehicleSound() override;
+    VehicleSound(const VehicleSound&) = delete;
+    VehicleSound& operator=(const VehicleSound&) = delete;
+
+    void engine(float rpm, float load) override;
+    void engineOff() override;
+    void gearShift(int gear) override;
+    void skid(int wheel, float amount) override;
+    void brakes(float pressure) override;
+
+    /// Brakes held at least this hard (0..1) for kBrakeHoldSeconds hiss when let go.
+    static constexpr float kBrakeHiss = 0.3f;
+    static constexpr float kBrakeHoldSeconds = 0.4f;
+
+private:
+    /// Registers the sources with the running mixer if it is not the one they were made on.
+    [[nodiscard]] bool attach();
+    void release();
+
+    const VehicleController* vehicle_;
+    void updateSqueal();
+
+    std::shared_ptr<const AudioClip> idle_, pull_, shift_, squeal_, hiss_;
+    std::uint32_t idleSource_ = 0, pullSource_ = 0, shiftSource_ = 0, squealSource_ = 0;
+    std::uint64_t mixerGeneration_ = 0;
+    bool running_ = false;
+    float load_ = 0.0f;       // the throttle heard, 0..1: smoothed, lifted while shifting
+    float shiftLeft_ = 0.0f;  // s of lifted throttle left
+    float sliding_ = 0.0f;    // the hardest slide reported since the last frame, 0..1
+    bool squealing_ = false;
+    float braked_ = 0.0f;  // s the brakes have been held on
+};
+
+}  // namespace engine
