@@ -42,18 +42,19 @@ set(CPACK_PACKAGE_NAME citybus)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "citybus developers <citybus@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "city-bus driving game")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "city-bus driving game
- Drive a city bus through a ten-level career: stop at the stations, let the
- passengers board and alight, keep to the traffic lights, refuel, and park in
- the bay. Steer by tilt, an on-screen wheel or buttons; buy new buses in the
- garage. Also runs headless, with an autopilot that plays as a person would.")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Drive a city bus through a ten-level career: stop at the stations, let the
+passengers board and alight, keep to the traffic lights, refuel, and park in
+the bay. Steer by tilt, an on-screen wheel or buttons; buy new buses in the
+garage. Also runs headless, with an autopilot that plays as a person would.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebianStaging.cmake)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 set(CPACK_GENERATOR DEB)

@@ -3,7 +3,8 @@
 
 Python's standard library only. The shapes are described once, in a 0..1 square (y down), and
 both the SVG and the rasteriser (4 x 4 samples a pixel) draw from that list. Usage:
-    tools/icons/make_icons.py [OUTPUT_DIR]   (default: packaging/icons)
+    tools/icons/make_icons.py [OUTPUT_DIR]   write them (default: packaging/icons)
+    tools/icons/make_icons.py --check        exit 1 when the committed files differ from these
 """
 import os
 import struct
@@ -11,7 +12,7 @@ import sys
 import zlib
 
 APP_ID = "org.citybus.Citybus"
-SIZES = (16, 24, 32, 48, 64, 128, 256, 512)
+SIZES = (16, 24, 32, 48, 64, 128, 256)
 
 # (kind, colour, geometry): "rect" x0 y0 x1 y1 radius; "circle" cx cy r.
 SHAPES = [
@@ -96,19 +97,35 @@ def svg():
     return "\n".join(out) + "\n"
 
 
-def write(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(data)
+def files():
+    yield os.path.join("scalable", "apps", APP_ID + ".svg"), svg().encode()
+    for size in SIZES:
+        yield os.path.join("%dx%d" % (size, size), "apps", APP_ID + ".png"), png(size)
 
 
 def main():
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "packaging", "icons")
-    write(os.path.join(out, "scalable", "apps", APP_ID + ".svg"), svg().encode())
-    for size in SIZES:
-        write(os.path.join(out, "%dx%d" % (size, size), "apps", APP_ID + ".png"), png(size))
+    check = sys.argv[1:] == ["--check"]
+    out = sys.argv[1] if len(sys.argv) > 1 and not check else os.path.join(root, "packaging", "icons")
+    stale = []
+    for name, data in files():
+        path = os.path.join(out, name)
+        if check:
+            try:
+                with open(path, "rb") as f:
+                    same = f.read() == data
+            except OSError:
+                same = False
+            if not same:
+                stale.append(path)
+            continue
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+    for path in stale:
+        print("%s differs from what tools/icons/make_icons.py draws: run it and commit the result" % path)
+    return 1 if stale else 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
