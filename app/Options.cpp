@@ -66,8 +66,7 @@ const std::vector<Flag>& flags() {
              return true;
          }},
         {"--content-dir", "DIR",
-         "the game's content (default: share/citybus/content beside the program; "
-         "$CITYBUS_CONTENT_DIR overrides it, this flag both)",
+         "the game's content (default share/citybus/content beside the program's folder)",
          [](Options& o, const std::string& v) {
              if (v.empty()) return false;
              o.contentDir = v;
@@ -135,21 +134,21 @@ const std::vector<Flag>& flags() {
              return true;
          },
          "0.25..1"},
-        {"--network", "STATE", "act as if the network were in STATE ($CITYBUS_NETWORK does the same)",
+        {"--network", "STATE", "act as if the network were in STATE",
          [](Options& o, const std::string& v) {
              if (v != "offline" && v != "wifi" && v != "carrier" && v != "other") return false;
              o.network = v;
              return true;
          },
          "offline, wifi, carrier or other"},
-        {"--autoplay", "MODE", "the autopilot plays: career (from the stored progress) or free-ride",
+        {"--autoplay", "MODE", "the autopilot plays the career (from the stored progress) or the free ride",
          [](Options& o, const std::string& v) {
              if (v != "career" && v != "free-ride") return false;
              o.autoplay = v;
              return true;
          },
          "career or free-ride"},
-        {"--levels", "N", "career levels the autopilot plays in a row (default 1)",
+        {"--levels", "N", "career levels the autopilot plays in a row, default 1",
          [](Options& o, const std::string& v) { return toInt(v, o.levels, 1, 100); }, "1..100"},
         {"--report", "FILE", "write the autopilot's results to FILE as JSON",
          [](Options& o, const std::string& v) {
