@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -86,6 +87,47 @@ TEST(Executable, AReaderThatGoesAwayDoesNotKillTheGame) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_FALSE(WIFSIGNALED(status)) << "killed by signal " << WTERMSIG(status);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// The game is stopped by a fatal signal once it has logged its first line (read from its
+// stdout, so the test waits on the game, not on a clock): the kept log must hold that line and end
+// with the signal's note.
+TEST(Executable, ACrashLeavesItsLastLinesInTheKeptLog) {
+    test::TempFolder scratch;
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const std::string exe = test::gameProgram(), data = scratch / "data",
+                      state = "XDG_STATE_HOME=" + (scratch / "state");
+    char* const argv[] = {const_cast<char*>(exe.c_str()),
+                          const_cast<char*>("--headless"),
+                          const_cast<char*>("--frames"),
+                          const_cast<char*>("1000000000"),
+                          const_cast<char*>("--data-dir"),
+                          const_cast<char*>(data.c_str()),
+                          nullptr};
+    char* const envp[] = {const_cast<char*>(state.c_str()), const_cast<char*>("SDL_AUDIODRIVER=dummy"),
+                          nullptr};
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::dup2(fds[1], STDOUT_FILENO);
+        ::close(fds[0]);
+        ::execve(exe.c_str(), argv, envp);
+        _exit(127);
+    }
+    ::close(fds[1]);
+    std::string first;
+    for (char c = 0; ::read(fds[0], &c, 1) == 1 && c != '\n';) first += c;
+    ::kill(child, SIGSEGV);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(fds[0]);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV);
+    ASSERT_FALSE(first.empty());
+    const std::vector<std::string> kept = lines(test::readFile(scratch / "state/citybus/citybus.log"));
+    ASSERT_FALSE(kept.empty());
+    EXPECT_NE(std::find(kept.begin(), kept.end(), first), kept.end());
+    EXPECT_EQ(kept.back(), "citybus: crashed (signal " + std::to_string(SIGSEGV) + ")");
 }
 
 TEST(Executable, VersionAndHelp) {
