@@ -24,8 +24,14 @@ bool assembleRuntime(engine::Engine& engine, const RuntimeDef& def) {
     if (def.windowed) {
         engine::WindowDef wd;
         wd.hidden = def.hiddenWindow;
-        if (auto w = engine::Window::create(wd)) window = &engine.addSubsystem(std::move(w));
-        else engine::Log::write("no window could be opened: running headless");
+        auto w = engine::Window::create(wd);
+        if (!w) {
+            // Playing on unseen is no use to anybody: say why (the line above) and how to run.
+            engine::Log::error(
+                "citybus: no window could be opened; run with --headless to play without a window");
+            return false;
+        }
+        window = &engine.addSubsystem(std::move(w));
     }
     const bool headless = window == nullptr;
     engine.addSubsystem(std::make_unique<engine::InputFrame>());

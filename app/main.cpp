@@ -1,4 +1,6 @@
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -10,19 +12,49 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/platform/InstallLayout.h"
 #include "engine/platform/Reachability.h"
-#include "engine/render/Quality.h"
-#include "engine/render/Screenshot.h"
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Quality.h"
+#include "engine/render/Screenshot.h"
 #include "engine/scene_io/ContentCheck.h"
 #include "engine/scene_io/SceneDump.h"
 #include "engine/scene_io/SceneLoader.h"
-#include "game/saved/SaveFailedNotice.h"
+#include "engine/ui/Font.h"
 #include "game/menus/ModeSelection.h"
 #include "game/saved/PrefKeys.h"
+#include "game/saved/SaveFailedNotice.h"
 
 namespace {
+
+bool envSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+// A window needs a display; SDL would otherwise fall back to a driver that shows nothing. Any
+// SDL_VIDEODRIVER asked for (offscreen included) is the caller's choice.
+bool displayAvailable() {
+    return envSet("SDL_VIDEODRIVER") || envSet("DISPLAY") || envSet("WAYLAND_DISPLAY");
+}
+
+// A fatal signal leaves a last line in the kept log, then ends the process as the signal would.
+void onFatalSignal(int signal) {
+    engine::Log::crashed(signal);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void keepLog() {
+    const std::string dir = engine::InstallLayout::stateDir();
+    if (std::string why = engine::DataFolder::create(dir); !why.empty()) {
+        std::fprintf(stderr, "citybus: no log kept (%s)\n", why.c_str());
+        return;
+    }
+    if (!engine::Log::openKept(dir + "/citybus.log")) return;
+    for (int s : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) std::signal(s, onFatalSignal);
+}
 
 int checkContent(const std::string& contentDir) {
     engine::Log::setStdout(false);  // the check builds every scene: their own lines are not faults
@@ -73,7 +105,8 @@ int play(const app::Options& o, const std::string& contentDir, const std::string
 }
 
 int run(const app::Options& o) {
-    const std::string contentDir = engine::SceneLoader::defaultContentDir();
+    const std::string contentDir = o.contentDir ? *o.contentDir : engine::InstallLayout::contentDir();
+    engine::ui::Font::addSearchFolder(engine::InstallLayout::fontsDir());
     if (o.checkContent) return checkContent(contentDir);
     if (o.dumpScene) return dumpScene(contentDir, *o.dumpScene);
 
@@ -87,12 +120,23 @@ int run(const app::Options& o) {
         engine::Prefs::dump(std::cout);
         return 0;
     }
+    if (!o.headless && !displayAvailable()) {
+        std::fprintf(stderr,
+                     "citybus: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); "
+                     "run with --headless to play without a window\n");
+        return 2;
+    }
+    keepLog();
     return play(o, contentDir, dataDir);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Lines reach a pipe or a file as they are written, and a reader that goes away (citybus |
+    // head) ends nothing: writes to it fail quietly instead of killing the game.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    std::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     std::optional<app::Options> options = app::parseOptions(args, error);
@@ -104,7 +148,13 @@ int main(int argc, char** argv) {
         std::fputs(app::usage().c_str(), stdout);
         return 0;
     }
-    int status = run(*options);
+    if (options->version) {
+        std::printf("%s\n", app::version().c_str());
+        return 0;
+    }
+    const int status = run(*options);
     engine::Prefs::close();
+    engine::Log::flush();
+    engine::Log::closeKept();
     return status;
 }

@@ -15,7 +15,12 @@ endif()
 # default of dropping unreferenced shared libraries is off.
 target_link_options(citybus_options INTERFACE "LINKER:--no-as-needed")
 target_include_directories(citybus_options INTERFACE ${PROJECT_SOURCE_DIR})
-target_compile_definitions(citybus_options INTERFACE CITYBUS_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+# The game finds its files beside its own program (engine/platform/InstallLayout), so nothing it
+# ships names the source tree: assertions name their files from the tree's root.
+target_compile_options(citybus_options INTERFACE "-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=")
+# The build tree mirrors the installed layout: build/bin/citybus finds build/share/citybus/content.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/share/citybus)
+file(CREATE_LINK ${PROJECT_SOURCE_DIR}/content ${CMAKE_BINARY_DIR}/share/citybus/content SYMBOLIC)
 
 # citybus_add_test(NAME LABEL SOURCES... LIBS ...): one GoogleTest program, each test a ctest
 # entry with LABEL ("unit" runs under the sanitizer build, "integration" under the plain build).
@@ -23,8 +28,10 @@ function(citybus_add_test name label)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE citybus_options GTest::gtest GTest::gmock ${T_LIBS})
+  # Tests read their fixtures from the source tree; the game itself never does.
+  target_compile_definitions(${name} PRIVATE CITYBUS_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${label}
-    ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=offscreen;CITYBUS_SOURCE_DIR=${PROJECT_SOURCE_DIR};LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=offscreen;XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-state;CITYBUS_SOURCE_DIR=${PROJECT_SOURCE_DIR};LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
 endfunction()

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/UrlOpener.h"
 
 namespace engine {
 
@@ -10,7 +11,10 @@ namespace engine {
 /// engine that reads Input has one (the window's platform subsystem adds its own events first).
 class InputFrame final : public Subsystem {
 public:
-    void endFrame() override { Input::newFrame(); }
+    void endFrame() override {
+        Input::newFrame();
+        pollUrlOpeners();
+    }
 };
 
 }  // namespace engine

@@ -17,7 +17,6 @@ namespace {
 
 constexpr float kDefaultDpi = 96.0f;
 
-
 void requestGlAttributes() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -50,6 +49,20 @@ void keepVideoLoaded() {
     (void)kept;
 }
 
+// With no reachable display SDL falls back to drivers that show nothing (offscreen, dummy). Those
+// are for tests and tools, which ask for them by name in SDL_VIDEODRIVER; nobody else gets one.
+bool shownDriverOrAskedFor() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return true;
+    const std::string_view name(driver);
+    if (name != "offscreen" && name != "dummy") return true;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked && std::string_view(asked).find(name) != std::string_view::npos) return true;
+    Log::error("window: no display to show a window on (only SDL's " + std::string(name) +
+               " driver started)");
+    return false;
+}
+
 }  // namespace
 
 // The SDL window and its GL context. Shared, so that a Renderer destroyed after the Window
@@ -73,7 +86,7 @@ struct Window::Impl {
     detail::EventTranslator translator;
     KeyboardTilt tilt;
     bool gamepads = false;
-    bool unpacedSwap = false;   // the offscreen driver's swap
+    bool unpacedSwap = false;  // the offscreen driver's swap
 
     // SDL counts subsystem starts, so every window starts and stops its own.
     bool init() {
@@ -97,13 +110,14 @@ struct Window::Impl {
 std::unique_ptr<Window> Window::create(const WindowDef& def) {
     auto impl = std::make_unique<Impl>();
     if (!impl->init()) return nullptr;
+    if (!shownDriverOrAskedFor()) return nullptr;
     requestGlAttributes();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (def.hidden) flags |= SDL_WINDOW_HIDDEN;
     if (def.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    impl->window = impl->surface->window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                                            SDL_WINDOWPOS_CENTERED, def.width, def.height, flags);
+    impl->window = impl->surface->window = SDL_CreateWindow(
+        def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, def.width, def.height, flags);
     if (!impl->window) {
         Log::error(std::string("window: cannot open a window (") + SDL_GetError() + ")");
         return nullptr;
@@ -161,16 +175,24 @@ void Window::beginFrame() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (impl_->translator.handle(e)) {
-            case detail::WindowRequest::ToggleFullscreen: setFullscreen(!fullscreen_); break;
+            case detail::WindowRequest::ToggleFullscreen:
+                setFullscreen(!fullscreen_);
+                break;
             case detail::WindowRequest::OpenGamepad:
-            case detail::WindowRequest::CloseGamepad: openGamepads(); break;
-            case detail::WindowRequest::Resized: refreshSizes(); break;
-            case detail::WindowRequest::None: break;
+            case detail::WindowRequest::CloseGamepad:
+                openGamepads();
+                break;
+            case detail::WindowRequest::Resized:
+                refreshSizes();
+                break;
+            case detail::WindowRequest::None:
+                break;
         }
     }
     if (!impl_->translator.sensorSeen()) {
         // The previous frame's real step: this frame's clock is read after the platform poll.
-        Input::setAccelerometer(impl_->tilt.update(Time::unscaledDeltaTime(), Input::keyHeld(Key::J), Input::keyHeld(Key::L)));
+        Input::setAccelerometer(
+            impl_->tilt.update(Time::unscaledDeltaTime(), Input::keyHeld(Key::J), Input::keyHeld(Key::L)));
     }
 }
 

@@ -1,9 +1,8 @@
 #include "engine/scene_io/SceneLoader.h"
 
-#include <cstdlib>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/platform/InstallLayout.h"
 #include "engine/scene_io/ContentLibrary.h"
 #include "engine/scene_io/SceneBuilder.h"
 #include "engine/scene_io/SceneReader.h"
@@ -34,10 +33,7 @@ bool SceneLoader::install(Engine& engine, const std::string& contentDir) {
     return true;
 }
 
-std::string SceneLoader::defaultContentDir() {
-    if (const char* dir = std::getenv("CITYBUS_CONTENT_DIR"); dir && *dir) return dir;
-    return std::string(CITYBUS_SOURCE_DIR) + "/content";
-}
+std::string SceneLoader::defaultContentDir() { return InstallLayout::contentDir(); }
 
 void SceneLoader::registerTemplates() {
     // The builders share the library (and its parsed documents), not the loader.

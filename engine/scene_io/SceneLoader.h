@@ -46,7 +46,7 @@ public:
     [[nodiscard]] static std::shared_ptr<SceneLoader> open(const std::string& contentDir);
     /// open() and install as `engine`'s scene source; false when open() fails.
     [[nodiscard]] static bool install(Engine& engine, const std::string& contentDir);
-    /// The content folder of this build: $CITYBUS_CONTENT_DIR, else the source tree's content/.
+    /// The content folder: $CITYBUS_CONTENT_DIR, else the one beside the program (InstallLayout).
     [[nodiscard]] static std::string defaultContentDir();
 
     ~SceneLoader() override;

@@ -128,7 +128,7 @@ TEST(Autoplay, BadModeIsRefusedWithOneLine) {
     test::TempFolder scratch;
     Outcome run = test::runGame("--headless --autoplay sideways", scratch);
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "citybus: bad value for --autoplay: sideways\n");
+    EXPECT_EQ(run.err, "citybus: bad value for --autoplay: sideways (expected career or free-ride)\n");
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace test {
 
 /// What a run of the game printed and how it ended.
 struct Outcome {
-    int status = -1;   // exit status, -1 when it died by a signal
+    int status = -1;  // exit status, -1 when it died by a signal
     std::string out, err;
 };
 
@@ -25,13 +25,17 @@ inline std::string readFile(const std::string& path) {
     return s.str();
 }
 
-/// Runs the game built beside this test program (bin/citybus next to tests/) with `args`, a
-/// shell-quoted argument string; its output is kept in `scratch`.
-inline Outcome runGame(const std::string& args, const TempFolder& scratch) {
+/// The game built beside this test program (bin/citybus next to tests/).
+inline std::string gameProgram() {
     namespace fs = std::filesystem;
-    const fs::path exe = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "citybus";
-    const std::string cmd =
-        "'" + exe.string() + "' " + args + " >'" + (scratch / "out") + "' 2>'" + (scratch / "err") + "'";
+    return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "citybus").string();
+}
+
+/// Runs the game with `args`, a shell-quoted argument string, under `env` (arguments of env(1):
+/// "-u DISPLAY X=1", empty for the test's own environment); its output is kept in `scratch`.
+inline Outcome runGame(const std::string& args, const TempFolder& scratch, const std::string& env = "") {
+    const std::string cmd = (env.empty() ? "" : "env " + env + " ") + "'" + gameProgram() + "' " + args +
+                            " >'" + (scratch / "out") + "' 2>'" + (scratch / "err") + "'";
     const int raw = std::system(cmd.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(scratch / "out"), readFile(scratch / "err")};
 }
