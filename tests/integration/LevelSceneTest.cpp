@@ -193,6 +193,8 @@ TEST_F(ShippedLevel, DrivingOffTheWorldInTheFreeRidePutsTheBusBackOnTheNearestLa
     EXPECT_NEAR(busAt().y, 0.42f, 0.2f) << "on its wheels on the road";
     EXPECT_LT(bus->transform().forward().z, -0.99f);
     EXPECT_LT(bus->getComponent<engine::Rigidbody>()->velocity().length(), 0.5f);
+}
+
 TEST_F(ShippedLevel, TrafficIsHeardFromTheViewAndFadesWithDistance) {
     // Without ears every car in the city was heard at full volume, wherever it was: one loud,
     // constant drone.
