@@ -8,6 +8,7 @@
 #include "engine/platform/Input.h"
 #include "engine/sdk/WebLinks.h"
 #include "engine/vehicle/MobileController.h"
+#include "game/driving/ControlSchemeView.h"
 #include "game/driving/TimeerScript.h"
 #include "game/driving/VehicleStandardInput.h"
 #include "game/menus/Constants.h"
@@ -139,10 +140,51 @@ void GameControl::onStart() {
 
 void GameControl::onUpdate() {
     if (!engine::Input::backPressed()) return;
-    if (shown(pauseDialoge)) ResumeButtonClicked(nullptr);
-    // Something else has frozen the game (the complete or fail dialog, the low-fuel offer, the
-    // map): pausing now would let the resume set the game running again behind it.
-    else if (engine::Time::timeScale() > 0.0f) PauseButtonClicked(nullptr);
+    if (shown(pauseDialoge)) {
+        ResumeButtonClicked(nullptr);
+    } else if (isGamePause && shown(controldialoge)) {
+        // The choice of controls opened from the pause dialog: back goes back to the pause.
+        click();
+        show(controldialoge, false);
+        show(pauseDialoge, true);
+    } else {
+        PauseButtonClicked(nullptr);
+    }
+}
+
+bool GameControl::otherDialogShown() const {
+    return shown(ObjectiveDialoge) || shown(controldialoge) || shown(fuelDialoge) || shown(rateUsDialoge);
+}
+
+bool GameControl::canPause() const {
+    // One dialog at a time. A game frozen by something else (the complete or fail dialog, the
+    // low-fuel offer, the map) stays as it is: the resume would set it running behind it.
+    return !shown(pauseDialoge) && !otherDialogShown() && engine::Time::timeScale() > 0.0f;
+}
+
+void GameControl::onApplicationFocus(bool focused) {
+    if (!focused) {
+        if (away_) return;
+        away_ = true;
+        volumeBeforeAway_ = engine::AudioListener::volume();
+        if (canPause()) {
+            PauseButtonClicked(nullptr);
+        } else if (engine::Time::timeScale() > 0.0f) {
+            // A dialog that lets the game run is up (the objective, the choice of controls):
+            // nothing moves and no fuel burns while the player is away.
+            scaleBeforeAway_ = engine::Time::timeScale();
+            engine::Time::setTimeScale(0.0f);
+        }
+        engine::AudioListener::setVolume(0.0f);
+        return;
+    }
+    if (!away_) return;
+    away_ = false;
+    if (scaleBeforeAway_ > 0.0f && engine::Time::timeScale() == 0.0f)
+        engine::Time::setTimeScale(scaleBeforeAway_);
+    scaleBeforeAway_ = 0.0f;
+    // The pause dialog keeps the game silent until the player resumes.
+    if (!isGamePause) engine::AudioListener::setVolume(volumeBeforeAway_);
 }
 
 void GameControl::click() const {
@@ -152,6 +194,7 @@ void GameControl::click() const {
 // ---- pause, scene changes, dialogs
 
 void GameControl::PauseButtonClicked(engine::GameObject* /*obj*/) {
+    if (!canPause()) return;
     isGamePause = true;
     click();
     engine::Time::setTimeScale(0.0f);
@@ -209,6 +252,8 @@ void GameControl::NextLevelButtonClicked(engine::GameObject* obj) {
 void GameControl::objectiveok() {
     click();
     show(ObjectiveDialoge, false);
+    // From the pause dialog the choice takes its place until a scheme is picked.
+    if (isGamePause) show(pauseDialoge, false);
     show(controldialoge, true);
     LevelServices::current().Show_mRecBanner();
 }
@@ -242,7 +287,10 @@ void GameControl::EarnReward_FromVideo(std::string /*placement*/) {
     if (timersScript) timersScript->ResetTime();
 }
 
-void GameControl::FastForward(float speed) { engine::Time::setTimeScale(speed); }
+void GameControl::FastForward(float speed) {
+    if (isGamePause || engine::Time::timeScale() == 0.0f) return;
+    engine::Time::setTimeScale(speed);
+}
 
 void GameControl::RateUs_IlikeIt() {
     click();
@@ -294,6 +342,8 @@ void GameControl::chooseScheme(bool tilt, bool steer, int mobileMode) {
     Constants::tiltcontrol = tilt;
     Constants::steercontrol = steer;
     show(controldialoge, false);
+    ControlSchemeView::schemeChosen.raise();
+    if (isGamePause) show(pauseDialoge, true);
     engine::MobileController::setMode(static_cast<engine::MobileControllerMode>(mobileMode));
     // From the pause dialog the clock goes on where it was.
     if (!isGamePause && timersScript) timersScript->settime();

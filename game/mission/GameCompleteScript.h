@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/ComponentType.h"
 
@@ -32,8 +34,15 @@ public:
     bool done = false;
     SoundManager* sound = nullptr;
     engine::ui::Text* TotalCash = nullptr;
+    engine::ui::Text* rewardText = nullptr;  // the complete dialog's line: what this level paid, and why
+    engine::ui::Text* cashtext = nullptr;    // the HUD's cash line, brought up to the paid total
+
+    /// The complete dialog's reward line for a level whose roadside passengers paid `fares`
+    /// cash between them: the reward with its sources, then the caption of the total below it.
+    [[nodiscard]] static std::string rewardLine(int fares);
 
 private:
     void onStart() override;
     void fail(const char* line);
+    void showReward();
 };

@@ -82,7 +82,7 @@ struct ControlPanel : InLevelScene {
         panel.pauseDialoge = makeInactive("pause");
         panel.ObjectiveDialoge = make("objective");
         panel.controldialoge = makeInactive("controls");
-        panel.rateUsDialoge = make("rateus");
+        panel.rateUsDialoge = makeInactive("rateus");
         for (GameObject** o : {&panel.gearDrive, &panel.gearReverse, &panel.gearDriveActive, &panel.gearReverseActive,
                                &panel.leftSignalActiveBtn, &panel.rightSignalActiveBtn, &panel.parkingSignalActiveBtn})
             *o = makeInactive("widget");
@@ -109,6 +109,8 @@ struct ControlPanel : InLevelScene {
 };
 
 TEST_F(ControlPanel, BackKeyPausesAndResumesAndEveryPauseShowsAnInterstitial) {
+    start();
+    services.calls.clear();
     pressBack();
     EXPECT_TRUE(panel.isGamePause);
     EXPECT_TRUE(panel.pauseDialoge->activeSelf());
@@ -152,6 +154,7 @@ TEST_F(ControlPanel, SceneChangesReloadTheLevelOrGoToTheMenu) {
         {"replay after level 6", [](GameControl& p, GameObject* o) { p.LevelCompleteRestart(o); }, 7, 6, 5, 0.0f},
         {"main menu", [](GameControl& p, GameObject* o) { p.MainMenuClicked(o); }, 3, 3, 1, 1.0f},
     };
+    start();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PrefKeys::levelno.set(c.levelBefore);
