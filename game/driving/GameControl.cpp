@@ -13,6 +13,7 @@
 #include "game/driving/VehicleStandardInput.h"
 #include "game/menus/Constants.h"
 #include "game/menus/SoundManager.h"
+#include "game/mission/GameCompleteScript.h"
 #include "game/mission/LevelServices.h"
 #include "game/mission/VehicleManager.h"
 #include "game/saved/PrefKeys.h"
@@ -121,11 +122,13 @@ void GameControl::describe(engine::Fields<GameControl>& fields) {
 
 void GameControl::onEnable() {
     reward_ = AdsManager::RewardedVideoComplete.connect([this](const std::string& p) { EarnReward_FromVideo(p); });
+    ended_ = GameCompleteScript::levelEnded.connect([this] { closeDialogs(); });
     gameController = this;
 }
 
 void GameControl::onDisable() {
     reward_.disconnect();
+    ended_.disconnect();
     // The registered panel retires with its scene. It is not destroyed from here: a disable
     // step also runs while the scene itself is being torn down.
     if (gameController == this) gameController = nullptr;
@@ -160,6 +163,15 @@ bool GameControl::canPause() const {
     // One dialog at a time. A game frozen by something else (the complete or fail dialog, the
     // low-fuel offer, the map) stays as it is: the resume would set it running behind it.
     return !shown(pauseDialoge) && !otherDialogShown() && engine::Time::timeScale() > 0.0f;
+}
+
+void GameControl::closeDialogs() {
+    // The low-fuel offer lets the game run once no video was found: the fuel may run out, or
+    // the last stop be made, behind it.
+    show(fuelDialogeWarningText, false);
+    for (engine::GameObject* dialog :
+         {fuelDialoge, ObjectiveDialoge, controldialoge, pauseDialoge, rateUsDialoge})
+        show(dialog, false);
 }
 
 void GameControl::onApplicationFocus(bool focused) {

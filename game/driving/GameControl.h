@@ -142,6 +142,8 @@ private:
     [[nodiscard]] bool otherDialogShown() const;
     /// The pause dialog may open now: the game runs and no dialog of the level is up.
     [[nodiscard]] bool canPause() const;
+    /// The level has ended: its end dialog is the one left on screen.
+    void closeDialogs();
 
     engine::Sequence Signalactivated(engine::GameObject* lamp, engine::GameObject* button);
     void chooseScheme(bool tilt, bool steer, int mobileMode);
@@ -153,6 +155,7 @@ private:
 
     engine::GameObject* boundVehicle_ = nullptr;
     engine::Connection reward_;
+    engine::Connection ended_;
     bool away_ = false;              // focus is lost
     float volumeBeforeAway_ = 1.0f;  // the listener volume when focus went
     float scaleBeforeAway_ = 0.0f;   // > 0: focus loss froze the game without the pause dialog

@@ -14,6 +14,8 @@
 #include "game/mission/checkparking.h"
 #include "game/saved/PrefKeys.h"
 
+engine::Signal<> GameCompleteScript::levelEnded;
+
 void GameCompleteScript::describe(engine::Fields<GameCompleteScript>& fields) {
     fields.field("LevelCompDialog", &GameCompleteScript::LevelCompDialog)
         .field("LevelFailDialog", &GameCompleteScript::LevelFailDialog)
@@ -42,6 +44,7 @@ void GameCompleteScript::LevelComplete() {
     if (TotalCash) TotalCash->setText(std::to_string(PrefKeys::cash.get()));
     showReward();
     if (LevelCompDialog) LevelCompDialog->setActive(true);
+    levelEnded.raise();
 
     const int n = PrefKeys::levelno.get();
     if (n % 2 == 1) LevelServices::current().InAppReview();
@@ -78,6 +81,7 @@ void GameCompleteScript::fail(const char* line) {
     if (done) return;
     engine::log(line);
     if (LevelFailDialog) LevelFailDialog->setActive(true);
+    levelEnded.raise();
     engine::Time::setTimeScale(0.0f);
     done = true;
     if (sound) sound->pauseSounds(false);

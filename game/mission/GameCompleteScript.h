@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentType.h"
+#include "engine/core/Signal.h"
 
 namespace engine {
 class GameObject;
@@ -21,6 +22,10 @@ public:
 
     /// Cash paid for a completed career level.
     static constexpr int kLevelReward = 11000;
+
+    /// Raised once a level has ended, its complete or fail dialog just shown: whatever else
+    /// the level had open closes, so that dialog is the only one.
+    static engine::Signal<> levelEnded;
 
     /// Ends the level as won: +11000 cash, next level unlocked, review asked on odd levels.
     void LevelComplete();

@@ -15,6 +15,7 @@
 #include "game/driving/GameControl.h"
 #include "game/driving/TimeerScript.h"
 #include "game/driving/VehicleStandardInput.h"
+#include "game/mission/GameCompleteScript.h"
 #include "game/saved/PrefKeys.h"
 #include "game/services/AdsManager.h"
 #include "tests/game/support/GameFixture.h"
@@ -247,6 +248,26 @@ TEST_F(ControlPanel, FuelDialogButtonsPressedAgainRunOneCountdown) {
     services.calls.clear();
     panel.FuelWatchVideo();
     EXPECT_EQ(services.calls, std::vector<std::string>{"ShowRewardedVideo"});
+}
+
+// With no video to watch the low-fuel offer stays up and the game runs on behind it: when the
+// level ends there, the end dialog is the only one left.
+TEST_F(ControlPanel, TheEndOfTheLevelIsTheOnlyDialogLeft) {
+    auto& ending = make("levelend")->addComponent<GameCompleteScript>();
+    ending.LevelFailDialog = makeInactive("fail");
+    start();
+    timer.sec = 48.0f;
+    bar.setValue(48.0f);
+    services.rewardedReady = true;
+    engine.runSeconds(1.1f);
+    services.rewardedReady = false;
+    panel.FuelWatchVideo();
+    ASSERT_TRUE(panel.fuelDialoge->activeSelf());
+    ASSERT_EQ(engine::Time::timeScale(), 1.0f);
+    ending.LevelFail();
+    EXPECT_TRUE(ending.LevelFailDialog->activeSelf());
+    EXPECT_FALSE(panel.fuelDialoge->activeSelf());
+    EXPECT_FALSE(panel.fuelDialogeWarningText->activeSelf());
 }
 
 TEST_F(ControlPanel, AnyRewardedVideoRefillsTheFuel) {
