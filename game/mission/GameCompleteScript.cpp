@@ -81,9 +81,9 @@ void GameCompleteScript::fail(const char* line) {
     if (done) return;
     engine::log(line);
     if (LevelFailDialog) LevelFailDialog->setActive(true);
-    levelEnded.raise();
     engine::Time::setTimeScale(0.0f);
     done = true;
+    levelEnded.raise();
     if (sound) sound->pauseSounds(false);
     LevelServices::current().Show_mRecBanner();
     LevelServices::current().ShowInterstitial();
