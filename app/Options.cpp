@@ -156,6 +156,9 @@ const std::vector<Flag>& flags() {
              o.report = v;
              return true;
          }},
+        {"--show-fps", nullptr,
+         "show the frame-time readout in the level (the setting \"showfps\" 1 does too)",
+         [](Options& o, const std::string&) { return o.showFps = true; }},
     };
     return list;
 }

@@ -30,6 +30,7 @@ struct Options {
     std::optional<std::string> autoplay;  // "career" or "free-ride": the autopilot plays
     int levels = 1;                       // career levels the autopilot plays
     std::optional<std::string> report;    // the autopilot's results as JSON
+    bool showFps = false;                 // show the frame-time readout in this run
 };
 
 /// Parses argv. On a bad or unknown argument returns nullopt and sets `error` to one line.

@@ -22,6 +22,7 @@
 #include "engine/scene_io/SceneDump.h"
 #include "engine/scene_io/SceneLoader.h"
 #include "engine/ui/Font.h"
+#include "game/menus/FPSDisplay.h"
 #include "game/menus/ModeSelection.h"
 #include "game/saved/PrefKeys.h"
 #include "game/saved/SaveFailedNotice.h"
@@ -78,6 +79,7 @@ int dumpScene(const std::string& contentDir, int index) {
 int play(const app::Options& o, const std::string& contentDir, const std::string& dataDir) {
     if (o.renderScale) engine::Quality::setRenderScale(*o.renderScale);
     if (o.network) engine::Reachability::force(engine::Reachability::parse(*o.network));
+    FPSDisplay::forceShown = o.showFps;
     engine::Engine engine;
     app::RuntimeDef def;
     def.windowed = !o.headless;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/ui/Graphic.h"
 
@@ -20,6 +21,9 @@ public:
 
     [[nodiscard]] const std::string& text() const { return text_; }
     void setText(std::string t) { text_ = std::move(t); }
+    /// Copies `t` into the text's own storage, which it reuses: no allocation once it has held
+    /// a text as long (for readouts written every frame).
+    void assignText(std::string_view t) { text_.assign(t); }
     /// Em size in canvas units, >= 1.
     [[nodiscard]] float fontSize() const { return fontSize_; }
     void setFontSize(float size) { fontSize_ = size; }

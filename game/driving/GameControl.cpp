@@ -8,10 +8,12 @@
 #include "engine/platform/Input.h"
 #include "engine/sdk/WebLinks.h"
 #include "engine/vehicle/MobileController.h"
+#include "game/driving/ControlSchemeView.h"
 #include "game/driving/TimeerScript.h"
 #include "game/driving/VehicleStandardInput.h"
 #include "game/menus/Constants.h"
 #include "game/menus/SoundManager.h"
+#include "game/mission/GameCompleteScript.h"
 #include "game/mission/LevelServices.h"
 #include "game/mission/VehicleManager.h"
 #include "game/saved/PrefKeys.h"
@@ -120,11 +122,13 @@ void GameControl::describe(engine::Fields<GameControl>& fields) {
 
 void GameControl::onEnable() {
     reward_ = AdsManager::RewardedVideoComplete.connect([this](const std::string& p) { EarnReward_FromVideo(p); });
+    ended_ = GameCompleteScript::levelEnded.connect([this] { closeDialogs(); });
     gameController = this;
 }
 
 void GameControl::onDisable() {
     reward_.disconnect();
+    ended_.disconnect();
     // The registered panel retires with its scene. It is not destroyed from here: a disable
     // step also runs while the scene itself is being torn down.
     if (gameController == this) gameController = nullptr;
@@ -139,10 +143,60 @@ void GameControl::onStart() {
 
 void GameControl::onUpdate() {
     if (!engine::Input::backPressed()) return;
-    if (shown(pauseDialoge)) ResumeButtonClicked(nullptr);
-    // Something else has frozen the game (the complete or fail dialog, the low-fuel offer, the
-    // map): pausing now would let the resume set the game running again behind it.
-    else if (engine::Time::timeScale() > 0.0f) PauseButtonClicked(nullptr);
+    if (shown(pauseDialoge)) {
+        ResumeButtonClicked(nullptr);
+    } else if (isGamePause && shown(controldialoge)) {
+        // The choice of controls opened from the pause dialog: back goes back to the pause.
+        click();
+        show(controldialoge, false);
+        show(pauseDialoge, true);
+    } else {
+        PauseButtonClicked(nullptr);
+    }
+}
+
+bool GameControl::otherDialogShown() const {
+    return shown(ObjectiveDialoge) || shown(controldialoge) || shown(fuelDialoge) || shown(rateUsDialoge);
+}
+
+bool GameControl::canPause() const {
+    // One dialog at a time. A game frozen by something else (the complete or fail dialog, the
+    // low-fuel offer, the map) stays as it is: the resume would set it running behind it.
+    return !shown(pauseDialoge) && !otherDialogShown() && engine::Time::timeScale() > 0.0f;
+}
+
+void GameControl::closeDialogs() {
+    // The low-fuel offer lets the game run once no video was found: the fuel may run out, or
+    // the last stop be made, behind it.
+    show(fuelDialogeWarningText, false);
+    for (engine::GameObject* dialog :
+         {fuelDialoge, ObjectiveDialoge, controldialoge, pauseDialoge, rateUsDialoge})
+        show(dialog, false);
+}
+
+void GameControl::onApplicationFocus(bool focused) {
+    if (!focused) {
+        if (away_) return;
+        away_ = true;
+        volumeBeforeAway_ = engine::AudioListener::volume();
+        if (canPause()) {
+            PauseButtonClicked(nullptr);
+        } else if (engine::Time::timeScale() > 0.0f) {
+            // A dialog that lets the game run is up (the objective, the choice of controls):
+            // nothing moves and no fuel burns while the player is away.
+            scaleBeforeAway_ = engine::Time::timeScale();
+            engine::Time::setTimeScale(0.0f);
+        }
+        engine::AudioListener::setVolume(0.0f);
+        return;
+    }
+    if (!away_) return;
+    away_ = false;
+    if (scaleBeforeAway_ > 0.0f && engine::Time::timeScale() == 0.0f)
+        engine::Time::setTimeScale(scaleBeforeAway_);
+    scaleBeforeAway_ = 0.0f;
+    // The pause dialog keeps the game silent until the player resumes.
+    if (!isGamePause) engine::AudioListener::setVolume(volumeBeforeAway_);
 }
 
 void GameControl::click() const {
@@ -152,6 +206,7 @@ void GameControl::click() const {
 // ---- pause, scene changes, dialogs
 
 void GameControl::PauseButtonClicked(engine::GameObject* /*obj*/) {
+    if (!canPause()) return;
     isGamePause = true;
     click();
     engine::Time::setTimeScale(0.0f);
@@ -209,6 +264,8 @@ void GameControl::NextLevelButtonClicked(engine::GameObject* obj) {
 void GameControl::objectiveok() {
     click();
     show(ObjectiveDialoge, false);
+    // From the pause dialog the choice takes its place until a scheme is picked.
+    if (isGamePause) show(pauseDialoge, false);
     show(controldialoge, true);
     LevelServices::current().Show_mRecBanner();
 }
@@ -242,7 +299,10 @@ void GameControl::EarnReward_FromVideo(std::string /*placement*/) {
     if (timersScript) timersScript->ResetTime();
 }
 
-void GameControl::FastForward(float speed) { engine::Time::setTimeScale(speed); }
+void GameControl::FastForward(float speed) {
+    if (isGamePause || engine::Time::timeScale() == 0.0f) return;
+    engine::Time::setTimeScale(speed);
+}
 
 void GameControl::RateUs_IlikeIt() {
     click();
@@ -294,6 +354,8 @@ void GameControl::chooseScheme(bool tilt, bool steer, int mobileMode) {
     Constants::tiltcontrol = tilt;
     Constants::steercontrol = steer;
     show(controldialoge, false);
+    ControlSchemeView::schemeChosen.raise();
+    if (isGamePause) show(pauseDialoge, true);
     engine::MobileController::setMode(static_cast<engine::MobileControllerMode>(mobileMode));
     // From the pause dialog the clock goes on where it was.
     if (!isGamePause && timersScript) timersScript->settime();

@@ -48,7 +48,8 @@ public:
     void FuelWatchVideo();
     /// The reward of any rewarded video: refills the fuel. The placement is not looked at.
     void EarnReward_FromVideo(std::string placement);
-    /// Sets the global time scale (>= 0).
+    /// Sets the global time scale (>= 0). Does nothing while the game is stopped (the pause
+    /// dialog, the low-fuel offer, the end of the level, the map): it never runs behind them.
     void FastForward(float speed);
     void RateUs_IlikeIt();
     void RateUs_NotNow();
@@ -133,6 +134,16 @@ private:
     void onDisable() override;
     void onStart() override;
     void onUpdate() override;
+    /// Away (focus lost): a running level pauses as the back key would, and the game is muted
+    /// and stands still until focus returns.
+    void onApplicationFocus(bool focused) override;
+
+    /// One of the panel's dialogs other than the pause dialog is shown.
+    [[nodiscard]] bool otherDialogShown() const;
+    /// The pause dialog may open now: the game runs and no dialog of the level is up.
+    [[nodiscard]] bool canPause() const;
+    /// The level has ended: its end dialog is the one left on screen.
+    void closeDialogs();
 
     engine::Sequence Signalactivated(engine::GameObject* lamp, engine::GameObject* button);
     void chooseScheme(bool tilt, bool steer, int mobileMode);
@@ -144,4 +155,8 @@ private:
 
     engine::GameObject* boundVehicle_ = nullptr;
     engine::Connection reward_;
+    engine::Connection ended_;
+    bool away_ = false;              // focus is lost
+    float volumeBeforeAway_ = 1.0f;  // the listener volume when focus went
+    float scaleBeforeAway_ = 0.0f;   // > 0: focus loss froze the game without the pause dialog
 };

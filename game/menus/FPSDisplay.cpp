@@ -2,30 +2,54 @@
 
 #include <cmath>
 #include <cstdio>
-#include <string>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
+#include "game/saved/PrefKeys.h"
 
-void FPSDisplay::describe(engine::Fields<FPSDisplay>& fields) { fields.field("fpsText", &FPSDisplay::fpsText); }
+bool FPSDisplay::forceShown = false;
 
-std::string FPSDisplay::format(float seconds) {
-    const float msec = seconds * 1000.0f;
-    char buffer[64];
-    if (seconds <= 0.0f) {
-        // A frozen game from the first frame on: no frame time yet, an unbounded rate.
-        std::snprintf(buffer, sizeof buffer, "%.1f ms (inf fps)", static_cast<double>(msec));
-    } else {
-        // The rate rounds half away from zero, as the readout's format does.
-        const double fps = std::round(1.0 / static_cast<double>(seconds));
-        std::snprintf(buffer, sizeof buffer, "%.1f ms (%.0f fps)", static_cast<double>(msec), fps);
-    }
-    return buffer;
+namespace {
+
+// Frame times outside this range are no frame the readout can describe (seconds).
+constexpr float kShortestFrame = 1e-4f;
+constexpr float kLongestFrame = 10.0f;
+constexpr float kSmoothing = 0.1f;
+
+}  // namespace
+
+void FPSDisplay::describe(engine::Fields<FPSDisplay>& fields) {
+    fields.field("fpsText", &FPSDisplay::fpsText);
+}
+
+std::string_view FPSDisplay::format(float seconds, std::array<char, 32>& out) {
+    if (!std::isfinite(seconds) || seconds < kShortestFrame) return {};
+    seconds = std::fmin(seconds, kLongestFrame);
+    // The rate rounds half away from zero, as the readout's format does.
+    const double fps = std::round(1.0 / static_cast<double>(seconds));
+    const int n = std::snprintf(out.data(), out.size(), "%.1f ms (%.0f fps)",
+                                static_cast<double>(seconds) * 1000.0, fps);
+    return n > 0 ? std::string_view(out.data(), static_cast<size_t>(n)) : std::string_view{};
+}
+
+void FPSDisplay::onStart() {
+    const bool on = forceShown || PrefKeys::showfps.get() == 1;
+    if (fpsText) fpsText->gameObject().setActive(on);
+    if (!on) setEnabled(false);
 }
 
 void FPSDisplay::onUpdate() {
-    deltaTime_ += (engine::Time::deltaTime() - deltaTime_) * 0.1f;
-    if (fpsText) fpsText->setText(format(deltaTime_));
+    if (!fpsText) return;
+    // Real time: the game's own clock stands still while paused and runs fast under fast-forward.
+    const float frame = engine::Time::unscaledDeltaTime();
+    if (!std::isfinite(frame) || frame <= 0.0f) return;
+    deltaTime_ = deltaTime_ > 0.0f ? deltaTime_ + (frame - deltaTime_) * kSmoothing : frame;
+    sinceRefresh_ += frame;
+    if (sinceRefresh_ < kRefreshSeconds && !fpsText->text().empty()) return;
+    sinceRefresh_ = 0.0f;
+    const std::string_view text = format(deltaTime_, buffer_);
+    if (text != fpsText->text()) fpsText->assignText(text);
 }
 
 ENGINE_REGISTER_COMPONENT(FPSDisplay);

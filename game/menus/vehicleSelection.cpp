@@ -95,7 +95,8 @@ void vehicleSelection::SetLock() {
         const bool owned = PrefKeys::vehiclelock(i).get() == 1;
         MenuPress::show(Buybtn, !owned);
         MenuPress::show(vehiclelock, !owned);
-        if (!owned && vehicleprice) vehicleprice->setText(std::to_string(price(vehiclecount)));
+        // An owned bus has no price: the last locked bus's must not stay on show.
+        if (vehicleprice) vehicleprice->setText(owned ? std::string() : std::to_string(price(vehiclecount)));
     }
 }
 

@@ -10,7 +10,11 @@
 #include "game/menus/SoundManager.h"
 #include "game/mission/LevelManager.h"
 #include "game/mission/LevelServices.h"
+#include "game/mission/characterMovement.h"
+#include "game/mission/checkparking.h"
 #include "game/saved/PrefKeys.h"
+
+engine::Signal<> GameCompleteScript::levelEnded;
 
 void GameCompleteScript::describe(engine::Fields<GameCompleteScript>& fields) {
     fields.field("LevelCompDialog", &GameCompleteScript::LevelCompDialog)
@@ -18,6 +22,8 @@ void GameCompleteScript::describe(engine::Fields<GameCompleteScript>& fields) {
         .field("done", &GameCompleteScript::done)
         .field("sound", &GameCompleteScript::sound)
         .field("TotalCash", &GameCompleteScript::TotalCash)
+        .field("rewardText", &GameCompleteScript::rewardText)
+        .field("cashtext", &GameCompleteScript::cashtext)
         .call("LevelComplete", &GameCompleteScript::LevelComplete)
         .call("LevelFail", &GameCompleteScript::LevelFail)
         .call("TimeUp", &GameCompleteScript::TimeUp);
@@ -36,7 +42,9 @@ void GameCompleteScript::LevelComplete() {
 
     PrefKeys::cash.set(PrefKeys::cash.get() + kLevelReward);
     if (TotalCash) TotalCash->setText(std::to_string(PrefKeys::cash.get()));
+    showReward();
     if (LevelCompDialog) LevelCompDialog->setActive(true);
+    levelEnded.raise();
 
     const int n = PrefKeys::levelno.get();
     if (n % 2 == 1) LevelServices::current().InAppReview();
@@ -54,12 +62,28 @@ void GameCompleteScript::LevelComplete() {
     LevelServices::current().ShowInterstitial();
 }
 
+std::string GameCompleteScript::rewardLine(int fares) {
+    std::string line =
+        "Reward: " + std::to_string(kLevelReward + fares) + "\nstop " + std::to_string(kLevelReward);
+    line += fares > 0 ? " + roadside fares " + std::to_string(fares) : std::string(" (no roadside fares)");
+    return line + "\nTotal cash";
+}
+
+void GameCompleteScript::showReward() {
+    // The roadside passengers of this level were paid as they reached the bus; the stop's
+    // reward has just been added.
+    const int fares = checkparking::passengerloadcount * characterMovement::kFare;
+    if (rewardText) rewardText->setText(rewardLine(fares));
+    if (cashtext) cashtext->setText(std::to_string(PrefKeys::cash.get()));
+}
+
 void GameCompleteScript::fail(const char* line) {
     if (done) return;
     engine::log(line);
     if (LevelFailDialog) LevelFailDialog->setActive(true);
     engine::Time::setTimeScale(0.0f);
     done = true;
+    levelEnded.raise();
     if (sound) sound->pauseSounds(false);
     LevelServices::current().Show_mRecBanner();
     LevelServices::current().ShowInterstitial();

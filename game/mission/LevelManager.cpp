@@ -40,16 +40,29 @@ void LevelManager::onAwake() {
     }
 }
 
+engine::ui::Text* LevelManager::objectiveText(int index) const {
+    engine::GameObject* box = objectivedialoge ? objectivedialoge->child(0) : nullptr;
+    engine::GameObject* line = box ? box->child(index) : nullptr;
+    return line ? line->getComponent<engine::ui::Text>() : nullptr;
+}
+
+std::string LevelManager::title() {
+    return ModeSelection::FreeMoode ? std::string("Free ride") : "Level " + std::to_string(LevelNumber);
+}
+
+void LevelManager::showTitle() const {
+    if (engine::ui::Text* text = objectiveText(0)) text->setText(title());
+}
+
 void LevelManager::onStart() {
     lastparking = nullptr;
     passenger = 0;
     if (cashtext) cashtext->setText(std::to_string(PrefKeys::cash.get()));
     if (objectivedialoge) objectivedialoge->setActive(true);
+    showTitle();
 
     if (ModeSelection::FreeMoode) {
-        engine::GameObject* box = objectivedialoge ? objectivedialoge->child(0) : nullptr;
-        engine::GameObject* line = box ? box->child(1) : nullptr;
-        if (auto* text = line ? line->getComponent<engine::ui::Text>() : nullptr)
+        if (engine::ui::Text* text = objectiveText(1))
             text->setText("Enjoy the free ride and improve your driving skills.");
         return;
     }

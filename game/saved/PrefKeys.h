@@ -47,6 +47,10 @@ inline constexpr SavedInt transmission{"transmission"};
 /// dialog when missing.
 inline constexpr SavedInt shadows{"shadows"};
 
+/// 1: the level shows its frame-time readout; any other value or a missing key hides it (the
+/// --show-fps flag shows it for one run without writing this).
+inline constexpr SavedInt showfps{"showfps"};
+
 /// Reserved counter for the rate-us prompt: created with 0 when a level starts and the key is
 /// missing; nothing reads it.
 inline constexpr SavedInt rateuscounter{"rateuscounter"};

@@ -4,29 +4,34 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/prefs/Prefs.h"
-#include "engine/scene_io/SceneLoader.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/InputFrame.h"
+#include "engine/platform/detail/EventTranslator.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene_io/SceneLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/KeyNames.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/driving/GameControl.h"
 #include "game/driving/SpeedoMeterWorking.h"
 #include "game/driving/SteeringWheel.h"
 #include "game/driving/TimeerScript.h"
+#include "game/menus/Constants.h"
 #include "game/menus/ModeSelection.h"
 #include "game/mission/BusWorking.h"
 #include "game/mission/GameCompleteScript.h"
+#include "game/mission/checkparking.h"
 #include "game/saved/PrefKeys.h"
 #include "tests/engine/scene_io/TempContent.h"
 #include "tests/support/CareerStart.h"
@@ -76,11 +81,47 @@ struct ControlPanelLevel : ::testing::Test {
         engine::Input::reset();
         engine::Log::endCapture();
         engine::Time::setTimeScale(1.0f);
+        engine::AudioListener::setVolume(1.0f);
     }
     [[nodiscard]] GameObject* hud(const std::string& path) const {
         return GameObject::find("Hud")->findChild("Canvas/" + path);
     }
+
+    // The platform layer as a window feeds it: SDL events through the event translator.
+    engine::detail::EventTranslator platform;
+    /// A key pressed and let go, a frame each, as a player types it.
+    void key(SDL_Keycode sym) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        (void)platform.handle(e);
+        engine.runFrames(1);
+        e.type = SDL_KEYUP;
+        (void)platform.handle(e);
+        engine.runFrames(1);
+    }
+    /// The window gains or loses the focus; the game hears it in the next frame.
+    void focus(bool gained) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+        (void)platform.handle(e);
+        engine.runFrames(1);
+    }
+    /// The names of the level's dialogs on screen.
+    [[nodiscard]] std::vector<std::string> dialogsShown() const {
+        std::vector<std::string> names;
+        GameObject* dialogs = hud("Dialogs");
+        for (int i = 0; i < dialogs->childCount(); ++i)
+            if (dialogs->child(i)->activeSelf()) names.push_back(dialogs->child(i)->name());
+        return names;
+    }
+    [[nodiscard]] TimeerScript& timer() const {
+        return *GameObject::find("Hud/Timer")->getComponent<TimeerScript>();
+    }
 };
+
+using Names = std::vector<std::string>;
 
 TEST_F(ControlPanelLevel, TheHudTemplateIsCleanInALevel) {
     const auto loader = engine::SceneLoader::open(content.dir());
@@ -103,6 +144,10 @@ TEST_F(ControlPanelLevel, DrivenThroughThePanelFromTheObjectiveToACompletedLevel
     engine.runFrames(1);
     GameObject* objective = hud("Dialogs/Objective");
     ASSERT_TRUE(objective->activeSelf());
+    auto textOf = [&](const std::string& path) {
+        return hud(path)->getComponent<engine::ui::Text>()->text();
+    };
+    EXPECT_EQ(textOf("Dialogs/Objective/Box/Title"), "Level 1");
     EXPECT_TRUE(hud("Main/VehicleControls/HandBrake")->activeSelf());   // automatic gearbox
     EXPECT_FALSE(hud("Main/VehicleControls/GearBox")->activeSelf());
 
@@ -136,7 +181,11 @@ TEST_F(ControlPanelLevel, DrivenThroughThePanelFromTheObjectiveToACompletedLevel
     EXPECT_EQ(work->taskTotal, 2);
     EXPECT_TRUE(hud("Dialogs/CompleteDialog")->activeSelf());
     EXPECT_FALSE(hud("Dialogs/FailDialog")->activeSelf());
-    EXPECT_EQ(PrefKeys::cash.get(), 11000);
+    EXPECT_EQ(PrefKeys::cash.get(), 11000 + checkparking::passengerloadcount * 1000);
+    EXPECT_EQ(textOf("Dialogs/CompleteDialog/Box/Line"),
+              GameCompleteScript::rewardLine(checkparking::passengerloadcount * 1000));
+    EXPECT_EQ(textOf("Dialogs/CompleteDialog/Box/TotalCash"), std::to_string(PrefKeys::cash.get()));
+    EXPECT_EQ(textOf("Main/CashPanel/Cash"), std::to_string(PrefKeys::cash.get())) << "the HUD agrees";
     EXPECT_EQ(PrefKeys::levelno.get(), 2);
     EXPECT_GT(topSpeed, 20);                     // the speedometer followed the drive
     EXPECT_LT(timer->sec, timer->min * 60.0f);   // the fuel burned from the scheme choice on
@@ -250,6 +299,126 @@ TEST_F(ControlPanelLevel, EveryButtonTakesTheMouseAndItsKeys) {
     main->setActive(false);   // the map view
     hud("MapOverlay/CancelBtn")->setActive(true);
     check("MapOverlay");
+}
+
+// Away from the window, a running level pauses as the back key would: it stays paused, silent
+// and with its fuel as it was until the player resumes.
+TEST_F(ControlPanelLevel, LosingFocusPausesTheRunningLevelUntilThePlayerResumes) {
+    ASSERT_NE(panel, nullptr);
+    engine.runFrames(1);
+    key(SDLK_RETURN);  // the objective's OK
+    key(SDLK_3);       // the steering buttons
+    ASSERT_EQ(dialogsShown(), Names{});
+    engine.runSeconds(3.0f);
+    const float fuel = timer().sec;
+    ASSERT_LT(fuel, timer().min * 60.0f) << "the fuel burns while the level runs";
+
+    focus(false);
+    EXPECT_EQ(dialogsShown(), Names{"Pause"});
+    EXPECT_TRUE(panel->isGamePause);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_EQ(engine::AudioListener::volume(), 0.0f);
+    engine.runSeconds(30.0f);
+    EXPECT_EQ(timer().sec, fuel);
+
+    focus(true);
+    EXPECT_EQ(dialogsShown(), Names{"Pause"}) << "back at the window, the player resumes";
+    EXPECT_EQ(engine::AudioListener::volume(), 0.0f);
+    key(SDLK_ESCAPE);
+    EXPECT_EQ(dialogsShown(), Names{});
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_EQ(engine::AudioListener::volume(), 1.0f);
+    engine.runSeconds(2.0f);
+    EXPECT_EQ(timer().sec, fuel - 2.0f);
+}
+
+// Over the objective (a dialog that lets the world run) focus loss opens no second dialog: the
+// game stands still and silent while away and goes on when focus returns.
+TEST_F(ControlPanelLevel, LosingFocusOverTheObjectiveStopsTheGameWithoutASecondDialog) {
+    ASSERT_NE(panel, nullptr);
+    engine.runFrames(1);
+    focus(false);
+    EXPECT_EQ(dialogsShown(), Names{"Objective"});
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_EQ(engine::AudioListener::volume(), 0.0f);
+    focus(true);
+    EXPECT_EQ(dialogsShown(), Names{"Objective"});
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_EQ(engine::AudioListener::volume(), 1.0f);
+}
+
+// One dialog at a time, and the game never runs behind one that stops it: the back key, the
+// pause key and fast-forward as a player presses them.
+TEST_F(ControlPanelLevel, OneDialogAtATimeAndNothingRunsBehindThePause) {
+    ASSERT_NE(panel, nullptr);
+    engine.runFrames(1);
+    hud("Main/SpeedUp")->setActive(true);  // as a stop shows it
+    struct Step {
+        SDL_Keycode key;
+        const char* what;
+        Names dialogs;
+        float timeScale;
+    };
+    const Step steps[] = {
+        {SDLK_ESCAPE, "back over the objective", {"Objective"}, 1.0f},
+        {SDLK_p, "pause over the objective", {"Objective"}, 1.0f},
+        {SDLK_RETURN, "objective OK", {"ControlChoice"}, 1.0f},
+        {SDLK_ESCAPE, "back over the choice of controls", {"ControlChoice"}, 1.0f},
+        {SDLK_3, "the steering buttons", {}, 1.0f},
+        {SDLK_ESCAPE, "back pauses", {"Pause"}, 0.0f},
+        {SDLK_t, "fast-forward while paused", {"Pause"}, 0.0f},
+        {SDLK_k, "the controls from the pause", {"ControlChoice"}, 0.0f},
+        {SDLK_t, "fast-forward behind the choice", {"ControlChoice"}, 0.0f},
+        {SDLK_ESCAPE, "back to the pause", {"Pause"}, 0.0f},
+        {SDLK_k, "the controls again", {"ControlChoice"}, 0.0f},
+        {SDLK_2, "the wheel, back to the pause", {"Pause"}, 0.0f},
+        {SDLK_ESCAPE, "resume", {}, 1.0f},
+        {SDLK_t, "fast-forward in the running level", {}, 3.0f},
+    };
+    for (const Step& s : steps) {
+        key(s.key);
+        EXPECT_EQ(dialogsShown(), s.dialogs) << s.what;
+        EXPECT_EQ(engine::Time::timeScale(), s.timeScale) << s.what;
+    }
+    EXPECT_TRUE(Constants::steercontrol);
+    EXPECT_FALSE(panel->isGamePause);
+}
+
+// After the choice only the chosen scheme's steering is on screen; the pedals always are.
+TEST_F(ControlPanelLevel, OnlyTheChosenSchemesSteeringControlsAreOnScreen) {
+    ASSERT_NE(panel, nullptr);
+    engine.runFrames(1);
+    auto onScreen = [&](const char* path) {
+        return hud(std::string("Main/VehicleControls/") + path)->activeInHierarchy();
+    };
+    // Before any choice the bus follows the steering buttons.
+    EXPECT_TRUE(onScreen("LeftButton"));
+    EXPECT_FALSE(onScreen("SteeringWheel"));
+    key(SDLK_RETURN);
+    struct Case {
+        SDL_Keycode key;
+        const char* scheme;
+        bool buttons, wheel;
+    };
+    const Case cases[] = {
+        {SDLK_2, "wheel", false, true}, {SDLK_1, "tilt", false, false}, {SDLK_3, "buttons", true, false}};
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scheme);
+        if (!first) {
+            key(SDLK_ESCAPE);  // pause, then the controls
+            key(SDLK_k);
+        }
+        key(c.key);
+        if (!first) key(SDLK_ESCAPE);
+        first = false;
+        ASSERT_EQ(dialogsShown(), Names{});
+        EXPECT_EQ(onScreen("LeftButton"), c.buttons);
+        EXPECT_EQ(onScreen("RightButton"), c.buttons);
+        EXPECT_EQ(onScreen("SteeringWheel"), c.wheel);
+        EXPECT_TRUE(onScreen("RaceButton"));
+        EXPECT_TRUE(onScreen("ReverseButton"));
+    }
 }
 
 }  // namespace

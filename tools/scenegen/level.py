@@ -612,23 +612,40 @@ def start_mark(name, street):
                                    rotation=[0, round(math.degrees(yaw), 2), 0])])
 
 
-def roadside(k, street):
-    """Along the start street: a roadside passenger or two who come to the bus and pay their
-    fare, and coins on the lane."""
-    a, b = street
+def roadside_street(start, route):
+    """The street of the level's route, other than the start street, where its roadside
+    passengers wait: the pick-up's (level 1 picks up on its start street: then the drop-off's)."""
+    for street in route:
+        if tuple(street) != tuple(start) and tuple(street) != tuple(reversed(start)):
+            return street
+    raise ValueError(f"no street of the route {route} is away from the start {start}")
+
+
+def roadside(k, start, route):
+    """A roadside passenger or two who come to the bus and pay their fare, and coins on the start
+    street's lane. The passengers wait on the route away from the start and only come out when
+    the bus drives up their street (a zone on its lane before them shows them): a bus that stands
+    at its start mark never meets them, so restarting the level does not pay their fares again."""
+    a, b = roadside_street(start, route)
     yaw = math.radians(heading(a, b))
     rx, rz = math.cos(yaw), -math.sin(yaw)
-    out = []
+    people = []
     for i in range(1 + k % 2):
-        x, z = lane_point(a, b, 0.35 + 0.1 * i)
+        x, z = lane_point(a, b, 0.2 + 0.08 * i)
         off = ROAD_W / 2 - LANE + 2.5
-        out.append({"template": "RoadsidePassenger", "name": f"Roadside{i}",
-                    "transform": {"position": r2((x + rx * off, 0, z + rz * off)),
-                                  "rotation": [0, round(heading(a, b) - 90, 2), 0]},
-                    "overrides": [{"path": "Walker", "fields": {"characterMovement": {
-                        "cashtext": ref(f"{HUD}/Main/CashPanel/Cash", "Text")}}}]})
+        people.append({"template": "RoadsidePassenger", "name": f"Roadside{i}",
+                       "transform": {"position": r2((x + rx * off, 0, z + rz * off)),
+                                     "rotation": [0, round(heading(a, b) - 90, 2), 0]},
+                       "overrides": [{"path": "Walker", "fields": {"characterMovement": {
+                           "cashtext": ref(f"{HUD}/Main/CashPanel/Cash", "Text")}}}]})
+    zx, zz = lane_point(a, b, 0.15)
+    out = [obj("Roadside", children=people, active=False),
+           obj("RoadsideZone", [comp("BoxCollider", size=[ROAD_W, 4, 0.25 * length(a, b)], isTrigger=True),
+                                comp("ZoneSwitch", target=f"Levels/Level{k + 1}/Roadside")],
+               position=r2((zx - rx * LANE, 2.0, zz - rz * LANE)), rotation=[0, round(heading(a, b), 2), 0])]
+    sa, sb = start
     for i in range(4):
-        x, z = lane_point(a, b, 0.45 + 0.08 * i)
+        x, z = lane_point(sa, sb, 0.45 + 0.08 * i)
         out.append({"template": "Coin", "name": f"Coin{i}", "transform": {"position": r2((x, 0, z))}})
     return out
 
@@ -668,7 +685,7 @@ def level_containers():
             stops = [stop("Stop1", STATION_SITES[pick], True, k + 1, 1),
                      stop("Stop2", STATION_SITES[drop], False, k + 1, 2)]
         kids.append(obj(f"Level{k + 1}", [objective],
-                        children=stops + roadside(k, start) + roadworks(k) + level_traffic(k + 1), active=False))
+                        children=stops + roadside(k, start, [STATION_SITES[pick], STATION_SITES[drop]]) + roadworks(k) + level_traffic(k + 1), active=False))
     return kids
 
 
@@ -926,7 +943,9 @@ def level_scene():
         obj("FPS", [comp("FPSDisplay", fpsText=ref("Overlay/Fps", "Text"))]),
         obj("LevelEnd", [comp("GameCompleteScript", LevelCompDialog=f"{HUD}/Dialogs/CompleteDialog",
                               LevelFailDialog=f"{HUD}/Dialogs/FailDialog", sound=ref("SoundManager", "SoundManager"),
-                              TotalCash=ref(f"{HUD}/Dialogs/CompleteDialog/Box/TotalCash", "Text"))]),
+                              TotalCash=ref(f"{HUD}/Dialogs/CompleteDialog/Box/TotalCash", "Text"),
+                              rewardText=ref(f"{HUD}/Dialogs/CompleteDialog/Box/Line", "Text"),
+                              cashtext=ref(f"{HUD}/Main/CashPanel/Cash", "Text"))]),
         obj("Levels", [comp("LevelManager", objectivedialoge=f"{HUD}/Dialogs/Objective",
                             cashtext=ref(f"{HUD}/Main/CashPanel/Cash", "Text"))], level_containers()),
         obj("StartMarks", children=[start_mark(f"Marks{k + 1}", lv[0]) for k, lv in enumerate(LEVELS)]),

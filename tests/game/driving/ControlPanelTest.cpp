@@ -15,6 +15,7 @@
 #include "game/driving/GameControl.h"
 #include "game/driving/TimeerScript.h"
 #include "game/driving/VehicleStandardInput.h"
+#include "game/mission/GameCompleteScript.h"
 #include "game/saved/PrefKeys.h"
 #include "game/services/AdsManager.h"
 #include "tests/game/support/GameFixture.h"
@@ -83,7 +84,7 @@ struct ControlPanel : InLevelScene {
         panel.pauseDialoge = makeInactive("pause");
         panel.ObjectiveDialoge = make("objective");
         panel.controldialoge = makeInactive("controls");
-        panel.rateUsDialoge = make("rateus");
+        panel.rateUsDialoge = makeInactive("rateus");
         for (GameObject** o :
              {&panel.gearDrive, &panel.gearReverse, &panel.gearDriveActive, &panel.gearReverseActive,
               &panel.leftSignalActiveBtn, &panel.rightSignalActiveBtn, &panel.parkingSignalActiveBtn})
@@ -111,6 +112,8 @@ struct ControlPanel : InLevelScene {
 };
 
 TEST_F(ControlPanel, BackKeyPausesAndResumesAndEveryPauseShowsAnInterstitial) {
+    start();
+    services.calls.clear();
     pressBack();
     EXPECT_TRUE(panel.isGamePause);
     EXPECT_TRUE(panel.pauseDialoge->activeSelf());
@@ -156,6 +159,7 @@ TEST_F(ControlPanel, SceneChangesReloadTheLevelOrGoToTheMenu) {
          0.0f},
         {"main menu", [](GameControl& p, GameObject* o) { p.MainMenuClicked(o); }, 3, 3, 1, 1.0f},
     };
+    start();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PrefKeys::levelno.set(c.levelBefore);
@@ -249,6 +253,26 @@ TEST_F(ControlPanel, FuelDialogButtonsPressedAgainRunOneCountdown) {
     services.calls.clear();
     panel.FuelWatchVideo();
     EXPECT_EQ(services.calls, std::vector<std::string>{"ShowRewardedVideo"});
+}
+
+// With no video to watch the low-fuel offer stays up and the game runs on behind it: when the
+// level ends there, the end dialog is the only one left.
+TEST_F(ControlPanel, TheEndOfTheLevelIsTheOnlyDialogLeft) {
+    auto& ending = make("levelend")->addComponent<GameCompleteScript>();
+    ending.LevelFailDialog = makeInactive("fail");
+    start();
+    timer.sec = 48.0f;
+    bar.setValue(48.0f);
+    services.rewardedReady = true;
+    engine.runSeconds(1.1f);
+    services.rewardedReady = false;
+    panel.FuelWatchVideo();
+    ASSERT_TRUE(panel.fuelDialoge->activeSelf());
+    ASSERT_EQ(engine::Time::timeScale(), 1.0f);
+    ending.LevelFail();
+    EXPECT_TRUE(ending.LevelFailDialog->activeSelf());
+    EXPECT_FALSE(panel.fuelDialoge->activeSelf());
+    EXPECT_FALSE(panel.fuelDialogeWarningText->activeSelf());
 }
 
 TEST_F(ControlPanel, AnyRewardedVideoRefillsTheFuel) {

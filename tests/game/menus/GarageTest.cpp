@@ -123,3 +123,35 @@ TEST_F(Garage, BarsStopJustAboveTheirTargetsAndRestartOnBrowse) {
     EXPECT_GT(g->SpeedBar->fillAmount(), 0.6f);
     EXPECT_LE(g->SpeedBar->fillAmount(), 0.62f);
 }
+
+TEST_F(Garage, AnOwnedBusShowsNoPrice) {
+    PrefKeys::cash.set(15000);
+    open();
+    g->NextVehicle(nullptr);
+    ASSERT_EQ(g->vehicleprice->text(), "15000");
+    g->PrevVehicle(nullptr);
+    EXPECT_EQ(g->vehicleprice->text(), "") << "back on the owned bus 0";
+    g->NextVehicle(nullptr);
+    g->BuyBtn(nullptr);
+    EXPECT_EQ(g->vehicleprice->text(), "") << "bus 1, just bought";
+}
+
+// Back leaves for the screen below, once, with the press shown; it buys, unlocks and chooses
+// nothing on the way.
+TEST_F(Garage, BackLoadsTheScreenBelowAndChangesNothingElse) {
+    PrefKeys::cash.set(90000);
+    open();
+    g->NextVehicle(nullptr);
+    g->NextVehicle(nullptr);
+    engine::GameObject* back = object("Back");
+    const int before = loads();
+    g->Back(back);
+    EXPECT_FLOAT_EQ(back->transform().localScale().x, 0.8f);
+    EXPECT_EQ(scene(), 4) << "the load happens at the end of the frame";
+    frames(1);
+    EXPECT_EQ(scene(), 3);
+    EXPECT_EQ(loads(), before + 1);
+    EXPECT_EQ(PrefKeys::cash.get(), 90000);
+    EXPECT_EQ(PrefKeys::vehicle.get(), 2) << "the bus browsed to stays the choice";
+    EXPECT_NE(PrefKeys::vehiclelock(2).get(), 1);
+}

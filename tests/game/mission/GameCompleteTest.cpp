@@ -2,6 +2,7 @@
 
 #include "engine/ui/Text.h"
 #include "game/mission/GameCompleteScript.h"
+#include "game/mission/checkparking.h"
 #include "tests/game/support/GameFixture.h"
 #include "tests/game/support/SceneSounds.h"
 
@@ -66,6 +67,23 @@ TEST_F(Ending, CompletingALevelPaysAdvancesAndAsksForReviewOnOddLevels) {
         EXPECT_EQ(services.calls.back(), "ShowInterstitial");
         engine::Time::setTimeScale(1.0f);
     }
+}
+
+// The complete dialog names what the level paid and where it came from, and the HUD's cash
+// line shows the same total as the dialog.
+TEST_F(Ending, TheCompleteDialogShowsTheRewardItsSourcesAndTheTotalTheHudAgreesWith) {
+    auto& line = make("line")->addComponent<engine::ui::Text>();
+    auto& hudCash = make("hudcash")->addComponent<engine::ui::Text>();
+    game.rewardText = &line;
+    game.cashtext = &hudCash;
+    start(2, 2500);                        // 500 before the level, 2000 from its two roadside fares
+    checkparking::passengerloadcount = 2;  // as the two passengers raised it
+    game.LevelComplete();
+    EXPECT_EQ(line.text(), "Reward: 13000\nstop 11000 + roadside fares 2000\nTotal cash");
+    EXPECT_EQ(totalCash.text(), "13500");
+    EXPECT_EQ(hudCash.text(), "13500");
+
+    EXPECT_EQ(GameCompleteScript::rewardLine(0), "Reward: 11000\nstop 11000 (no roadside fares)\nTotal cash");
 }
 
 TEST_F(Ending, OnlyTheFirstEndingCounts) {

@@ -33,6 +33,7 @@ struct LevelScene : gametest::GameFixture {
     CameraController* cameras = nullptr;
     engine::MiniMap* miniMap = nullptr;
     GameControl* controls = nullptr;
+    engine::ui::Text* objectiveTitle = nullptr;
     engine::ui::Text* objectiveLine = nullptr;
     engine::ui::Text* cash = nullptr;
     GameObject* levelsHolder = nullptr;
@@ -44,7 +45,8 @@ struct LevelScene : gametest::GameFixture {
 
         dialog = makeInactive("objective");
         GameObject* box = make("box", dialog);
-        make("title", box);
+        objectiveTitle = &make("title", box)->addComponent<engine::ui::Text>();
+        objectiveTitle->setText("Level");
         objectiveLine = &make("line", box)->addComponent<engine::ui::Text>();
         objectiveLine->setText("Pick up the passengers");
         cash = &make("cash")->addComponent<engine::ui::Text>();
@@ -121,6 +123,7 @@ TEST_F(LevelScene, CareerLevelThreeWithBusFour) {
     EXPECT_EQ(activeLevels(), std::vector<int>{2});
     EXPECT_EQ(LevelManager::TotalsParking, 2);
     EXPECT_EQ(objectiveLine->text(), "Pick up the passengers");
+    EXPECT_EQ(objectiveTitle->text(), "Level 3");
     EXPECT_TRUE(dialog->activeSelf());
     EXPECT_EQ(cash->text(), "1234567");
 
@@ -146,6 +149,7 @@ TEST_F(LevelScene, FreeRideKeepsThePreviousCareerValues) {
 
     EXPECT_TRUE(activeLevels().empty());
     EXPECT_EQ(objectiveLine->text(), "Enjoy the free ride and improve your driving skills.");
+    EXPECT_EQ(objectiveTitle->text(), "Free ride");
     EXPECT_EQ(LevelManager::TotalsParking, 7);
     EXPECT_EQ(VehicleManager::vNo, 3);
     expectOnMark(vehicles->gameObject().child(1), startMark(0));

@@ -17,6 +17,7 @@
 #include "game/mission/LevelManager.h"
 #include "game/mission/LevelServices.h"
 #include "game/mission/VehicleManager.h"
+#include "game/mission/checkparking.h"
 
 namespace gametest {
 
@@ -59,6 +60,7 @@ struct GameFixture : ::testing::Test {
         LevelManager::lastparking = nullptr;
         VehicleManager::vNo = 0;
         BusWorking::passengerSittingCount = 0;
+        checkparking::passengerloadcount = 0;
         LevelServices::install(&services);
     }
     ~GameFixture() override {
