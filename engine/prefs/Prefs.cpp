@@ -50,7 +50,11 @@ float Prefs::getFloat(std::string_view key, float defaultValue) {
 }
 void Prefs::setFloat(std::string_view key, float value) { store().setFloat(key, value); }
 bool Prefs::saveFailed() { return store().saveFailed(); }
-bool Prefs::takeSaveFailedNotice() { return store().takeSaveFailedNotice(); }
+SaveNotice Prefs::takeSaveNotice() { return store().takeSaveNotice(); }
+std::int32_t Prefs::addInt(std::string_view key, std::int64_t delta) { return store().addInt(key, delta); }
+void Prefs::retryPending() {
+    if (current()) current()->retryPending();
+}
 void Prefs::dump(std::ostream& out) { store().dump(out); }
 
 }  // namespace engine
