@@ -14,7 +14,7 @@ namespace test {
 
 /// What a run of the game printed and how it ended.
 struct Outcome {
-    int status = -1;   // exit status, -1 when it died by a signal
+    int status = -1;  // exit status, -1 when it died by a signal
     std::string out, err;
 };
 
@@ -26,12 +26,13 @@ inline std::string readFile(const std::string& path) {
 }
 
 /// Runs the game built beside this test program (bin/citybus next to tests/) with `args`, a
-/// shell-quoted argument string; its output is kept in `scratch`.
-inline Outcome runGame(const std::string& args, const TempFolder& scratch) {
+/// shell-quoted argument string; its output is kept in `scratch`. `prefix` goes before the
+/// program ("timeout 60 ").
+inline Outcome runGame(const std::string& args, const TempFolder& scratch, const std::string& prefix = {}) {
     namespace fs = std::filesystem;
     const fs::path exe = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "citybus";
-    const std::string cmd =
-        "'" + exe.string() + "' " + args + " >'" + (scratch / "out") + "' 2>'" + (scratch / "err") + "'";
+    const std::string cmd = prefix + "'" + exe.string() + "' " + args + " >'" + (scratch / "out") + "' 2>'" +
+                            (scratch / "err") + "'";
     const int raw = std::system(cmd.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(scratch / "out"), readFile(scratch / "err")};
 }
