@@ -1,6 +1,7 @@
 #include "engine/scene_io/FieldReader.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "engine/core/Engine.h"
@@ -43,37 +44,77 @@ bool parseHexColor(std::string_view s, Color& out) {
     return true;
 }
 
+std::string shortNumber(double d) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", d);
+    return buf;
+}
+
+bool bounded(const FieldShape& shape) {
+    return shape.minValue != -std::numeric_limits<double>::infinity() ||
+           shape.maxValue != std::numeric_limits<double>::infinity();
+}
+
 }  // namespace
+
+bool FieldReader::inRange(double v, const FieldShape& shape, const JsonPath& at) const {
+    const bool low = shape.minExclusive ? !(v > shape.minValue) : !(v >= shape.minValue);
+    if (!low && v <= shape.maxValue) return true;
+    fail(at, "out of range: " + shortNumber(v) + " (expected " + (shape.minExclusive ? "above " : "") +
+                 shortNumber(shape.minValue) + (shape.minExclusive ? " and up to " : " to ") +
+                 shortNumber(shape.maxValue) + ")");
+    return false;
+}
+
+bool FieldReader::inRange(const float* v, std::size_t count, const FieldShape& shape,
+                          const JsonPath& at) const {
+    if (!bounded(shape)) return true;
+    for (std::size_t i = 0; i < count; ++i)
+        if (!inRange(v[i], shape, at / i)) return false;
+    return true;
+}
 
 void FieldReader::fail(const JsonPath& at, const std::string& what) const {
     errors_.add(file_ + ": " + at.str() + ": " + what);
 }
 
 std::string FieldReader::targetTypeName(const FieldShape& shape) {
-    if (shape.componentClass != std::type_index(typeid(void))) return ComponentRegistry::of(shape.componentClass).name;
+    if (shape.componentClass != std::type_index(typeid(void)))
+        return ComponentRegistry::of(shape.componentClass).name;
     return shape.componentType;
 }
 
 std::string FieldReader::describe(const FieldShape& shape) {
     switch (shape.kind) {
-        case FieldKind::Bool: return "true or false";
-        case FieldKind::Int: return "an integer";
-        case FieldKind::Float: return "a number";
-        case FieldKind::String: return "a string";
-        case FieldKind::Vec2: return "[x, y]";
-        case FieldKind::Vec3: return "[x, y, z]";
-        case FieldKind::Color: return "a colour [r, g, b, a] or \"#rrggbb\"";
-        case FieldKind::Rotation: return "Euler degrees [x, y, z]";
+        case FieldKind::Bool:
+            return "true or false";
+        case FieldKind::Int:
+            return "an integer";
+        case FieldKind::Float:
+            return "a number";
+        case FieldKind::String:
+            return "a string";
+        case FieldKind::Vec2:
+            return "[x, y]";
+        case FieldKind::Vec3:
+            return "[x, y, z]";
+        case FieldKind::Color:
+            return "a colour [r, g, b, a] or \"#rrggbb\"";
+        case FieldKind::Rotation:
+            return "Euler degrees [x, y, z]";
         case FieldKind::Enum: {
             std::string s = "one of";
             for (size_t i = 0; i < shape.enumNames.size(); ++i) s += (i ? ", " : " ") + shape.enumNames[i];
             return s;
         }
-        case FieldKind::Object: return "an object path or null";
+        case FieldKind::Object:
+            return "an object path or null";
         case FieldKind::ComponentRef:
             return "{\"object\": path, \"type\": \"" + targetTypeName(shape) + "\"} or null";
-        case FieldKind::Resource: return "a " + ResourceNames::kindName(shape.resourceKind) + " name";
-        case FieldKind::List: return "a list of " + (shape.element ? describe(*shape.element) : std::string("values"));
+        case FieldKind::Resource:
+            return "a " + ResourceNames::kindName(shape.resourceKind) + " name";
+        case FieldKind::List:
+            return "a list of " + (shape.element ? describe(*shape.element) : std::string("values"));
     }
     return "a value";
 }
@@ -130,7 +171,8 @@ bool FieldReader::readColor(Json j, const FieldShape& shape, const JsonPath& at,
     return true;
 }
 
-bool FieldReader::readReference(Json j, const FieldShape& shape, const JsonPath& at, PendingValue& out) const {
+bool FieldReader::readReference(Json j, const FieldShape& shape, const JsonPath& at,
+                                PendingValue& out) const {
     out.kind = shape.kind == FieldKind::Object ? PendingValue::Kind::Object : PendingValue::Kind::Component;
     out.scope = scope_;
     out.where = file_ + ": " + at.str();
@@ -148,8 +190,10 @@ bool FieldReader::readReference(Json j, const FieldShape& shape, const JsonPath&
     bool ok = true;
     for (const Json m : j) {
         if (m.key() == "object") {
-            if (!m.isString()) ok = wrongType(m, FieldShape{FieldKind::Object, {}, {}, {}, {}}, at / "object");
-            else out.path = std::string(m.string());
+            if (!m.isString())
+                ok = wrongType(m, FieldShape{FieldKind::Object, {}, {}, {}, {}}, at / "object");
+            else
+                out.path = std::string(m.string());
         } else if (m.key() == "type") {
             if (!m.isString()) {
                 fail(at / "type", "wrong type: expected a component type name, got " + typeOf(m));
@@ -158,7 +202,8 @@ bool FieldReader::readReference(Json j, const FieldShape& shape, const JsonPath&
                 out.componentType = std::string(m.string());
             }
         } else {
-            fail(at / m.key(), "unknown key '" + std::string(m.key()) + "' (a component reference has \"object\" and \"type\")");
+            fail(at / m.key(), "unknown key '" + std::string(m.key()) +
+                                   "' (a component reference has \"object\" and \"type\")");
             ok = false;
         }
     }
@@ -186,13 +231,13 @@ bool FieldReader::read(Json j, const FieldShape& shape, const JsonPath& at, Pend
                 return false;
             }
             out.plain = static_cast<int>(j.integer());
-            return true;
+            return !bounded(shape) || inRange(static_cast<double>(j.integer()), shape, at);
         }
         case FieldKind::Float: {
             float f = 0;
             if (!readFloat(j, at, f)) return false;
             out.plain = f;
-            return true;
+            return !bounded(shape) || inRange(f, shape, at);
         }
         case FieldKind::String:
             if (!j.isString()) return wrongType(j, shape, at);
@@ -202,14 +247,14 @@ bool FieldReader::read(Json j, const FieldShape& shape, const JsonPath& at, Pend
             float v[2];
             if (!readNumbers(j, at, v, 2)) return false;
             out.plain = Vec2{v[0], v[1]};
-            return true;
+            return inRange(v, 2, shape, at);
         }
         case FieldKind::Vec3:
         case FieldKind::Rotation: {
-            Vec3 v;
-            if (!readVec3(j, at, v)) return false;
-            out.plain = v;
-            return true;
+            float v[3];
+            if (!readNumbers(j, at, v, 3)) return false;
+            out.plain = Vec3{v[0], v[1], v[2]};
+            return shape.kind == FieldKind::Rotation || inRange(v, 3, shape, at);
         }
         case FieldKind::Color: {
             Color c;
@@ -240,8 +285,9 @@ bool FieldReader::read(Json j, const FieldShape& shape, const JsonPath& at, Pend
                                    ? (library_ && library_->hasTemplate(s)) || Resources::hasTemplate(s)
                                    : ResourceNames::known(shape.resourceKind, s);
             if (!known) {
-                fail(at, (shape.resourceKind == ResourceKind::Template ? "missing template '"
-                                                                        : "unknown " + ResourceNames::kindName(shape.resourceKind) + " '") +
+                fail(at, (shape.resourceKind == ResourceKind::Template
+                              ? "missing template '"
+                              : "unknown " + ResourceNames::kindName(shape.resourceKind) + " '") +
                              s + "'");
                 return false;
             }
@@ -249,6 +295,11 @@ bool FieldReader::read(Json j, const FieldShape& shape, const JsonPath& at, Pend
         }
         case FieldKind::List: {
             if (!j.isArray() || !shape.element) return wrongType(j, shape, at);
+            if (j.size() > shape.maxCount) {
+                fail(at, "a list of " + std::to_string(j.size()) + " elements: at most " +
+                             std::to_string(shape.maxCount) + " are taken");
+                return false;
+            }
             out.kind = PendingValue::Kind::List;
             out.items.resize(j.size());
             bool ok = true;

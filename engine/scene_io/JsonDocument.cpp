@@ -82,7 +82,8 @@ private:
     }
     bool open(Type t) {
         add(t);
-        open_.push_back({static_cast<std::uint32_t>(doc_.nodes_.size() - 1), pending_.size(), t == Type::Object});
+        open_.push_back(
+            {static_cast<std::uint32_t>(doc_.nodes_.size() - 1), pending_.size(), t == Type::Object});
         return true;
     }
     bool close() {
@@ -91,7 +92,8 @@ private:
         Node& n = doc_.nodes_[o.node];
         n.offset = static_cast<std::uint32_t>(doc_.kids_.size());
         n.count = static_cast<std::uint32_t>(pending_.size() - o.mark);
-        doc_.kids_.insert(doc_.kids_.end(), pending_.begin() + static_cast<std::ptrdiff_t>(o.mark), pending_.end());
+        doc_.kids_.insert(doc_.kids_.end(), pending_.begin() + static_cast<std::ptrdiff_t>(o.mark),
+                          pending_.end());
         pending_.resize(o.mark);
         return true;
     }
@@ -108,7 +110,38 @@ private:
     std::string error_;
 };
 
+std::string JsonDocument::nestingError(std::string_view text) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    std::size_t line = 1, column = 0;
+    for (const char c : text) {
+        ++column;
+        if (c == '\n') {
+            ++line;
+            column = 0;
+        }
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxDepth)
+                return "nesting deeper than " + std::to_string(kMaxDepth) + " levels at line " +
+                       std::to_string(line) + ", column " + std::to_string(column);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return {};
+}
+
 std::unique_ptr<JsonDocument> JsonDocument::parse(std::string_view text, std::string& error) {
+    if (error = nestingError(text); !error.empty()) return nullptr;
     auto doc = std::unique_ptr<JsonDocument>(new JsonDocument());
     JsonBuilder builder(*doc, text.size());
     bool ok = false;
@@ -120,6 +153,10 @@ std::unique_ptr<JsonDocument> JsonDocument::parse(std::string_view text, std::st
     }
     if (!ok || doc->nodes_.empty()) {
         error = builder.error().empty() ? std::string("not a JSON document") : builder.error();
+        // "[json.exception.parse_error.101] parse error at line 1, ..." -> "parse error at line 1, ..."
+        if (const std::size_t close = error.find("] ");
+            error.rfind("[json.", 0) == 0 && close != std::string::npos)
+            error.erase(0, close + 2);
         return nullptr;
     }
     return doc;
@@ -140,10 +177,14 @@ double Json::number() const {
     if (!doc_) return 0.0;
     const JsonNode& n = node();
     switch (n.type) {
-        case JsonNode::Type::Int: return static_cast<double>(n.number.i);
-        case JsonNode::Type::Unsigned: return static_cast<double>(n.number.u);
-        case JsonNode::Type::Float: return n.number.d;
-        default: return 0.0;
+        case JsonNode::Type::Int:
+            return static_cast<double>(n.number.i);
+        case JsonNode::Type::Unsigned:
+            return static_cast<double>(n.number.u);
+        case JsonNode::Type::Float:
+            return n.number.d;
+        default:
+            return 0.0;
     }
 }
 
