@@ -1,6 +1,7 @@
 #include "engine/prefs/PreferenceStore.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -502,6 +503,7 @@ struct PreferenceStore::Impl {
         }
         pending.clear();
         succeeded();
+        if (def.stopAfterCommit) ::raise(SIGSTOP);
         return true;
     }
 

@@ -45,6 +45,10 @@ struct PreferenceStoreDef {
     /// Largest file size in database pages (4 KiB each); 0 is unlimited. A small cap makes writes
     /// fail as on a full disk.
     int maxPageCount = 0;
+    /// The process stops itself (SIGSTOP) after each commit, so that a tool can copy the folder
+    /// exactly as a kill at that moment would leave it and then let the process go on
+    /// (scripts/kill-sweep). Prefs::open(folder) sets it from CITYBUS_STOP_AFTER_COMMIT=1.
+    bool stopAfterCommit = false;
 };
 
 /// The persistent preference store: 32-bit signed integers and 32-bit floats under string keys,

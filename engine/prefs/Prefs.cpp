@@ -1,5 +1,6 @@
 #include "engine/prefs/Prefs.h"
 
+#include <cstdlib>
 #include <memory>
 
 #include "engine/core/Log.h"
@@ -14,7 +15,10 @@ std::unique_ptr<PreferenceStore>& current() {
 
 }  // namespace
 
-void Prefs::open(const std::string& folder) { open(PreferenceStoreDef{.folder = folder}); }
+void Prefs::open(const std::string& folder) {
+    const char* stop = std::getenv("CITYBUS_STOP_AFTER_COMMIT");
+    open(PreferenceStoreDef{.folder = folder, .stopAfterCommit = stop && std::string_view(stop) == "1"});
+}
 
 void Prefs::open(const PreferenceStoreDef& def) {
     close();
