@@ -67,6 +67,15 @@ TEST_F(Ending, CompletingALevelPaysAdvancesAndAsksForReviewOnOddLevels) {
     }
 }
 
+// Cash near the 32-bit top used to wrap to a large negative amount on the next reward.
+TEST_F(Ending, TheRewardStopsAtTheTopOfTheCashRange) {
+    start(3, 2147483647 - 5000);
+    game.LevelComplete();
+    EXPECT_EQ(Prefs::getInt("cash"), 2147483647);
+    EXPECT_EQ(totalCash.text(), "2147483647");
+    EXPECT_EQ(Prefs::getInt("levelno"), 4) << "the rest of the completion is kept";
+}
+
 TEST_F(Ending, OnlyTheFirstEndingCounts) {
     start(3);
     game.LevelFail();
