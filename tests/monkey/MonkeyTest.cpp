@@ -3,8 +3,9 @@
 // SDL events through the platform's event translation. After every frame it checks what a
 // player must always be able to rely on. A failure prints the seed and the last events.
 //
-// CITYBUS_MONKEY_SEEDS=first:count and CITYBUS_MONKEY_FRAMES=n run other seeds or longer
-// (scripts/monkey); the defaults are the short run scripts/test makes under the sanitizers.
+// CITYBUS_MONKEY_SEED=first, CITYBUS_MONKEY_SEEDS=count and CITYBUS_MONKEY_FRAMES=n run other
+// seeds or longer, CITYBUS_MONKEY_KEEP_GOING=1 plays on after a failure (scripts/monkey); the
+// defaults are the short run scripts/test makes under the sanitizers.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -103,21 +104,21 @@ public:
             notices->addComponent<SaveFailedNotice>();
             notices->dontDestroyOnLoad();
             if (!engine.loadSceneNow(0)) failure = "the start-up scene did not load";
-            for (frame_ = 0; failure.empty() && frame_ < frames && !engine.quitRequested(); ++frame_) {
+            for (frame_ = 0; (failure.empty() || keepGoing_) && frame_ < frames && !engine.quitRequested();
+                 ++frame_) {
                 act();
                 engine.frame(engine::Time::kFixedDeltaTime);
-                failure = check(engine);
+                if (std::string broke = check(engine); !broke.empty()) report(broke, failure);
             }
             app::disassembleRuntime();
         }
         engine::Prefs::close();
-        if (failure.empty()) return {};
-        std::ostringstream out;
-        out << "monkey seed " << seed_ << ", frame " << frame_ << ", scene " << scene_ << ": " << failure
-            << "\nlast events:";
-        for (const std::string& e : recent_) out << "\n  " << e;
-        return out.str();
+        return failure;
     }
+
+    /// Plays on after a failure, reporting the first of each kind (CITYBUS_MONKEY_KEEP_GOING=1):
+    /// a fault found early does not hide the ones behind it.
+    void keepGoing(bool on) { keepGoing_ = on; }
 
     /// The build indices the run reached, for the summary line.
     [[nodiscard]] std::string visited() const {
@@ -127,6 +128,17 @@ public:
     }
 
 private:
+    // Adds one failure's report to `out`: the seed, the frame, what broke and the last events.
+    // Playing on, a kind already reported (the text before any number) is not repeated.
+    void report(const std::string& broke, std::string& out) {
+        if (!kinds_.insert(broke.substr(0, broke.find_first_of("0123456789"))).second) return;
+        std::ostringstream r;
+        r << (out.empty() ? "" : "\n") << "monkey seed " << seed_ << ", frame " << frame_ << ", scene "
+          << scene_ << ": " << broke << "\nlast events:";
+        for (const std::string& e : recent_) r << "\n  " << e;
+        out += r.str();
+    }
+
     void note(std::string what) {
         recent_.push_back("frame " + std::to_string(frame_) + ": " + std::move(what));
         if (recent_.size() > 25) recent_.pop_front();
@@ -312,6 +324,8 @@ private:
     int frame_ = 0;
     int scene_ = -1;
     int framesWithoutButton_ = 0;
+    bool keepGoing_ = false;
+    std::set<std::string> kinds_;
     int loads_ = -1;
     int settled_ = 0;
 };
@@ -327,6 +341,7 @@ std::pair<std::string, std::string> playIsolated(std::uint64_t seed, int frames)
     if (pid == 0) {
         ::close(fds[0]);
         Monkey monkey(seed);
+        monkey.keepGoing(envNumber("CITYBUS_MONKEY_KEEP_GOING", 0) == 1);
         const std::string failure = monkey.play(frames);
         const std::string text = "monkey seed " + std::to_string(seed) + ": " +
                                  (failure.empty() ? "clean" : "FAILED") + " (scenes " + monkey.visited() +
