@@ -45,6 +45,8 @@ int runAutopilot(engine::Engine& engine, const Options& o, const std::string& co
     if (o.report) {
         std::ofstream out(*o.report);
         out << pilot.reportJson(simulated, wall) << "\n";
+        // A full disk shows only when the buffer goes out: check after closing, not before.
+        out.close();
         if (!out) {
             std::fprintf(stderr, "citybus: cannot write the report %s\n", o.report->c_str());
             return 2;

@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <queue>
+#include <set>
+
+#include "engine/scene_io/ContentLibrary.h"
+#include "engine/scene_io/ErrorList.h"
+#include "engine/scene_io/JsonDocument.h"
+#include "engine/scene_io/JsonPath.h"
 
 namespace app {
 namespace {
@@ -48,47 +53,124 @@ void appendCorner(std::vector<GroundPoint>& out, GroundPoint a, GroundPoint b, G
 
 }  // namespace
 
+namespace {
+
+// Reads the road graph with the engine's bounded JSON reader; every fault is one line in the
+// form the content check uses for scenes: "file: /json/pointer: what is wrong".
+class GraphReader {
+public:
+    explicit GraphReader(const std::string& file) : file_(file) {}
+
+    bool fail(const engine::JsonPath& at, const std::string& what) {
+        if (error_.empty()) error_ = file_ + ": " + at.str() + ": " + what;
+        return false;
+    }
+    [[nodiscard]] const std::string& error() const { return error_; }
+
+    bool number(engine::Json j, const engine::JsonPath& at, float& out) {
+        const double d = j.number();
+        if (!j.isNumber() || !std::isfinite(d) || std::fabs(d) > kMaxCoordinate)
+            return fail(
+                at, "expected a number within " + std::to_string(static_cast<int>(kMaxCoordinate)) + " m");
+        out = static_cast<float>(d);
+        return true;
+    }
+    bool point(engine::Json j, const engine::JsonPath& at, GroundPoint& out) {
+        if (!j.isArray() || j.size() != 2) return fail(at, "expected [x, z]");
+        return number(j[0], at / std::size_t{0}, out.x) && number(j[1], at / std::size_t{1}, out.z);
+    }
+    bool street(engine::Json j, const engine::JsonPath& at, const RoadGraph::Nodes& nodes,
+                DirectedStreet& out) {
+        if (!j.isArray() || j.size() != 2 || !j[0].isString() || !j[1].isString())
+            return fail(at, "expected [from node, to node]");
+        out = {std::string(j[0].string()), std::string(j[1].string())};
+        for (const std::string* n : {&out.from, &out.to})
+            if (!nodes.count(*n)) return fail(at, "unknown node '" + *n + "'");
+        return true;
+    }
+    bool list(engine::Json j, const engine::JsonPath& at, std::size_t most) {
+        if (!j.isArray()) return fail(at, "expected a list");
+        if (j.size() > most)
+            return fail(at, "a list of " + std::to_string(j.size()) + " elements: at most " +
+                                std::to_string(most) + " are taken");
+        return true;
+    }
+
+    // A town of a few hundred junctions; nothing plans on more.
+    static constexpr std::size_t kMaxNodes = 4096;
+    static constexpr std::size_t kMaxStreets = 16384;
+    static constexpr std::size_t kMaxLevels = 100;
+    static constexpr double kMaxCoordinate = 100000.0;
+
+private:
+    const std::string& file_;
+    std::string error_;
+};
+
+}  // namespace
+
 std::optional<RoadGraph> RoadGraph::load(const std::string& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = "cannot read the road graph " + file;
+    engine::ErrorList errors;
+    const std::unique_ptr<engine::JsonDocument> doc = engine::ContentLibrary::readFile(file, errors);
+    if (!doc) {
+        error = errors.messages().front();
         return std::nullopt;
     }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.contains("nodes") || !j.contains("edges")) {
-        error = file + ": not a road graph (nodes and edges expected)";
-        return std::nullopt;
-    }
+    GraphReader r(file);
+    const engine::JsonPath top;
+    const engine::Json root = doc->root();
+    const engine::Json nodes = root.find("nodes"), edges = root.find("edges");
     RoadGraph g;
-    try {
-        g.laneOffset_ = j.value("laneOffset", 3.5f);
-        for (auto& [name, p] : j["nodes"].items())
-            g.nodes_[name] = {p.at(0).get<float>(), p.at(1).get<float>()};
-        for (auto& e : j["edges"]) {
-            const std::string a = e.at(0), b = e.at(1);
-            if (!g.nodes_.count(a) || !g.nodes_.count(b)) {
-                error = file + ": a street names an unknown node";
-                return std::nullopt;
-            }
-            g.next_[a].push_back(b);
-            g.next_[b].push_back(a);
+    bool ok = root.isObject() || r.fail(top, "expected an object with nodes and edges");
+    if (ok && !nodes.isObject()) ok = r.fail(top / "nodes", "expected an object of named points");
+    if (ok && nodes.size() > GraphReader::kMaxNodes)
+        ok = r.fail(top / "nodes", "more than " + std::to_string(GraphReader::kMaxNodes) + " nodes");
+    for (std::size_t i = 0; ok && i < nodes.size(); ++i)
+        ok = r.point(nodes[i], top / "nodes" / nodes[i].key(), g.nodes_[std::string(nodes[i].key())]);
+    if (ok) ok = r.list(edges, top / "edges", GraphReader::kMaxStreets);
+    for (std::size_t i = 0; ok && i < edges.size(); ++i) {
+        DirectedStreet e;
+        ok = r.street(edges[i], top / "edges" / i, g.nodes_, e);
+        if (!ok) break;
+        g.next_[e.from].push_back(e.to);
+        g.next_[e.to].push_back(e.from);
+    }
+    if (const engine::Json lane = root.find("laneOffset"); ok && lane)
+        ok = r.number(lane, top / "laneOffset", g.laneOffset_);
+    const engine::Json levels = root.find("levels");
+    if (ok && levels) ok = r.list(levels, top / "levels", GraphReader::kMaxLevels);
+    const engine::JsonPath levelsAt = top / "levels";  // (a path keeps a pointer to its parent)
+    for (std::size_t k = 0; ok && k < levels.size(); ++k) {
+        const engine::JsonPath at = levelsAt / k;
+        const engine::Json level = levels[k];
+        if (!level.isObject()) {
+            ok = r.fail(at, "expected an object with stops");
+            break;
         }
-        for (auto& level : j.value("levels", nlohmann::json::array())) {
-            std::vector<DirectedStreet> stops;
-            for (auto& st : level.at("stops"))
-                stops.push_back({st.at(0).get<std::string>(), st.at(1).get<std::string>()});
-            g.stops_.push_back(std::move(stops));
-            std::set<DirectedStreet> closed;
-            for (auto& st : level.value("closed", nlohmann::json::array())) {
-                const std::string a = st.at(0), b = st.at(1);
-                closed.insert({a, b});
-                closed.insert({b, a});
-            }
-            g.closed_.push_back(std::move(closed));
-            g.bay_.push_back(level.value("bay", false));
+        const engine::Json stops = level.find("stops"), closed = level.find("closed"),
+                           bay = level.find("bay");
+        std::vector<DirectedStreet> stopList;
+        std::set<DirectedStreet> closedSet;
+        ok = r.list(stops, at / "stops", GraphReader::kMaxStreets);
+        for (std::size_t i = 0; ok && i < stops.size(); ++i) {
+            DirectedStreet s;
+            ok = r.street(stops[i], at / "stops" / i, g.nodes_, s);
+            stopList.push_back(std::move(s));
         }
-    } catch (const nlohmann::json::exception& ex) {
-        error = file + ": " + ex.what();
+        if (ok && closed) ok = r.list(closed, at / "closed", GraphReader::kMaxStreets);
+        for (std::size_t i = 0; ok && i < closed.size(); ++i) {
+            DirectedStreet s;
+            ok = r.street(closed[i], at / "closed" / i, g.nodes_, s);
+            closedSet.insert({s.to, s.from});
+            closedSet.insert(std::move(s));
+        }
+        if (ok && bay && !bay.isBool()) ok = r.fail(at / "bay", "expected true or false");
+        g.stops_.push_back(std::move(stopList));
+        g.closed_.push_back(std::move(closedSet));
+        g.bay_.push_back(bay.boolean());
+    }
+    if (!ok) {
+        error = r.error();
         return std::nullopt;
     }
     return g;

@@ -27,6 +27,8 @@ struct DirectedStreet {
 /// centre line. Plans routes that never turn round and turns them into lane polylines.
 class RoadGraph {
 public:
+    using Nodes = std::map<std::string, GroundPoint>;
+
     /// Reads `file`; nullopt and one line in `error` when it is missing or malformed.
     [[nodiscard]] static std::optional<RoadGraph> load(const std::string& file, std::string& error);
 
@@ -63,7 +65,7 @@ private:
     [[nodiscard]] GroundPoint node(const std::string& n) const { return nodes_.at(n); }
     [[nodiscard]] float streetLength(const std::string& a, const std::string& b) const;
 
-    std::map<std::string, GroundPoint> nodes_;
+    Nodes nodes_;
     std::map<std::string, std::vector<std::string>> next_;  // neighbours of each node
     std::vector<std::vector<DirectedStreet>> stops_;        // per level, from level 1
     std::vector<std::set<DirectedStreet>> closed_;          // per level, from level 1

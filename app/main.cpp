@@ -8,6 +8,7 @@
 #include "app/AutopilotRun.h"
 #include "app/GameRuntime.h"
 #include "app/Options.h"
+#include "app/RoadGraph.h"
 #include "app/RunLoop.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -60,6 +61,8 @@ void keepLog() {
 int checkContent(const std::string& contentDir) {
     engine::Log::setStdout(false);  // the check builds every scene: their own lines are not faults
     std::vector<std::string> faults = engine::ContentCheck::run(contentDir);
+    std::string roads;  // the autopilot's road graph, which only the executable reads
+    if (!app::RoadGraph::load(contentDir + "/roads.json", roads)) faults.push_back(roads);
     for (const std::string& f : faults) std::fprintf(stderr, "%s\n", f.c_str());
     return faults.empty() ? 0 : 2;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,6 +42,15 @@ struct FieldShape {
     // ComponentRef: the target's class. `componentType` is its name as known when the field was
     // described, which is a placeholder when the target class registers later (another file).
     std::type_index componentClass = typeid(void);
+    // Int, Float, Vec2 and Vec3 (each component), and lists of them: the values a file may give.
+    // Physically meaningless values (a mass of 0, a wheel of 3e38 m) are refused on reading.
+    double minValue = -std::numeric_limits<double>::infinity();
+    double maxValue = std::numeric_limits<double>::infinity();
+    bool minExclusive = false;  // the value must lie above minValue, not at it
+    // List: the most elements a file may give. No field has a use for more, and a file that
+    // gives millions would cost seconds and gigabytes to read.
+    static constexpr std::size_t kDefaultMaxCount = 4096;
+    std::size_t maxCount = kDefaultMaxCount;
 };
 
 /// One designer-set field of a component type. `set` takes a resolved value of the field's
@@ -158,6 +169,17 @@ public:
         return *this;
     }
 
+    /// The values the field just declared accepts: `lo` to `hi` (each component of a vector, each
+    /// element of a list). Files with a value outside are refused with a line naming it.
+    Fields& range(double lo, double hi) { return bound(lo, hi, false); }
+    /// As range(), but the value must lie above `lo` (masses, sizes, radii).
+    Fields& above(double lo, double hi) { return bound(lo, hi, true); }
+    /// The most elements the list field just declared accepts (default FieldShape::kDefaultMaxCount).
+    Fields& maxCount(std::size_t n) {
+        type_.fields.back().shape.maxCount = n;
+        return *this;
+    }
+
     /// A std::string field that names a resource of `kind` (the checker verifies it exists).
     Fields& resource(std::string name, std::string T::*member, ResourceKind kind) {
         field(std::move(name), member);
@@ -220,6 +242,19 @@ public:
     }
 
 private:
+    Fields& bound(double lo, double hi, bool exclusive) {
+        FieldShape& shape = type_.fields.back().shape;
+        FieldShape* target = &shape;
+        if (shape.kind == FieldKind::List && shape.element) {
+            shape.element = std::make_shared<FieldShape>(*shape.element);  // shared with other fields
+            target = shape.element.get();
+        }
+        target->minValue = lo;
+        target->maxValue = hi;
+        target->minExclusive = exclusive;
+        return *this;
+    }
+
     void add(std::string name, ArgKind arg, std::function<void(Component&, const Value&)> fn) {
         type_.operations.push_back(OperationInfo{std::move(name), arg, std::move(fn)});
     }

@@ -6,7 +6,7 @@ namespace engine {
 
 void BoxCollider::describe(Fields<BoxCollider>& f) {
     describeCollider(f);
-    f.field("size", &BoxCollider::size_);
+    f.field("size", &BoxCollider::size_).above(0.0, 1e5);  // m, each edge
 }
 
 void BoxCollider::setSize(Vec3 size) {

@@ -7,8 +7,11 @@ namespace engine {
 void CapsuleCollider::describe(Fields<CapsuleCollider>& f) {
     describeCollider(f);
     f.field("radius", &CapsuleCollider::radius_)
+        .above(0.0, 1e5)  // m
         .field("height", &CapsuleCollider::height_)
-        .field("direction", &CapsuleCollider::direction_);
+        .range(0.0, 1e5)  // m, end to end
+        .field("direction", &CapsuleCollider::direction_)
+        .range(0, 2);  // the axis: X, Y or Z
 }
 
 void CapsuleCollider::setRadius(float radius) {

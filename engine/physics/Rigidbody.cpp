@@ -13,11 +13,15 @@ using detail::fromBt;
 using detail::toBt;
 
 void Rigidbody::describe(Fields<Rigidbody>& f) {
+    // kg; per-second damping shares.
     f.field("mass", &Rigidbody::mass_)
+        .above(0.0, 1e6)
         .field("isKinematic", &Rigidbody::isKinematic_)
         .field("useGravity", &Rigidbody::useGravity_)
         .field("drag", &Rigidbody::drag_)
+        .range(0.0, 1000.0)
         .field("angularDrag", &Rigidbody::angularDrag_)
+        .range(0.0, 1000.0)
         .field("freezePositionX", &Rigidbody::freezePositionX_)
         .field("freezePositionY", &Rigidbody::freezePositionY_)
         .field("freezePositionZ", &Rigidbody::freezePositionZ_)

@@ -6,7 +6,7 @@ namespace engine {
 
 void SphereCollider::describe(Fields<SphereCollider>& f) {
     describeCollider(f);
-    f.field("radius", &SphereCollider::radius_);
+    f.field("radius", &SphereCollider::radius_).above(0.0, 1e5);  // m
 }
 
 void SphereCollider::setRadius(float radius) {

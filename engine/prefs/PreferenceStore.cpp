@@ -1,6 +1,7 @@
 #include "engine/prefs/PreferenceStore.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,12 +11,14 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <ctime>
 #include <limits>
 #include <ostream>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/DataFolder.h"
@@ -33,6 +36,22 @@ constexpr const char* kUpsert =
     "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)"
     " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
 constexpr const char* kSelectAll = "SELECT key, type, value FROM prefs";
+// Adds inside the file, so that another copy's addition made since our last read is kept; a
+// missing key or one holding a float counts as 0. Saturates at the 32-bit limits.
+constexpr const char* kAdd =
+    "INSERT INTO prefs(key, type, value) VALUES(?1, 'int', max(-2147483648, min(2147483647, ?2)))"
+    " ON CONFLICT(key) DO UPDATE SET type = 'int', value = CASE"
+    "  WHEN type = 'int' AND typeof(value) = 'integer' THEN max(-2147483648, min(2147483647, value + ?2))"
+    "  ELSE max(-2147483648, min(2147483647, ?2)) END";
+// Tables and indexes that are not ours: a file holding any is another program's database.
+constexpr const char* kForeignObjects =
+    "SELECT group_concat(name, ', ') FROM sqlite_schema"
+    " WHERE name <> 'prefs' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'";
+// Marks a file as a save of ours in its header ("cbus"); files from before the mark carry 0.
+constexpr const char* kApplicationId = "1667396979";
+// Pending additions beyond this already saturate any 32-bit value; keeping them bounded keeps
+// their sums from overflowing.
+constexpr std::int64_t kMaxDelta = std::int64_t{1} << 40;
 
 struct StoredValue {
     PrefType type = PrefType::Int;
@@ -50,6 +69,19 @@ struct StoredValue {
 // WAL format): every commit by any connection rewrites it (change counter, frame count, salts,
 // checksums), so equal bytes mean nobody has committed since they were copied.
 constexpr std::size_t kWalHeaderBytes = 48;
+
+std::int32_t saturate(std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+// One change not yet on disk: a value to store, or an amount to add.
+struct PendingWrite {
+    std::string key;
+    bool add = false;
+    StoredValue value;       // when !add
+    std::int64_t delta = 0;  // when add
+};
 
 struct KeyHash {
     using is_transparent = void;
@@ -91,6 +123,29 @@ bool exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
+const char* kindOf(mode_t mode) {
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
+// True when another process holds a lock on `path`: SQLite keeps one on the database file for
+// as long as it has it open in WAL mode. Locks held by this process are not seen.
+bool lockedByAnotherProcess(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    const bool locked = ::fcntl(fd, F_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+    ::close(fd);
+    return locked;
+}
+
+using Clock = std::chrono::steady_clock;
+
 // SQLite URIs treat '%', '?' and '#' specially; escape them (and spaces) in a file path.
 std::string fileUri(const std::string& path) {
     std::string uri = "file:";
@@ -111,32 +166,47 @@ std::string fileUri(const std::string& path) {
 struct PreferenceStore::Impl {
     PreferenceStoreDef def;
     std::string path;
-    Cache cache;
+    Cache cache;  // the file's values with `pending` laid over them
+    std::vector<PendingWrite> pending;
     sqlite3* db = nullptr;
     sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* adder = nullptr;
     sqlite3_stmt* dataVersion = nullptr;
     sqlite3_int64 seenVersion = 0;
     // The WAL index header as it was when the copy was last known exact (see refresh()).
     std::array<unsigned char, kWalHeaderBytes> seenHeader{};
     bool haveHeader = false;
-    bool failed = false;
-    bool noticeTaken = false;
+    int depth = 0;             // open transactions
+    bool failing = false;      // values wait that could not be written
+    bool toldStopped = false;  // the player has been told (or is about to be) that saving stopped
+    SaveNotice notice = SaveNotice::None;
+    Clock::time_point failingSince{};
+    Clock::time_point lastAttempt{};
+    Clock::time_point readsPausedUntil{};
 
-    ~Impl() { closeDb(); }
+    ~Impl() {
+        if (!pending.empty()) flush();
+        if (!pending.empty())
+            Log::error("progress cannot be saved: " + std::to_string(pending.size()) +
+                       " changes not written to " + path);
+        closeDb();
+    }
 
     void closeDb() {
         sqlite3_finalize(upsert);
+        sqlite3_finalize(adder);
         sqlite3_finalize(dataVersion);
-        upsert = dataVersion = nullptr;
+        upsert = adder = dataVersion = nullptr;
         if (db) sqlite3_close(db);  // the last connection also checkpoints and removes the WAL
         db = nullptr;
+        haveHeader = false;
     }
 
     std::string dbError(const char* what) const {
         return std::string(what) + " " + path + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
     }
 
-    // Runs one statement to completion; the first row's first column (if text) lands in `first`.
+    // Runs one statement to completion; the first row's first column (as text) lands in `first`.
     int exec(const char* sql, std::string* first = nullptr) {
         sqlite3_stmt* st = nullptr;
         int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
@@ -197,16 +267,63 @@ struct PreferenceStore::Impl {
         return rc == SQLITE_ROW ? SQLITE_OK : rc;
     }
 
+    // What stands in the store file's place before SQLite sees it. A FIFO there would block the
+    // first read for ever, so nothing but a regular file is opened.
+    OpenResult preflight(bool firstOpen) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0) {
+            if (!S_ISREG(st.st_mode)) return {OpenFault::Damaged, std::string("it is ") + kindOf(st.st_mode)};
+            struct stat wal {};
+            const bool walHolds = ::stat((path + "-wal").c_str(), &wal) == 0 && wal.st_size > 0;
+            // (A zero-length file beside a non-empty log is a store whose first commit is still
+            // in the log: not empty at all.)
+            if (firstOpen && st.st_size == 0 && !walHolds)
+                Log::error("save file " + path + " is empty (0 bytes): starting a fresh store in it");
+        }
+        clearStaleIndex();
+        return {};
+    }
+
+    // The shared-memory index beside the store is only a cache of the log, rebuilt by the first
+    // connection to open the file. One left behind that this user cannot write (or that is not a
+    // regular file) makes every connection read-only; when no other process has the store
+    // open, it is removed.
+    void clearStaleIndex() {
+        const std::string shm = path + "-shm";
+        struct stat st {};
+        if (::lstat(shm.c_str(), &st) != 0) return;
+        if (S_ISREG(st.st_mode) && ::access(shm.c_str(), R_OK | W_OK) == 0) return;
+        if (lockedByAnotherProcess(path) || lockedByAnotherProcess(shm)) return;
+        if (::unlink(shm.c_str()) == 0)
+            Log::error("save data: removed " + shm + ", a stale index that could not be written (" +
+                       (S_ISREG(st.st_mode) ? "read-only" : kindOf(st.st_mode)) +
+                       "); it is rebuilt from the log");
+    }
+
     OpenResult tryOpen() {
         // Created here, not by SQLite, so that the file is the user's alone (the WAL and shared-
-        // memory files copy its permissions).
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        // memory files copy its permissions). O_NONBLOCK: a FIFO put there since the check must
+        // not hold the open.
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0600);
         if (fd < 0) return {OpenFault::Unwritable, path + ": " + std::strerror(errno)};
+        struct stat st {};
+        const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
         ::close(fd);
+        if (!regular) return {OpenFault::Damaged, std::string("it is ") + kindOf(st.st_mode)};
 
         int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) return fail(rc, "cannot open");
         sqlite3_busy_timeout(db, def.busyTimeoutMs);
+        // Before anything is changed: another program's database is left exactly as it is.
+        std::string appId;
+        std::string foreign;
+        if ((rc = exec("PRAGMA application_id", &appId)) != SQLITE_OK) return fail(rc, "cannot read");
+        if ((rc = exec(kForeignObjects, &foreign)) != SQLITE_OK) return fail(rc, "cannot read");
+        if ((appId != "0" && appId != kApplicationId) || !foreign.empty()) {
+            closeDb();
+            return {OpenFault::Damaged, "another program's database, holding " +
+                                            (foreign.empty() ? "application id " + appId : foreign)};
+        }
         // Where WAL is impossible (no shared memory) SQLite keeps its rollback journal, which is
         // as durable; reads then check for other writers the slower way.
         if ((rc = exec("PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail(rc, "cannot open");
@@ -222,8 +339,12 @@ struct PreferenceStore::Impl {
             return {OpenFault::Damaged, "integrity check: " + check};
         }
         if ((rc = exec(kSchema)) != SQLITE_OK) return fail(rc, "cannot write");
+        if (appId == "0" &&
+            (rc = exec((std::string("PRAGMA application_id=") + kApplicationId).c_str())) != SQLITE_OK)
+            return fail(rc, "cannot write");
         // A table of the same name but another shape: not a save file of ours.
-        if (sqlite3_prepare_v2(db, kUpsert, -1, &upsert, nullptr) != SQLITE_OK) {
+        if (sqlite3_prepare_v2(db, kUpsert, -1, &upsert, nullptr) != SQLITE_OK ||
+            sqlite3_prepare_v2(db, kAdd, -1, &adder, nullptr) != SQLITE_OK) {
             const std::string why = dbError("not a save file:");
             closeDb();
             return {OpenFault::Damaged, why};
@@ -233,7 +354,7 @@ struct PreferenceStore::Impl {
         Cache fresh;
         if ((rc = load(fresh)) != SQLITE_OK) return fail(rc, "cannot read");
         if ((rc = readVersion(seenVersion)) != SQLITE_OK) return fail(rc, "cannot read");
-        cache = std::move(fresh);
+        adopt(std::move(fresh));
         return {};
     }
 
@@ -243,7 +364,7 @@ struct PreferenceStore::Impl {
         return r;
     }
 
-    // Renames the damaged file (and its write-ahead log, which belongs to it) out of the way.
+    // Renames the unusable file (and its write-ahead log, which belongs to it) out of the way.
     // Returns the new name, or empty when it could not be moved.
     std::string moveAside() {
         const std::string base = path + ".damaged-" + utcStamp();
@@ -257,19 +378,21 @@ struct PreferenceStore::Impl {
 
     // Best effort: the values a folder we cannot write still holds, so the run starts from them.
     void readOnlySeed() {
-        if (!exists(path)) return;
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
         const std::string uris[] = {fileUri(path) + "?mode=ro", fileUri(path) + "?immutable=1"};
         for (const std::string& uri : uris) {
             sqlite3* ro = nullptr;
             if (sqlite3_open_v2(uri.c_str(), &ro, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
                 SQLITE_OK) {
+                sqlite3_busy_timeout(ro, def.busyTimeoutMs);
                 db = ro;
                 Cache seed;
                 const bool ok = load(seed) == SQLITE_OK;
                 db = nullptr;
                 sqlite3_close(ro);
                 if (ok) {
-                    cache = std::move(seed);
+                    adopt(std::move(seed));
                     return;
                 }
             } else {
@@ -278,10 +401,20 @@ struct PreferenceStore::Impl {
         }
     }
 
-    void keepInMemory(const std::string& why) {
-        closeDb();
-        failed = true;
-        Log::error("progress cannot be saved: " + why + "; keeping values in memory for this run");
+    // Opens the file, moving an unusable one aside. `firstOpen`: at start-up, not a retry.
+    OpenResult openFile(bool firstOpen) {
+        OpenResult r = preflight(firstOpen);
+        if (r.fault == OpenFault::None) r = tryOpen();
+        if (r.fault == OpenFault::Damaged) {
+            const std::string aside = moveAside();
+            if (aside.empty())
+                return {OpenFault::Unwritable,
+                        "save file " + path + " cannot be used (" + r.why + ") and cannot be moved aside"};
+            Log::error("save file " + path + " cannot be used (" + r.why + "): moved aside to " + aside +
+                       ", starting a fresh store");
+            r = tryOpen();
+        }
+        return r;
     }
 
     void open() {
@@ -289,24 +422,133 @@ struct PreferenceStore::Impl {
         path = def.folder;
         if (path.back() != '/') path += '/';
         path += kFileName;
+        lastAttempt = Clock::now();
         if (const std::string why = DataFolder::create(def.folder); !why.empty()) {
-            keepInMemory("cannot create data folder " + why);
+            failed(SQLITE_CANTOPEN, "cannot create data folder " + why);
             return;
         }
-        OpenResult r = tryOpen();
-        if (r.fault == OpenFault::Damaged) {
-            const std::string aside = moveAside();
-            if (aside.empty()) {
-                keepInMemory("save file " + path + " is damaged (" + r.why + ") and cannot be moved aside");
-                return;
-            }
-            Log::error("save file " + path + " was damaged (" + r.why + "): moved aside to " + aside +
-                       ", starting a fresh store");
-            r = tryOpen();
-        }
+        const OpenResult r = openFile(true);
         if (r.fault == OpenFault::None) return;
         readOnlySeed();
-        keepInMemory(r.why);
+        failed(SQLITE_CANTOPEN, r.why);
+    }
+
+    // Takes `fresh` (the file's values) as the copy, with the writes still waiting laid over it.
+    void adopt(Cache fresh) {
+        cache = std::move(fresh);
+        for (const PendingWrite& w : pending) apply(w);
+    }
+
+    void apply(const PendingWrite& w) {
+        auto it = cache.find(w.key);
+        if (it == cache.end()) it = cache.emplace(w.key, StoredValue{}).first;
+        if (!w.add) {
+            it->second = w.value;
+            return;
+        }
+        const std::int32_t now = it->second.type == PrefType::Int ? it->second.i : 0;
+        it->second = {PrefType::Int, saturate(std::int64_t{now} + w.delta), 0.0f};
+    }
+
+    // Queues `w` for the disk, folded into an earlier write of the same key.
+    void queue(PendingWrite w) {
+        apply(w);
+        if (def.folder.empty()) return;  // in memory only: the copy is the store
+        const auto it = std::find_if(pending.begin(), pending.end(),
+                                     [&](const PendingWrite& p) { return p.key == w.key; });
+        if (it == pending.end()) {
+            pending.push_back(std::move(w));
+        } else if (!w.add || !it->add) {
+            // A set replaces what came before; an addition after a set sets the sum.
+            it->add = false;
+            it->value = cache.find(w.key)->second;
+        } else {
+            it->delta = std::clamp(it->delta + w.delta, -kMaxDelta, kMaxDelta);
+        }
+        if (depth == 0) writeSoon();
+    }
+
+    bool due() const { return Clock::now() - lastAttempt >= std::chrono::milliseconds(def.retryIntervalMs); }
+
+    // Writes now, unless writing is failing and the next retry is not due yet (so that a locked
+    // file does not cost every set its busy wait).
+    void writeSoon() {
+        if (failing && !due()) return;
+        if (!db) reopen();
+        flush();
+    }
+
+    void reopen() {
+        lastAttempt = Clock::now();
+        const OpenResult r = openFile(false);
+        if (r.fault != OpenFault::None) failed(SQLITE_CANTOPEN, r.why);
+    }
+
+    // Writes every waiting change in one transaction. True when nothing is left waiting.
+    bool flush() {
+        if (pending.empty()) {
+            if (db) succeeded();
+            return true;
+        }
+        if (!db) return false;
+        lastAttempt = Clock::now();
+        int rc = exec("BEGIN IMMEDIATE");
+        for (auto w = pending.begin(); rc == SQLITE_OK && w != pending.end(); ++w) rc = write(*w);
+        if (rc == SQLITE_OK) rc = exec("COMMIT");
+        if (rc != SQLITE_OK) {
+            const std::string why = dbError(("cannot save \"" + pending.front().key + "\" to").c_str());
+            if (!sqlite3_get_autocommit(db)) (void)exec("ROLLBACK");
+            failed(rc, why);
+            return false;
+        }
+        pending.clear();
+        succeeded();
+        if (def.stopAfterCommit) ::raise(SIGSTOP);
+        return true;
+    }
+
+    int write(const PendingWrite& w) {
+        sqlite3_stmt* st = w.add ? adder : upsert;
+        sqlite3_bind_text(st, 1, w.key.data(), static_cast<int>(w.key.size()), SQLITE_STATIC);
+        if (w.add) {
+            sqlite3_bind_int64(st, 2, w.delta);
+        } else if (w.value.type == PrefType::Int) {
+            sqlite3_bind_text(st, 2, "int", 3, SQLITE_STATIC);
+            sqlite3_bind_int(st, 3, w.value.i);
+        } else {
+            sqlite3_bind_text(st, 2, "float", 5, SQLITE_STATIC);
+            if (std::isnan(w.value.f))
+                sqlite3_bind_null(st, 3);
+            else
+                sqlite3_bind_double(st, 3, static_cast<double>(w.value.f));
+        }
+        const int rc = sqlite3_step(st);
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+
+    // A write (or an open) did not work: keep what waits, and tell once. Another program's lock
+    // is told only when it has held saving up for lockedNoticeMs.
+    void failed(int rc, const std::string& why) {
+        const Clock::time_point now = Clock::now();
+        if (!failing) failingSince = now;
+        failing = true;
+        const bool locked = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+        if (toldStopped || (locked && now - failingSince < std::chrono::milliseconds(def.lockedNoticeMs)))
+            return;
+        toldStopped = true;
+        notice = SaveNotice::Stopped;
+        Log::error("progress cannot be saved: " + why + "; keeping it in memory and trying again");
+    }
+
+    void succeeded() {
+        failing = false;
+        if (!toldStopped) return;
+        toldStopped = false;
+        // Stopped and resumed before the player was told: nothing to say.
+        notice = notice == SaveNotice::Stopped ? SaveNotice::None : SaveNotice::Resumed;
+        Log::error("progress is saved again to " + path);
     }
 
     // The WAL index header as it is now, through the VFS's own mapping of the shared-memory
@@ -327,20 +569,26 @@ struct PreferenceStore::Impl {
     // Reloads the copy when another connection has committed since we last looked. The fast
     // path compares the WAL index header (no system call); only when it moved (someone, maybe
     // we, committed) does "PRAGMA data_version" decide, which costs two lock system calls.
+    // A file that another program keeps locked is not asked again until the next retry is due,
+    // so that reads do not wait on it every frame.
     void refresh() {
         if (!db) return;
         std::array<unsigned char, kWalHeaderBytes> header{};
         const bool peeked = walHeader(header);
         if (peeked && haveHeader && header == seenHeader) return;
+        if (Clock::now() < readsPausedUntil) return;
         sqlite3_int64 now = 0;
-        if (readVersion(now) != SQLITE_OK) return;
+        if (readVersion(now) != SQLITE_OK) {
+            readsPausedUntil = Clock::now() + std::chrono::milliseconds(def.retryIntervalMs);
+            return;
+        }
         // Taken before the reload: a commit that lands during it moves the header again.
         seenHeader = header;
         haveHeader = peeked;
         if (now == seenVersion) return;
         Cache fresh;
         if (load(fresh) == SQLITE_OK) {
-            cache = std::move(fresh);
+            adopt(std::move(fresh));
             seenVersion = now;
         } else {
             haveHeader = false;
@@ -354,32 +602,8 @@ struct PreferenceStore::Impl {
     }
 
     void set(std::string_view key, const StoredValue& v) {
-        if (const StoredValue* old = find(key); old && old->sameAs(v)) return;  // already on disk
-        if (db && !write(key, v))
-            keepInMemory(dbError(("cannot save \"" + std::string(key) + "\" to").c_str()));
-        const auto it = cache.find(key);
-        if (it != cache.end())
-            it->second = v;
-        else
-            cache.emplace(std::string(key), v);
-    }
-
-    bool write(std::string_view key, const StoredValue& v) {
-        sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        if (v.type == PrefType::Int) {
-            sqlite3_bind_text(upsert, 2, "int", 3, SQLITE_STATIC);
-            sqlite3_bind_int(upsert, 3, v.i);
-        } else {
-            sqlite3_bind_text(upsert, 2, "float", 5, SQLITE_STATIC);
-            if (std::isnan(v.f))
-                sqlite3_bind_null(upsert, 3);
-            else
-                sqlite3_bind_double(upsert, 3, static_cast<double>(v.f));
-        }
-        const int rc = sqlite3_step(upsert);
-        sqlite3_reset(upsert);
-        sqlite3_clear_bindings(upsert);
-        return rc == SQLITE_DONE;
+        if (const StoredValue* old = find(key); old && old->sameAs(v)) return;  // already so
+        queue({std::string(key), false, v, 0});
     }
 };
 
@@ -410,6 +634,27 @@ void PreferenceStore::setFloat(std::string_view key, float value) {
     impl_->set(key, {PrefType::Float, 0, value});
 }
 
+std::int32_t PreferenceStore::addInt(std::string_view key, std::int64_t delta) {
+    impl_->refresh();
+    delta = std::clamp(delta, -kMaxDelta, kMaxDelta);
+    if (delta != 0) impl_->queue({std::string(key), true, {}, delta});
+    return getInt(key, 0);
+}
+
+void PreferenceStore::begin() { ++impl_->depth; }
+
+void PreferenceStore::commit() {
+    if (impl_->depth == 0) return;
+    if (--impl_->depth == 0 && !impl_->pending.empty()) impl_->writeSoon();
+}
+
+void PreferenceStore::retryPending() {
+    Impl& s = *impl_;
+    if (s.depth > 0 || s.def.folder.empty() || !s.failing || !s.due()) return;
+    if (!s.db) s.reopen();
+    s.flush();
+}
+
 std::vector<PrefEntry> PreferenceStore::entries() {
     impl_->refresh();
     std::vector<PrefEntry> out;
@@ -431,12 +676,18 @@ void PreferenceStore::dump(std::ostream& out) {
 
 bool PreferenceStore::persistent() const { return impl_->db != nullptr; }
 
-bool PreferenceStore::saveFailed() const { return impl_->failed; }
+bool PreferenceStore::saveFailed() const { return impl_->failing; }
 
-bool PreferenceStore::takeSaveFailedNotice() {
-    if (!impl_->failed || impl_->noticeTaken) return false;
-    impl_->noticeTaken = true;
-    return true;
+std::size_t PreferenceStore::pendingWrites() const { return impl_->pending.size(); }
+
+SaveNotice PreferenceStore::takeSaveNotice() { return std::exchange(impl_->notice, SaveNotice::None); }
+
+void PreferenceStore::setPageLimit(int pages) {
+    impl_->def.maxPageCount = pages;
+    if (!impl_->db) return;
+    // 0 lifts the cap: the largest count SQLite allows.
+    const std::string sql = "PRAGMA max_page_count=" + std::to_string(pages > 0 ? pages : 4294967294LL);
+    (void)impl_->exec(sql.c_str());
 }
 
 const std::string& PreferenceStore::filePath() const { return impl_->path; }

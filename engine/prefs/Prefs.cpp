@@ -1,5 +1,6 @@
 #include "engine/prefs/Prefs.h"
 
+#include <cstdlib>
 #include <memory>
 
 #include "engine/core/Log.h"
@@ -14,7 +15,10 @@ std::unique_ptr<PreferenceStore>& current() {
 
 }  // namespace
 
-void Prefs::open(const std::string& folder) { open(PreferenceStoreDef{.folder = folder}); }
+void Prefs::open(const std::string& folder) {
+    const char* stop = std::getenv("CITYBUS_STOP_AFTER_COMMIT");
+    open(PreferenceStoreDef{.folder = folder, .stopAfterCommit = stop && std::string_view(stop) == "1"});
+}
 
 void Prefs::open(const PreferenceStoreDef& def) {
     close();
@@ -50,7 +54,11 @@ float Prefs::getFloat(std::string_view key, float defaultValue) {
 }
 void Prefs::setFloat(std::string_view key, float value) { store().setFloat(key, value); }
 bool Prefs::saveFailed() { return store().saveFailed(); }
-bool Prefs::takeSaveFailedNotice() { return store().takeSaveFailedNotice(); }
+SaveNotice Prefs::takeSaveNotice() { return store().takeSaveNotice(); }
+std::int32_t Prefs::addInt(std::string_view key, std::int64_t delta) { return store().addInt(key, delta); }
+void Prefs::retryPending() {
+    if (current()) current()->retryPending();
+}
 void Prefs::dump(std::ostream& out) { store().dump(out); }
 
 }  // namespace engine

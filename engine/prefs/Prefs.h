@@ -13,7 +13,8 @@ namespace engine {
 /// The app opens it once at start-up (open(DataFolder::resolve(flag))); unit tests of game
 /// components open it in memory. Used before any open, it starts an in-memory store (and says
 /// so once in the log). All calls behave as PreferenceStore's: a missing key, or one holding the
-/// other type, reads 0 / 0.0 or the default given; every set is on disk when it returns.
+/// other type, reads 0 / 0.0 or the default given; every set is on disk when it returns (or, when
+/// the store cannot be written, waits in memory and is retried).
 /// Main thread only.
 class Prefs {
 public:
@@ -40,11 +41,29 @@ public:
     /// The float under `key`; `defaultValue` when missing or holding an integer.
     [[nodiscard]] static float getFloat(std::string_view key, float defaultValue);
     static void setFloat(std::string_view key, float value);
+    /// Adds `delta` to the integer under `key` in the file itself (another copy's addition made
+    /// meanwhile is kept), saturating at the 32-bit limits; returns the new value.
+    static std::int32_t addInt(std::string_view key, std::int64_t delta);
 
-    /// True when progress cannot be saved this run (values live in memory only).
+    /// The sets made while one lives reach the disk together or not at all: keys that belong
+    /// together (a purchase's cash and lock key, a level's progress and its unlock) are never
+    /// half saved. Nests. Writes when the outermost one ends.
+    class Transaction {
+    public:
+        Transaction() { store().begin(); }
+        ~Transaction() { store().commit(); }
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+    };
+
+    /// Writes values that a failed write left waiting, once the store works again (at most once
+    /// a second). The executable calls it every frame.
+    static void retryPending();
+
+    /// True while progress cannot be saved (values wait in memory and are retried).
     [[nodiscard]] static bool saveFailed();
-    /// True exactly once per run after saving has failed: show "progress cannot be saved" then.
-    [[nodiscard]] static bool takeSaveFailedNotice();
+    /// Stopped once when saving stops, Resumed once when it works again: what to tell the player.
+    [[nodiscard]] static SaveNotice takeSaveNotice();
     /// Prints every stored key, sorted, as `key type value` lines ("cash int 11000",
     /// "tiltsens float 1"). What `citybus --print-prefs` prints.
     static void dump(std::ostream& out);

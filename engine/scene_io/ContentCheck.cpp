@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene_io/ContentLibrary.h"
 #include "engine/scene_io/SceneLoader.h"
 #include "engine/scene_io/SceneReader.h"
+#include "engine/sdk/AdNetworkConfig.h"
+#include "engine/sdk/LocalServices.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -40,6 +44,26 @@ void checkBuilt(const std::string& contentDir, const ContentLibrary& library, st
         engine.world().destroyScene();
         if (Resources::instantiate(name)) collectProblems(engine.world(), library.templatePath(name), out);
     }
+}
+// The advert network's and the rating prompt's settings, read as the game reads them.
+void checkServiceSettings(const std::string& contentDir, std::vector<std::string>& out) {
+    const std::string ads = contentDir + "/ads.json";
+    ErrorList errors;
+    std::error_code ec;
+    if (!fs::exists(ads, ec)) {
+        // No settings: the network runs on its defaults.
+    } else if (const std::unique_ptr<JsonDocument> doc = ContentLibrary::readFile(ads, errors); !doc) {
+        append(out, errors);
+    } else {
+        std::ifstream in(ads, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::string error;
+        if (!sdk::AdNetworkConfig::parse(text.str(), error)) out.push_back(ads + ": " + error);
+    }
+    std::string fault;
+    (void)sdk::LocalServices::readDaysBetweenPrompts(contentDir + "/review.json", fault);
+    if (!fault.empty()) out.push_back(fault);
 }
 }  // namespace
 
@@ -79,6 +103,7 @@ std::vector<std::string> ContentCheck::run(const std::string& contentDir) {
         (void)reader.readTemplate(name);
         append(out, errors);
     }
+    checkServiceSettings(contentDir, out);
     if (out.empty()) checkBuilt(contentDir, library, out);
     // A broken template shows up under each file that uses it: say it once.
     std::vector<std::string> unique;

@@ -22,8 +22,9 @@ public:
     ContentLibrary(const ContentLibrary&) = delete;
     ContentLibrary& operator=(const ContentLibrary&) = delete;
 
-    /// Largest file the library reads, in bytes.
-    static constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+    /// Largest file the library reads, in bytes: more than ten times the level scene, and small
+    /// enough that a runaway file is refused before it costs seconds to read.
+    static constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
 
     [[nodiscard]] const std::string& dir() const { return dir_; }
 

@@ -1,6 +1,7 @@
 #include "engine/scene_io/FieldReader.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "engine/core/Engine.h"
@@ -43,7 +44,35 @@ bool parseHexColor(std::string_view s, Color& out) {
     return true;
 }
 
+std::string shortNumber(double d) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", d);
+    return buf;
+}
+
+bool bounded(const FieldShape& shape) {
+    return shape.minValue != -std::numeric_limits<double>::infinity() ||
+           shape.maxValue != std::numeric_limits<double>::infinity();
+}
+
 }  // namespace
+
+bool FieldReader::inRange(double v, const FieldShape& shape, const JsonPath& at) const {
+    const bool low = shape.minExclusive ? !(v > shape.minValue) : !(v >= shape.minValue);
+    if (!low && v <= shape.maxValue) return true;
+    fail(at, "out of range: " + shortNumber(v) + " (expected " + (shape.minExclusive ? "above " : "") +
+                 shortNumber(shape.minValue) + (shape.minExclusive ? " and up to " : " to ") +
+                 shortNumber(shape.maxValue) + ")");
+    return false;
+}
+
+bool FieldReader::inRange(const float* v, std::size_t count, const FieldShape& shape,
+                          const JsonPath& at) const {
+    if (!bounded(shape)) return true;
+    for (std::size_t i = 0; i < count; ++i)
+        if (!inRange(v[i], shape, at / i)) return false;
+    return true;
+}
 
 void FieldReader::fail(const JsonPath& at, const std::string& what) const {
     errors_.add(file_ + ": " + at.str() + ": " + what);
@@ -186,13 +215,13 @@ bool FieldReader::read(Json j, const FieldShape& shape, const JsonPath& at, Pend
                 return false;
             }
             out.plain = static_cast<int>(j.integer());
-            return true;
+            return !bounded(shape) || inRange(static_cast<double>(j.integer()), shape, at);
         }
         case FieldKind::Float: {
             float f = 0;
             if (!readFloat(j, at, f)) return false;
             out.plain = f;
-            return true;
+            return !bounded(shape) || inRange(f, shape, at);
         }
         case FieldKind::String:
             if (!j.isString()) return wrongType(j, shape, at);
@@ -202,14 +231,14 @@ bool FieldReader::read(Json j, const FieldShape& shape, const JsonPath& at, Pend
             float v[2];
             if (!readNumbers(j, at, v, 2)) return false;
             out.plain = Vec2{v[0], v[1]};
-            return true;
+            return inRange(v, 2, shape, at);
         }
         case FieldKind::Vec3:
         case FieldKind::Rotation: {
-            Vec3 v;
-            if (!readVec3(j, at, v)) return false;
-            out.plain = v;
-            return true;
+            float v[3];
+            if (!readNumbers(j, at, v, 3)) return false;
+            out.plain = Vec3{v[0], v[1], v[2]};
+            return shape.kind == FieldKind::Rotation || inRange(v, 3, shape, at);
         }
         case FieldKind::Color: {
             Color c;
@@ -249,6 +278,11 @@ bool FieldReader::read(Json j, const FieldShape& shape, const JsonPath& at, Pend
         }
         case FieldKind::List: {
             if (!j.isArray() || !shape.element) return wrongType(j, shape, at);
+            if (j.size() > shape.maxCount) {
+                fail(at, "a list of " + std::to_string(j.size()) + " elements: at most " +
+                             std::to_string(shape.maxCount) + " are taken");
+                return false;
+            }
             out.kind = PendingValue::Kind::List;
             out.items.resize(j.size());
             bool ok = true;

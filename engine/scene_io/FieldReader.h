@@ -38,6 +38,8 @@ private:
     bool wrongType(Json j, const FieldShape& shape, const JsonPath& at) const;
     bool readNumbers(Json j, const JsonPath& at, float* out, size_t count) const;
     bool readColor(Json j, const FieldShape& shape, const JsonPath& at, Color& out) const;
+    bool inRange(double v, const FieldShape& shape, const JsonPath& at) const;
+    bool inRange(const float* v, std::size_t count, const FieldShape& shape, const JsonPath& at) const;
     bool readReference(Json j, const FieldShape& shape, const JsonPath& at, PendingValue& out) const;
 
     const std::string& file_;

@@ -108,7 +108,38 @@ private:
     std::string error_;
 };
 
+std::string JsonDocument::nestingError(std::string_view text) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    std::size_t line = 1, column = 0;
+    for (const char c : text) {
+        ++column;
+        if (c == '\n') {
+            ++line;
+            column = 0;
+        }
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxDepth)
+                return "nesting deeper than " + std::to_string(kMaxDepth) + " levels at line " +
+                       std::to_string(line) + ", column " + std::to_string(column);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return {};
+}
+
 std::unique_ptr<JsonDocument> JsonDocument::parse(std::string_view text, std::string& error) {
+    if (error = nestingError(text); !error.empty()) return nullptr;
     auto doc = std::unique_ptr<JsonDocument>(new JsonDocument());
     JsonBuilder builder(*doc, text.size());
     bool ok = false;
@@ -120,6 +151,10 @@ std::unique_ptr<JsonDocument> JsonDocument::parse(std::string_view text, std::st
     }
     if (!ok || doc->nodes_.empty()) {
         error = builder.error().empty() ? std::string("not a JSON document") : builder.error();
+        // "[json.exception.parse_error.101] parse error at line 1, ..." -> "parse error at line 1, ..."
+        if (const std::size_t close = error.find("] ");
+            error.rfind("[json.", 0) == 0 && close != std::string::npos)
+            error.erase(0, close + 2);
         return nullptr;
     }
     return doc;

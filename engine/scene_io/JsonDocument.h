@@ -87,8 +87,16 @@ private:
 /// once, and this costs a fraction of a general-purpose tree to build and free.
 class JsonDocument {
 public:
-    /// Parses `text`; null with `error` set ("parse error at line 2, column 16: ...") when broken.
+    /// Parses `text`; null with `error` set ("parse error at line 2, column 16: ...") when broken
+    /// or nested deeper than kMaxDepth.
     [[nodiscard]] static std::unique_ptr<JsonDocument> parse(std::string_view text, std::string& error);
+
+    /// Deepest nesting of lists and objects any file of ours may have (the content's deepest is
+    /// about 20). Code that walks a document by recursion relies on it.
+    static constexpr int kMaxDepth = 64;
+    /// "nesting deeper than 64 levels at line 3, column 70" when `text` nests deeper than
+    /// kMaxDepth, else empty. For readers that parse with another JSON library: call it first.
+    [[nodiscard]] static std::string nestingError(std::string_view text);
 
     [[nodiscard]] Json root() const { return nodes_.empty() ? Json() : Json(this, 0); }
 

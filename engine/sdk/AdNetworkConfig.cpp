@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/scene_io/JsonDocument.h"
 
 namespace engine::sdk {
 
@@ -61,9 +62,15 @@ struct Reader {
 
 std::optional<AdNetworkConfig> AdNetworkConfig::parse(const std::string& text, std::string& error) {
     error.clear();
+    // The bounded reader first: its message says where the text breaks, and it refuses nesting
+    // deep enough to overflow the stack of the library tree's recursive copies below.
+    if (!JsonDocument::parse(text, error)) {
+        error = "invalid JSON: " + error;
+        return std::nullopt;
+    }
     json j = json::parse(text, nullptr, false);
     if (j.is_discarded()) {
-        error = "not valid JSON";
+        error = "invalid JSON";
         return std::nullopt;
     }
     if (!j.is_object()) {

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/scene_io/JsonDocument.h"
 
 namespace engine::sdk {
 
@@ -58,14 +59,20 @@ bool LocalReviewService::promptAllowed() const {
     if (!in) return true;  // never shown
     std::stringstream text;
     text << in.rdbuf();
-    const nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("lastShown") ||
-        !j["lastShown"].is_number_integer()) {
+    std::string error;
+    const std::unique_ptr<JsonDocument> doc = JsonDocument::parse(text.str(), error);
+    const Json lastShown = doc ? doc->root().find("lastShown") : Json();
+    // Seconds since the epoch. Compared in seconds: a date far out of range (written by hand, or
+    // damaged) must not overflow the clock's nanoseconds.
+    const std::int64_t now =
+        std::chrono::duration_cast<std::chrono::seconds>(WallClock::now().time_since_epoch()).count();
+    constexpr std::int64_t kDay = 24 * 60 * 60;
+    if (!lastShown.isInteger() || lastShown.isUnsigned() || lastShown.integer() < 0 ||
+        lastShown.integer() > now + kDay) {
         Log::write("review record " + file().string() + " is damaged; treating the prompt as never shown");
         return true;
     }
-    const auto last = WallClock::TimePoint(std::chrono::seconds(j["lastShown"].get<std::int64_t>()));
-    return WallClock::now() - last >= std::chrono::hours(24) * days_;
+    return now - lastShown.integer() >= kDay * days_;
 }
 
 void LocalReviewService::recordShown(WallClock::TimePoint when) const {

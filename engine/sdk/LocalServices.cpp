@@ -1,11 +1,12 @@
 #include "engine/sdk/LocalServices.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
+#include <system_error>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/scene_io/ContentLibrary.h"
+#include "engine/scene_io/ErrorList.h"
+#include "engine/scene_io/JsonDocument.h"
 #include "engine/sdk/AdOverlay.h"
 #include "engine/sdk/LocalAdNetwork.h"
 #include "engine/sdk/LocalAnalytics.h"
@@ -21,21 +22,33 @@ constexpr int kDefaultDaysBetweenPrompts = 30;
 constexpr float kHeadlessAutoCloseSeconds = 1.0f;
 
 int daysBetweenPrompts(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return kDefaultDaysBetweenPrompts;
-    std::stringstream text;
-    text << in.rdbuf();
-    const nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("daysBetweenPrompts") ||
-        !j["daysBetweenPrompts"].is_number_integer() || j["daysBetweenPrompts"].get<int>() < 0) {
-        Log::error("review settings " + path + ": /daysBetweenPrompts: expected a whole number >= 0; using " +
-                   std::to_string(kDefaultDaysBetweenPrompts));
-        return kDefaultDaysBetweenPrompts;
-    }
-    return j["daysBetweenPrompts"].get<int>();
+    std::string fault;
+    if (const std::optional<int> days = LocalServices::readDaysBetweenPrompts(path, fault)) return *days;
+    if (!fault.empty())
+        Log::error("review settings " + fault + "; using " + std::to_string(kDefaultDaysBetweenPrompts));
+    return kDefaultDaysBetweenPrompts;
 }
 
 }  // namespace
+
+std::optional<int> LocalServices::readDaysBetweenPrompts(const std::string& path, std::string& fault) {
+    fault.clear();
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return std::nullopt;
+    ErrorList errors;
+    const std::unique_ptr<JsonDocument> doc = ContentLibrary::readFile(path, errors);
+    if (!doc) {
+        fault = errors.messages().front();
+        return std::nullopt;
+    }
+    const Json days = doc->root().find("daysBetweenPrompts");
+    if (!days.isInteger() || days.isUnsigned() || days.integer() < 0 || days.integer() > kMaxDaysBetweenPrompts) {
+        fault = path + ": /daysBetweenPrompts: expected a whole number from 0 to " +
+                std::to_string(kMaxDaysBetweenPrompts);
+        return std::nullopt;
+    }
+    return static_cast<int>(days.integer());
+}
 
 LocalServices LocalServices::install(Engine& engine, const std::string& contentDir,
                                      const std::filesystem::path& dataDir, bool headless) {

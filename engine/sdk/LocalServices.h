@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -30,6 +31,13 @@ struct LocalServices {
                                  const std::filesystem::path& dataDir, bool headless);
     /// Puts the inert stand-ins back (the engine's end).
     static void uninstall();
+
+    /// Longest pacing of the rating prompt a settings file may ask for (about 27 years).
+    static constexpr int kMaxDaysBetweenPrompts = 10000;
+    /// The days between rating prompts that the settings file `path` asks for; nullopt with
+    /// `fault` set ("path: /daysBetweenPrompts: ...") when it cannot be used. A missing file
+    /// is no fault: nullopt with `fault` empty.
+    [[nodiscard]] static std::optional<int> readDaysBetweenPrompts(const std::string& path, std::string& fault);
 };
 
 }  // namespace engine::sdk

@@ -32,6 +32,7 @@ void GameSettings::describe(engine::Fields<GameSettings>& f) {
 }
 
 void GameSettings::SetDefaultPrefs() {
+    engine::Prefs::Transaction defaults;  // one write for all of them
     if (!PrefKeys::sounds.exists()) PrefKeys::sounds.set(0);
     if (!PrefKeys::music.exists()) PrefKeys::music.set(0);
     if (!PrefKeys::tiltsens.exists()) PrefKeys::tiltsens.set(1.0f);

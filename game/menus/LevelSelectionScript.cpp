@@ -29,8 +29,11 @@ void LevelSelectionScript::describe(engine::Fields<LevelSelectionScript>& f) {
 }
 
 void LevelSelectionScript::onStart() {
-    SetLock();
-    if (!PrefKeys::levelno.exists()) PrefKeys::levelno.set(1);
+    {
+        engine::Prefs::Transaction defaults;  // level 1's unlock and the first choice, in one write
+        SetLock();
+        if (!PrefKeys::levelno.exists()) PrefKeys::levelno.set(1);
+    }
     showChoice();
     AdsManager::instance()->ShowInterstitial();
 }

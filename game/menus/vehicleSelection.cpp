@@ -67,8 +67,11 @@ void vehicleSelection::onEnable() {
 void vehicleSelection::onDisable() { reward_.disconnect(); }
 
 void vehicleSelection::onStart() {
-    PrefKeys::vehicle.set(0);
-    PrefKeys::vehiclelock(0).set(1);
+    {
+        engine::Prefs::Transaction defaults;
+        PrefKeys::vehicle.set(0);
+        PrefKeys::vehiclelock(0).set(1);
+    }
     setcash();
     SetLock();
     SetProperties(0);
@@ -131,8 +134,12 @@ void vehicleSelection::BuyBtn(engine::GameObject* /*obj*/) {
         MenuPress::show(cashWaringDialoge, true);
         return;
     }
-    PrefKeys::cash.set(cash - cost);
-    PrefKeys::vehiclelock(vehiclecount).set(1);
+    {
+        // The price and the bus are saved together: a kill between them must not keep one.
+        engine::Prefs::Transaction purchase;
+        PrefKeys::cash.add(-static_cast<std::int64_t>(cost));
+        PrefKeys::vehiclelock(vehiclecount).set(1);
+    }
     setcash();
     SetLock();
     MenuPress::show(ConratulationDialoge, true);
@@ -177,7 +184,7 @@ void vehicleSelection::WatchVideo() {
 }
 
 void vehicleSelection::EarnReward_FromVideo(std::string /*placement*/) {
-    PrefKeys::cash.set(PrefKeys::cash.get() + kRewardCash);
+    PrefKeys::cash.add(kRewardCash);
     setcash();
 }
 

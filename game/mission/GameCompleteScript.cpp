@@ -40,21 +40,26 @@ void GameCompleteScript::LevelComplete() {
     done = true;
     Constants::LevelOver = true;
 
-    PrefKeys::cash.set(PrefKeys::cash.get() + kLevelReward);
+    const int n = PrefKeys::levelno.get();
+    {
+        // The reward, the advance and the next level's unlock are saved together: a kill between
+        // them must never leave a completed level's successor locked.
+        engine::Prefs::Transaction progress;
+        PrefKeys::cash.add(kLevelReward);
+        if (n == LevelManager::kCareerLevels) {
+            PrefKeys::levelno.set(1);
+        } else {
+            PrefKeys::levelno.set(n + 1);
+            PrefKeys::unlocklevelno(n + 1).set(1);
+        }
+    }
     if (TotalCash) TotalCash->setText(std::to_string(PrefKeys::cash.get()));
     showReward();
     if (LevelCompDialog) LevelCompDialog->setActive(true);
     levelEnded.raise();
 
-    const int n = PrefKeys::levelno.get();
     if (n % 2 == 1) LevelServices::current().InAppReview();
     LevelServices::current().AnalyticsLevelComplete(n);
-    if (n == LevelManager::kCareerLevels) {
-        PrefKeys::levelno.set(1);
-    } else {
-        PrefKeys::levelno.set(n + 1);
-        PrefKeys::unlocklevelno(n + 1).set(1);
-    }
 
     if (sound) sound->pauseSounds(false);
     engine::Time::setTimeScale(0.0f);

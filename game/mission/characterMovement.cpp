@@ -32,7 +32,7 @@ void characterMovement::pay() {
     checkparking::passengerloadcount += 1;
     if (auto* clips = dollar ? dollar->getComponent<engine::ClipAnimation>() : nullptr)
         if (!clips->isPlaying()) (void)clips->play();
-    PrefKeys::cash.set(PrefKeys::cash.get() + kFare);
+    PrefKeys::cash.add(kFare);
     if (cashtext) cashtext->setText(std::to_string(PrefKeys::cash.get()));
 }
 

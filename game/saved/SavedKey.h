@@ -9,7 +9,8 @@
 
 /// One key of the save data together with its type, so that a key is never read or written as
 /// the other type: `PrefKeys::cash.get()`, `PrefKeys::unlocklevelno(3).set(1)`. Every call goes
-/// straight to the preference store at the moment of use; nothing is kept between calls.
+/// straight to the preference store at the moment of use; nothing is kept between calls. Keys
+/// that belong together are written inside one `engine::Prefs::Transaction`.
 /// `T` is std::int32_t or float. The name is held inside (at most kMaxLength characters), so a
 /// key built at run time needs no storage of its own.
 template <class T>
@@ -61,6 +62,13 @@ public:
             engine::Prefs::setFloat(name(), value);
         else
             engine::Prefs::setInt(name(), value);
+    }
+
+    /// Adds `delta` in the store itself, so that another copy of the game adding at the same time
+    /// loses nothing; saturates at the 32-bit limits instead of overflowing. Integer keys only.
+    /// Returns the new value.
+    std::int32_t add(std::int64_t delta) const requires std::is_same_v<T, std::int32_t> {
+        return engine::Prefs::addInt(name(), delta);
     }
 
 private:

@@ -1,5 +1,6 @@
 // The save data as a player meets it through the executable: --print-prefs and a damaged file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,7 +22,9 @@ namespace fs = std::filesystem;
 using test::Outcome;
 using test::readFile;
 
-Outcome citybus(const std::string& args, const test::TempFolder& scratch) { return test::runGame(args, scratch); }
+Outcome citybus(const std::string& args, const test::TempFolder& scratch, const std::string& prefix = {}) {
+    return test::runGame(args, scratch, "", prefix);
+}
 
 TEST(SaveData, PrintPrefsOnAFreshFolderPrintsNothingThenShowsWhatWasSet) {
     test::TempFolder scratch;
@@ -62,6 +65,23 @@ TEST(SaveData, GameRunsOnAStoreOfRandomBytesAndKeepsThemBeside) {
     engine::PreferenceStore store({.folder = data});
     EXPECT_TRUE(store.persistent()) << "a fresh store took its place";
     engine::Log::setStdout(true);
+}
+
+// A FIFO where the save should be used to hold --print-prefs (and the game) for ever. `timeout`
+// turns a hang into a failure rather than a stuck suite.
+TEST(SaveData, PrintPrefsOverAFifoSaysSoAndGoesOn) {
+    test::TempFolder scratch;
+    const std::string data = scratch / "data";
+    fs::create_directory(data);
+    ASSERT_EQ(::mkfifo((data + "/prefs.sqlite").c_str(), 0600), 0);
+    Outcome listing = citybus("--data-dir '" + data + "' --print-prefs", scratch, "timeout 60 ");
+    EXPECT_EQ(listing.status, 0) << listing.err;
+    EXPECT_EQ(listing.out, "");
+    EXPECT_NE(listing.err.find(data + "/prefs.sqlite cannot be used (it is a FIFO)"), std::string::npos)
+        << listing.err;
+    Outcome game = citybus("--headless --data-dir '" + data + "' --frames 30", scratch, "timeout 60 ");
+    EXPECT_EQ(game.status, 0) << game.err;
+    EXPECT_EQ(game.err, "") << "set aside once, a fresh store since";
 }
 
 }  // namespace

@@ -33,8 +33,10 @@ inline std::string gameProgram() {
 
 /// Runs the game with `args`, a shell-quoted argument string, under `env` (arguments of env(1):
 /// "-u DISPLAY X=1", empty for the test's own environment); its output is kept in `scratch`.
-inline Outcome runGame(const std::string& args, const TempFolder& scratch, const std::string& env = "") {
-    const std::string cmd = (env.empty() ? "" : "env " + env + " ") + "'" + gameProgram() + "' " + args +
+/// `prefix` goes before the program ("timeout 60 ").
+inline Outcome runGame(const std::string& args, const TempFolder& scratch, const std::string& env = "",
+                       const std::string& prefix = "") {
+    const std::string cmd = (env.empty() ? "" : "env " + env + " ") + prefix + "'" + gameProgram() + "' " + args +
                             " >'" + (scratch / "out") + "' 2>'" + (scratch / "err") + "'";
     const int raw = std::system(cmd.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(scratch / "out"), readFile(scratch / "err")};

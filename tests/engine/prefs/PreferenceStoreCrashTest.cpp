@@ -19,6 +19,7 @@
 namespace {
 
 using engine::PreferenceStore;
+using engine::PreferenceStoreDef;
 
 constexpr int kSlots = 24;  // keys the child cycles through: "i0".."i11" integers, "f0".."f11" floats
 
@@ -138,27 +139,82 @@ TEST(PreferenceStoreCrash, EverySetThatReturnedSurvivesSigkillAtRandomMoments) {
     RecordProperty("pendingSetsFound", killedMidWrite);
 }
 
+// A group of sets is whole after a kill at any moment: the three keys move together, and never
+// back.
+TEST(PreferenceStoreCrash, AGroupIsWholeAfterSigkillAtRandomMoments) {
+    engine::Log::setStdout(false);
+    engine::Log::beginCapture();
+    test::TempFolder dir;
+    std::mt19937 rng(20261225);
+    std::int32_t last = 0;
+    for (int round = 1; round <= 60; ++round) {
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        fflush(nullptr);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(fds[0]);
+            PreferenceStore store({.folder = dir.path()});
+            for (;;) {
+                const std::int32_t n = store.getInt("paid") + 1;
+                store.begin();
+                store.setInt("paid", n);
+                (void)store.addInt("owned", 1);
+                store.setFloat("shown", static_cast<float>(n));
+                store.commit();
+                if (::write(fds[1], &n, sizeof n) != sizeof n) _exit(2);
+            }
+        }
+        ::close(fds[1]);
+        std::int32_t n = 0;
+        const int commits = static_cast<int>(rng() % 12);
+        for (int k = 0; k < commits && ::read(fds[0], &n, sizeof n) == sizeof n; ++k) {}
+        if (rng() % 2) std::this_thread::sleep_for(std::chrono::microseconds(rng() % 400));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ::close(fds[0]);
+        PreferenceStore store({.folder = dir.path()});
+        const std::int32_t paid = store.getInt("paid");
+        ASSERT_EQ(store.getInt("owned"), paid) << "round " << round;
+        ASSERT_EQ(store.getFloat("shown"), static_cast<float>(paid)) << "round " << round;
+        ASSERT_GE(paid, last) << "round " << round << ": went backwards";
+        ASSERT_GE(paid, n) << "round " << round << ": a group that returned was lost";
+        last = paid;
+    }
+    EXPECT_GT(last, 60) << "the kills must land while groups are being written";
+    EXPECT_TRUE(engine::Log::captured().empty()) << engine::Log::captured().front();
+    engine::Log::endCapture();
+    engine::Log::setStdout(true);
+}
+
 TEST(PreferenceStoreProcesses, TwoCopiesWritingAtOnceKeepEveryWriteAndTheFileSound) {
     engine::Log::setStdout(false);
     engine::Log::beginCapture();
     test::TempFolder dir;
     constexpr int kEach = 150;
-    // Both copies write their own keys and fight over one shared key as fast as they can.
+    // Both copies write their own keys, fight over one shared key and add to another as fast as
+    // they can. A write that meets the other's lock for longer than the busy wait is deferred and
+    // retried: in the end every one of them is on disk.
+    const PreferenceStoreDef def{.folder = dir.path(), .retryIntervalMs = 0};
     const auto writeMany = [&](PreferenceStore& store, const std::string& who) {
         for (int n = 0; n < kEach; ++n) {
             store.setInt(who + std::to_string(n), n);
             store.setInt("cash", n);
+            (void)store.addInt("reward", 1);
         }
+        while (store.saveFailed()) store.retryPending();
     };
     fflush(nullptr);
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        PreferenceStore store({.folder = dir.path()});
+        PreferenceStore store(def);
         writeMany(store, "child");
         _exit(store.saveFailed() ? 1 : 0);
     }
-    PreferenceStore mine({.folder = dir.path()});
+    PreferenceStore mine(def);
     writeMany(mine, "parent");
     EXPECT_FALSE(mine.saveFailed());
     int status = 0;
@@ -173,6 +229,7 @@ TEST(PreferenceStoreProcesses, TwoCopiesWritingAtOnceKeepEveryWriteAndTheFileSou
             ASSERT_EQ(store->getInt("parent" + std::to_string(n), -1), n);
         }
         EXPECT_EQ(store->getInt("cash"), kEach - 1);
+        EXPECT_EQ(store->getInt("reward"), 2 * kEach) << "no copy's addition lost";
     }
     EXPECT_TRUE(engine::Log::captured().empty()) << engine::Log::captured().front();
     engine::Log::endCapture();

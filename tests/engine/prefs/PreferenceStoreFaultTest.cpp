@@ -185,33 +185,49 @@ TEST_F(PreferenceStoreFaults, FolderThatCannotBeCreatedKeepsValuesInMemory) {
     EXPECT_NE(lines[0].find(dir / "file"), std::string::npos) << lines[0];
     store.setInt("cash", 3);
     EXPECT_EQ(store.getInt("cash"), 3);
-    EXPECT_TRUE(store.takeSaveFailedNotice());
-    EXPECT_FALSE(store.takeSaveFailedNotice()) << "told once";
+    EXPECT_EQ(store.takeSaveNotice(), engine::SaveNotice::Stopped);
+    EXPECT_EQ(store.takeSaveNotice(), engine::SaveNotice::None) << "told once";
 }
 
-TEST_F(PreferenceStoreFaults, FullDiskKeepsTheRunGoingInMemoryAndWhatWasSavedStays) {
+// A disk that fills for a while: nothing set meanwhile is lost, and the player hears of it once
+// when saving stops and once when it works again.
+TEST_F(PreferenceStoreFaults, FullDiskKeepsWhatIsSetAndWritesItWhenSpaceReturns) {
     int failedAt = -1;
     {
         // A 3-page cap: the table fills its one page, then the next split finds the "disk" full.
-        PreferenceStore store({.folder = dir.path(), .maxPageCount = 3});
+        PreferenceStore store({.folder = dir.path(), .retryIntervalMs = 0, .maxPageCount = 3});
         for (int n = 0; n < 5000 && failedAt < 0; ++n) {
             store.setInt("progress" + std::to_string(n), n);
             if (store.saveFailed()) failedAt = n;
         }
         ASSERT_GT(failedAt, 0);
-        EXPECT_FALSE(store.persistent());
         EXPECT_EQ(store.getInt("progress" + std::to_string(failedAt), -1), failedAt) << "kept in memory";
         store.setInt("cash", 9);
+        store.retryPending();
         EXPECT_EQ(store.getInt("cash"), 9);
+        EXPECT_EQ(store.pendingWrites(), 2u);
         EXPECT_EQ(linesWith("progress cannot be saved").size(), 1u) << "one line, however many sets follow";
-        EXPECT_TRUE(store.takeSaveFailedNotice());
+        EXPECT_EQ(store.takeSaveNotice(), engine::SaveNotice::Stopped);
+        EXPECT_EQ(store.takeSaveNotice(), engine::SaveNotice::None);
+        {
+            PreferenceStore meanwhile({.folder = dir.path()});
+            EXPECT_EQ(meanwhile.getInt("progress0", -1), 0) << "what was saved stays";
+            EXPECT_FALSE(meanwhile.hasKey("cash"));
+        }
+
+        store.setPageLimit(0);  // space again
+        store.retryPending();
+        EXPECT_FALSE(store.saveFailed());
+        EXPECT_EQ(store.pendingWrites(), 0u);
+        EXPECT_EQ(store.takeSaveNotice(), engine::SaveNotice::Resumed);
+        EXPECT_EQ(linesWith("progress is saved again").size(), 1u);
+        PreferenceStore other({.folder = dir.path()});
+        EXPECT_EQ(other.getInt("cash"), 9) << "written while the first copy is still running";
     }
     PreferenceStore store({.folder = dir.path()});
     EXPECT_FALSE(store.saveFailed());
-    EXPECT_EQ(store.getInt("progress0", -1), 0);
-    EXPECT_EQ(store.getInt("progress" + std::to_string(failedAt - 1), -1), failedAt - 1);
-    EXPECT_FALSE(store.hasKey("progress" + std::to_string(failedAt)));
-    EXPECT_FALSE(store.hasKey("cash"));
+    EXPECT_EQ(store.getInt("progress" + std::to_string(failedAt), -1), failedAt);
+    EXPECT_EQ(store.getInt("cash"), 9);
 }
 
 // Runs `body` in a child process that cannot write `folder` although the folder's mode says
@@ -263,8 +279,8 @@ TEST_F(PreferenceStoreFaults, ReadOnlyFolderStartsFromTheSavedValuesAndTellsOnce
                 EXPECT_EQ(store.getInt("cash"), 600);
                 EXPECT_EQ(store.getInt("levelno"), 2);
                 EXPECT_EQ(linesWith("progress cannot be saved").size(), 1u);
-                EXPECT_TRUE(store.takeSaveFailedNotice());
-                EXPECT_FALSE(store.takeSaveFailedNotice());
+                EXPECT_EQ(store.takeSaveNotice(), engine::SaveNotice::Stopped);
+                EXPECT_EQ(store.takeSaveNotice(), engine::SaveNotice::None);
             },
             fileMode);
         EXPECT_EQ(status, 0);

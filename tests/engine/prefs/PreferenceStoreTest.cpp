@@ -170,7 +170,7 @@ TEST(PreferenceStore, TwoHandlesOnOneFolderAlwaysReadEachOthersLatestWrite) {
 TEST(PreferenceStore, SaveFailedNoticeIsNeverGivenWhileSavesWork) {
     onBothKinds([](PreferenceStore& store) {
         store.setInt("cash", 1);
-        EXPECT_FALSE(store.takeSaveFailedNotice());
+        EXPECT_EQ(store.takeSaveNotice(), engine::SaveNotice::None);
     });
 }
 

@@ -31,6 +31,13 @@ std::string probe(const std::string& fields) {
     return R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "fields": )" + fields + "}]}]}";
 }
 
+// "1,1,...,1": `n` list elements.
+std::string ones(int n) {
+    std::string s = "1";
+    for (int i = 1; i < n; ++i) s += ",1";
+    return s;
+}
+
 const std::vector<BadCase> kBadCases = {
     {"unknown component type", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", {},
      "{scene}: /objects/0/components/0/type: unknown component type 'Nope'"},
@@ -80,6 +87,29 @@ const std::vector<BadCase> kBadCases = {
      "{dir}/templates/Loop.json: /children/0/template: template 'Loop' contains itself (Loop -> Loop)"},
     {"broken JSON", "{\"objects\": [\n  {\"name\": \"A\",,}\n]}", {}, "{scene}: invalid JSON: parse error at line 2, column 16"},
     {"not a scene", "[1, 2]", {}, "{scene}: /: expected a scene {\"objects\": [...]}, got a list"},
+    {"nesting deeper than any reader takes", probe(R"({"numbers": )" + std::string(70, '[') + std::string(70, ']') + "}"),
+     {}, "{scene}: invalid JSON: nesting deeper than 64 levels at line 1, column 146"},
+    {"a list longer than a field takes", probe(R"({"numbers": [)" + ones(4097) + "]}"),
+     {}, "{scene}: /objects/0/components/0/fields/numbers: a list of 4097 elements: at most 4096 are taken"},
+    {"a mass of 0", R"({"objects": [{"name": "A", "components": [{"type": "Rigidbody", "fields": {"mass": 0}}]}]})", {},
+     "{scene}: /objects/0/components/0/fields/mass: out of range: 0 (expected above 0 and up to 1e+06)"},
+    {"a negative mass", R"({"objects": [{"name": "A", "components": [{"type": "VehicleController", "fields": {"mass": -1}}]}]})",
+     {}, "{scene}: /objects/0/components/0/fields/mass: out of range: -1 (expected above 0 and up to 1e+06)"},
+    {"a wheel of radius 0",
+     R"({"objects": [{"name": "A", "components": [{"type": "VehicleController", "fields": {"wheelRadius": 0}}]}]})", {},
+     "{scene}: /objects/0/components/0/fields/wheelRadius: out of range: 0 (expected above 0 and up to 5)"},
+    {"a wheel of radius 3e38",
+     R"({"objects": [{"name": "A", "components": [{"type": "VehicleController", "fields": {"wheelRadius": 3e38}}]}]})", {},
+     "{scene}: /objects/0/components/0/fields/wheelRadius: out of range: 3e+38 (expected above 0 and up to 5)"},
+    {"a negative torque",
+     R"({"objects": [{"name": "A", "components": [{"type": "VehicleController", "fields": {"engineTorque": -5}}]}]})", {},
+     "{scene}: /objects/0/components/0/fields/engineTorque: out of range: -5 (expected 0 to 1e+06)"},
+    {"a gear ratio of 0",
+     R"({"objects": [{"name": "A", "components": [{"type": "VehicleController", "fields": {"gearRatios": [3, 0]}}]}]})", {},
+     "{scene}: /objects/0/components/0/fields/gearRatios/1: out of range: 0 (expected above 0 and up to 100)"},
+    {"a collider of size 0",
+     R"({"objects": [{"name": "A", "components": [{"type": "BoxCollider", "fields": {"size": [1, 0, 1]}}]}]})", {},
+     "{scene}: /objects/0/components/0/fields/size/1: out of range: 0 (expected above 0 and up to 100000)"},
     {"control characters in a key", R"({"objects": [{"na\nme": "A"}]})", {}, "{scene}: /objects/0/na?me: unknown key 'na?me'"},
 };
 
@@ -187,4 +217,20 @@ TEST(ContentCheck, ReportsTheBuildListTemplatesAndScenesOutsideIt) {
         content.file("templates/Odd.json") + ": /active: wrong type: expected true or false, got a string",
     };
     EXPECT_EQ(m, expected);
+}
+
+TEST(ContentCheck, ReadsTheServiceSettingsWithTheSameErrorsAsScenes) {
+    TempContent content({}, true);
+    content.write("ads.json", R"({"formats": {"banner": )" + std::string(80, '[') + std::string(80, ']') + "}}");
+    content.write("review.json", R"({"daysBetweenPrompts": 1000000000000})");
+    const std::vector<std::string> expected = {
+        content.file("ads.json") + ": invalid JSON: nesting deeper than 64 levels at line 1, column 86",
+        content.file("review.json") + ": /daysBetweenPrompts: expected a whole number from 0 to 10000",
+    };
+    EXPECT_EQ(engine::ContentCheck::run(content.dir()), expected);
+    content.write("ads.json", R"({"formats": {"banner": {"fillRate": 2}}})");
+    content.write("review.json", R"({"daysBetweenPrompts": 30})");
+    EXPECT_EQ(engine::ContentCheck::run(content.dir()),
+              std::vector<std::string>{content.file("ads.json") +
+                                       ": /formats/banner/fillRate: must lie in 0.000000 .. 1.000000"});
 }

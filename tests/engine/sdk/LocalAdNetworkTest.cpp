@@ -267,7 +267,7 @@ TEST(AdNetworkConfig, ParsesSettingsAndNamesTheFaultyPath) {
         const char* path;
     };
     for (const Bad& b :
-         {Bad{"{", "not valid JSON"},
+         {Bad{"{", "invalid JSON: parse error at line 1, column 2"},
           Bad{R"({"formats": {"banner": {"fillRate": 2}}})", "/formats/banner/fillRate"},
           Bad{R"({"formats": {"mrec": {"failureCodes": ["Nope"]}}})", "/formats/mrec/failureCodes/0"},
           Bad{R"({"formats": {"appOpen": {"loadDelayMin": 3, "loadDelayMax": 1}}})",

@@ -138,6 +138,19 @@ TEST_F(LocalReview, ADamagedRecordCountsAsNeverShown) {
     EXPECT_EQ(engine::Log::captured().size(), 1u);
 }
 
+// Dates no clock can hold: read as damage (one line), never as an overflowing time conversion.
+TEST_F(LocalReview, ARecordWithAnImpossibleDateCountsAsNeverShown) {
+    for (const char* date : {"9223372036854775807", "-9223372036854775808", "18446744073709551615", "1e300"}) {
+        SCOPED_TRACE(date);
+        engine::Log::beginCapture();
+        std::ofstream(dir.path() / "review.json") << "{\"lastShown\": " << date << "}";
+        LocalReviewService store(dir.path(), 30);
+        ask(store);
+        EXPECT_TRUE(store.promptShown());
+        EXPECT_EQ(engine::Log::captured().size(), 1u);
+    }
+}
+
 TEST_F(LocalReview, RequestsCompleteOnUpdateAndNeverForADestroyedClient) {
     LocalReviewService store(dir.path(), 30);
     int calls = 0;

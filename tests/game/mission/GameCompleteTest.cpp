@@ -86,6 +86,15 @@ TEST_F(Ending, TheCompleteDialogShowsTheRewardItsSourcesAndTheTotalTheHudAgreesW
     EXPECT_EQ(GameCompleteScript::rewardLine(0), "Reward: 11000\nstop 11000 (no roadside fares)\nTotal cash");
 }
 
+// Cash near the 32-bit top used to wrap to a large negative amount on the next reward.
+TEST_F(Ending, TheRewardStopsAtTheTopOfTheCashRange) {
+    start(3, 2147483647 - 5000);
+    game.LevelComplete();
+    EXPECT_EQ(Prefs::getInt("cash"), 2147483647);
+    EXPECT_EQ(totalCash.text(), "2147483647");
+    EXPECT_EQ(Prefs::getInt("levelno"), 4) << "the rest of the completion is kept";
+}
+
 TEST_F(Ending, OnlyTheFirstEndingCounts) {
     start(3);
     game.LevelFail();
