@@ -240,8 +240,12 @@ void UiSystem::dispatch(const PointerEvent& e, const Scene* scene, bool* consume
                 return;
             }
             *consumed = true;
+            // A release counts as inside only where the held widget is still what a pointer there
+            // reaches now: a dialog that opened over it while it was held (by another finger, a
+            // key or a timer) takes the tap, as it would have taken a fresh one.
             const std::optional<RectLayout> l = RectLayout::of(it->target->targetComponent().gameObject());
-            release(static_cast<size_t>(it - captures_.begin()), e.position, l && l->contains(e.position));
+            const bool inside = l && l->contains(e.position) && handlerFor(hitAt(e.position)) == it->target;
+            release(static_cast<size_t>(it - captures_.begin()), e.position, inside);
             return;
         }
     }
@@ -257,7 +261,8 @@ void UiSystem::releaseShortcutHolds() {
     for (size_t i = 0; i < captures_.size();) {
         const Capture& c = captures_[i];
         if (c.pointerId == kShortcutPointer && !c.keys.anyHeld()) {
-            release(i, c.pressPosition, true);
+            // As a finger lifting there: no click when a dialog came up over the button meanwhile.
+            release(i, c.pressPosition, handlerFor(hitAt(c.pressPosition)) == c.target);
             i = 0;
             continue;
         }

@@ -368,10 +368,10 @@ std::pair<std::string, std::string> playIsolated(std::uint64_t seed, int frames)
     return {text.substr(0, line), text.substr(line + 1)};
 }
 
-// The seeds scripts/test runs, chosen to reach the level scene. Seeds the monkey fails on with a
-// fault known to be in hand elsewhere (two dialogs at once in the main menu, the garage and the
-// level) stay out of this list until it is mended; scripts/monkey runs every seed.
-constexpr std::uint64_t kShortRunSeeds[] = {2, 21, 29, 31};
+// The seeds scripts/test runs: 2, 21 and 29 reach the level scene; 3, 4 and 13 once opened two
+// dialogs at once (objective and pause; exit and settings in the main menu; the garage's lock and
+// cash warning) within their first 4000 frames. scripts/monkey runs every seed.
+constexpr std::uint64_t kShortRunSeeds[] = {2, 3, 4, 13, 21, 29};
 
 TEST(Monkey, SeededRunsKeepEveryInvariant) {
     std::vector<std::uint64_t> seeds(std::begin(kShortRunSeeds), std::end(kShortRunSeeds));

@@ -163,3 +163,26 @@ TEST_F(CoveredInput, SliderKeysMoveOnlyASliderThatCanBeReached) {
     key(Key::Right);
     EXPECT_NEAR(slider.value(), 0.6f, 1e-5f) << "a dialog covers it";
 }
+
+// A button held down (by a finger or its key) when a dialog opens over it is covered by the time
+// it is let go: the release is the dialog's, and the button does not click. Without this, EXIT
+// held while SETTINGS opened left two dialogs up at once.
+TEST_F(CoveredInput, AHeldButtonThatADialogCoversMeanwhileDoesNotClick) {
+    button("Exit", {100, 100}, {"X"});
+    pointer(Phase::Down, {150, 130});
+    e.runFrames(1);
+    Input::setKey(Key::X, true);  // and its key, held as well
+    e.runFrames(1);
+    GameObject* d = dialog();
+    e.runFrames(1);
+    pointer(Phase::Up, {150, 130});
+    Input::setKey(Key::X, false);
+    e.runFrames(2);
+    EXPECT_TRUE(probe->calls.empty());
+
+    d->setActive(false);  // with nothing over it, the same tap and key click as always
+    tap({150, 130});
+    e.runFrames(1);
+    key(Key::X);
+    EXPECT_EQ(probe->calls, (std::vector<std::string>{"Named(Exit)", "Named(Exit)"}));
+}
