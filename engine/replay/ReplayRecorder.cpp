@@ -34,7 +34,9 @@ ReplayRecorder::ReplayRecorder(Engine& engine, ReplayRecorderDef def)
 
 ReplayRecorder::~ReplayRecorder() {
     engine_.setSceneBuildListener(nullptr);
-    if (auto* ui = engine_.subsystem<ui::UiSystem>()) ui->setPressObserver(nullptr);
+    // The UI system comes after the recorder in the frame's order, so it is still there: the
+    // engine ends its subsystems first to last.
+    if (ui_) ui_->setPressObserver(nullptr);
     sdk::WallClock::set(nullptr);
     sdk::Reachability::setProvider(nullptr);
     if (gRecorder == this) gRecorder = nullptr;

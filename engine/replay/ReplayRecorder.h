@@ -14,6 +14,9 @@
 #include "engine/replay/StateDigest.h"
 
 namespace engine {
+namespace ui {
+class UiSystem;
+}
 
 /// What a ReplayRecorder is told about its run.
 struct ReplayRecorderDef {
@@ -69,6 +72,7 @@ private:
     void installOutsideWorld();
 
     Engine& engine_;
+    ui::UiSystem* ui_ = nullptr;  // whose scripted presses are heard
     ReplayRecorderDef def_;
     std::unique_ptr<ReplayWriter> whole_;
     std::unique_ptr<ReplayWriter> segment_;

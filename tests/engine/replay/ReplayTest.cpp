@@ -1,6 +1,7 @@
 // Recording at the input boundary and playing back: the file's round trip, damage found where it
 // is, and a small scene recorded and replayed to the same state, or to a divergence at the frame
 // of a changed input.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/InputFrame.h"
+#include "engine/platform/Window.h"
 #include "engine/replay/ReplayPlayer.h"
 #include "engine/replay/ReplayReader.h"
 #include "engine/replay/ReplayRecorder.h"
@@ -20,6 +22,7 @@
 #include "engine/sdk/WallClock.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Gui.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
@@ -229,12 +232,16 @@ public:
 
 struct RoverRun {
     engine::Engine e;
+    engine::Window* window = nullptr;
     engine::ui::UiSystem* ui = nullptr;
     RoverDigest digest;
 
-    explicit RoverRun(const std::function<void(engine::Engine&, const engine::StateDigest&)>& boundary) {
+    // `window`: the platform feeds Input first, as in the game's window.
+    explicit RoverRun(const std::function<void(engine::Engine&, const engine::StateDigest&)>& boundary,
+                      std::unique_ptr<engine::Window> platform = nullptr) {
         engine::Log::setStdout(false);
         engine::Input::reset();
+        if (platform) window = &e.addSubsystem(std::move(platform));
         boundary(e, digest);
         e.addSubsystem(std::make_unique<engine::InputFrame>());
         ui = &e.addSubsystem(std::make_unique<engine::ui::UiSystem>());
@@ -338,6 +345,90 @@ TEST(ReplayPlayback, OneChangedInputDivergesAtItsFrameAndNamesWhatDiffers) {
         EXPECT_EQ(line.rfind("replay diverged at frame " + std::to_string(c.frame) + " (", 0), 0u) << line;
         EXPECT_NE(line.find(c.differs), std::string::npos) << line;
     }
+}
+
+// ---------------------------------------------------------------- in a window, with real events
+
+void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+void key(SDL_Keycode sym, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = sym;
+    push(e);
+}
+void mouse(int x, int y, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    push(e);
+}
+std::unique_ptr<engine::Window> hiddenWindow() {
+    return engine::Window::create({.width = 640, .height = 360, .resizable = false, .hidden = true, .vsync = false});
+}
+
+// Keys and a mouse click sent to the window are recorded after the window fed them to Input,
+// so the recording plays back headless to the same state; in a window, the viewer's keys
+// pause, step and speed up the replay and never reach the game.
+TEST(ReplayWindow, WhatTheWindowFedPlaysBackHeadlessAndTheViewerKeysStayOutOfTheGame) {
+    std::unique_ptr<engine::Window> w = hiddenWindow();
+    if (!w) GTEST_SKIP() << "no window on this machine (SDL_VIDEODRIVER=offscreen needs Mesa)";
+    Recorded rec;
+    {
+        engine::ReplayRecorder* recorder = nullptr;
+        RoverRun run(
+            [&](engine::Engine& e, const engine::StateDigest& digest) {
+                engine::ReplayRecorderDef def;
+                def.digest = &digest;
+                def.whole = true;
+                recorder = &e.addSubsystem(std::make_unique<engine::ReplayRecorder>(e, std::move(def)));
+            },
+            std::move(w));
+        for (int i = 0; i < 60; ++i) {
+            if (i == 5 || i == 6) key(SDLK_SPACE, i == 5);
+            if (i == 10 || i == 11) mouse(200, 100, i == 10);
+            run.e.frame(engine::Time::kFixedDeltaTime);
+        }
+        rec.bytes = recorder->whole()->bytes();
+        rec.end = *Rover::live;
+    }
+    EXPECT_GT(rec.end.y, 1.1);  // the key's press and the mouse's two pointer events
+    RoverState headless;
+    EXPECT_EQ(replayRover(rec.bytes, &headless), "");
+    EXPECT_TRUE(headless == rec.end);
+
+    std::string error;
+    std::optional<engine::ReplayReader> reader = engine::ReplayReader::parse(rec.bytes, error);
+    ASSERT_TRUE(reader);
+    engine::ReplayPlayer* player = nullptr;
+    RoverRun run(
+        [&](engine::Engine& e, const engine::StateDigest& digest) {
+            player = &e.addSubsystem(std::make_unique<engine::ReplayPlayer>(e, std::move(*reader), &digest));
+        },
+        hiddenWindow());
+    ASSERT_TRUE(run.window);
+    player->setLabelShown(true);
+    const auto frame = [&] { run.e.frame(engine::Time::kFixedDeltaTime); };
+    key(SDLK_p, true);
+    key(SDLK_SPACE, true);  // the viewer's own key: the recording's input replaces it
+    frame();
+    key(SDLK_p, false);
+    frame();
+    EXPECT_TRUE(player->controls().paused);
+    key(SDLK_n, true);
+    frame();
+    key(SDLK_n, false);
+    key(SDLK_UP, true);
+    frame();
+    EXPECT_EQ(player->controls().stepFrames, 1);
+    EXPECT_EQ(player->controls().speed, 2.0f);
+    player->render();
+    EXPECT_EQ(engine::ui::Gui::pendingCount(), 1u);  // the REPLAY label, on top of the HUD
+    engine::ui::Gui::clear();
+    while (player->hasFrame()) frame();
+    EXPECT_EQ(player->divergence().value_or(""), "");
+    EXPECT_TRUE(*Rover::live == rec.end);
 }
 
 }  // namespace
