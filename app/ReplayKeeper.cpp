@@ -36,7 +36,11 @@ void ReplayKeeper::install(engine::Engine& engine) {
     rd.contentHash = engine::ContentHash::of(def_.contentDir);
     rd.digest = &digest_;
     rd.describeSetup = &ReplayKeeper::describeSetup;
-    rd.segmentScenes = {kLevelScene};
+    // The failure's replay runs from the start of the process, not from the failed level's
+    // load: objects that live across scenes (the adverts' manager) and the game's class-wide
+    // values are not in a replay's header, so a replay started at a later level's load would
+    // not play back exactly. Bounded by segmentCapBytes: some 30 hours of play.
+    rd.segmentScenes = {};
     rd.whole = def_.recordTo.has_value();
     rd.afterFrame = [this] { afterFrame(); };
     recorder_ = &engine.addSubsystem(std::make_unique<engine::ReplayRecorder>(engine, std::move(rd)));

@@ -14,7 +14,7 @@ struct ReplayHeader;
 
 namespace app {
 
-/// The build list's level scene: each load of it starts the level's own replay.
+/// The build list's level scene.
 inline constexpr int kLevelScene = 5;
 
 /// How a run of the game keeps its replays.
@@ -25,10 +25,11 @@ struct ReplayKeeperDef {
     std::optional<std::string> recordTo;  ///< --record: the whole run's file
 };
 
-/// Records every run at the input boundary and keeps the current level's replay in memory.
-/// When a level fails, the level's replay is written to FOLDER/failed-level-K.replay at the end
-/// of that frame and the log line reporting the failure names it; a fatal signal writes it to
-/// FOLDER/crash.replay. With --record the whole run goes to its file when the run ends.
+/// Records every run at the input boundary and keeps it in memory (bounded), from the first
+/// scene up to the level in play. When a level fails, it is written to
+/// FOLDER/failed-level-K.replay at the end of that frame and the log line reporting the failure
+/// names it; a fatal signal writes it to FOLDER/crash.replay. With --record the whole run goes
+/// to its file when the run ends.
 class ReplayKeeper {
 public:
     explicit ReplayKeeper(ReplayKeeperDef def);

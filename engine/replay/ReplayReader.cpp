@@ -94,7 +94,8 @@ bool ReplayReader::next(ReplayFrame& f) {
     if (tag == kEnd) {
         // The end record counts the frames: a file whose frames went missing says so.
         const std::uint64_t count = c.varint();
-        if (c.bad || count != static_cast<std::uint64_t>(frame_)) return fail("its frame count does not match");
+        if (c.bad || count != static_cast<std::uint64_t>(frame_))
+            return fail("its frame count does not match");
         ended_ = true;
         return false;
     }

@@ -41,7 +41,8 @@ const Recorded& recordedLevel() {
                              " --scene 5 --level 1 --autoplay career --record " + q(made->file),
                          made->folder);
         std::smatch m;
-        if (std::regex_search(made->run.out, m, std::regex("level 1 complete in [0-9.]+ s"))) made->levelLine = m.str();
+        if (std::regex_search(made->run.out, m, std::regex("level 1 complete in [0-9.]+ s")))
+            made->levelLine = m.str();
         return made;
     }();
     return *r;
@@ -98,7 +99,8 @@ TEST(Replay, OneChangedInputDivergesAtTheFrameOfTheChange) {
     Outcome played = game("--replay " + q(changed), scratch);
     EXPECT_EQ(played.status, 1) << played.out << played.err;
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(played.out, m, std::regex("replay diverged at frame ([0-9]+) \\([0-9.]+ s\\): (.*)")))
+    ASSERT_TRUE(std::regex_search(played.out, m,
+                                  std::regex("replay diverged at frame ([0-9]+) \\([0-9.]+ s\\): (.*)")))
         << played.out;
     // The press reaches the wheels in the next physics step at the latest.
     const long long frame = std::stoll(m[1].str());
@@ -148,28 +150,30 @@ TEST(Replay, AReplayOfOtherContentOrAnotherBuildIsRefusedWithOneLine) {
 
 TEST(Replay, AFailedLevelWritesItsReplayAndItReproducesTheFailure) {
     test::TempFolder scratch;
-    // The game's content with a first level whose fuel lasts 18 s: the autopilot runs dry.
+    // The game's content with a second level whose fuel lasts 18 s: the autopilot completes the
+    // first level and runs dry in the second, whose replay starts with the run.
     const std::string content = scratch / "content";
     fs::copy(contentDir(), content, fs::copy_options::recursive);
     const std::string levelFile = content + "/scenes/Level.json";
     std::string level = test::readFile(levelFile);
     const std::size_t list = level.find("\"levelsMin\": [");
     ASSERT_NE(list, std::string::npos);
-    const std::size_t first = level.find_first_of("0123456789", list);
-    level.replace(first, level.find(',', first) - first, "0.3");
+    const std::size_t second = level.find_first_of("0123456789", level.find(',', list));
+    level.replace(second, level.find(',', second) - second, "0.3");
     std::ofstream(levelFile, std::ios::trunc) << level;
 
     Outcome run = game("--seed 2 --data-dir " + q(scratch / "data") + " --content-dir " + q(content) +
-                           " --scene 5 --level 1 --autoplay career",
+                           " --scene 5 --level 1 --autoplay career --levels 2",
                        scratch);
     EXPECT_EQ(run.status, 1);
-    const std::string file = scratch / "state/citybus/failed-level-1.replay";
-    EXPECT_NE(run.out.find("level 1 failed: You are out of fuel!; replay " + file + "\n"), std::string::npos) << run.out;
+    const std::string file = scratch / "state/citybus/failed-level-2.replay";
+    EXPECT_NE(run.out.find("level 2 failed: You are out of fuel!; replay " + file + "\n"), std::string::npos)
+        << run.out;
     ASSERT_TRUE(fs::exists(file));
 
     Outcome played = game("--content-dir " + q(content) + " --replay " + q(file), scratch);
     EXPECT_EQ(played.status, 0) << played.out << played.err;
-    EXPECT_NE(played.out.find("level 1 failed: You are out of fuel!\n"), std::string::npos) << played.out;
+    EXPECT_NE(played.out.find("level 2 failed: You are out of fuel!\n"), std::string::npos) << played.out;
     EXPECT_NE(played.out.find("every check matched"), std::string::npos) << played.out;
 }
 

@@ -35,8 +35,10 @@ using engine::ReplayFrame;
 std::vector<ReplayFrame> sampleFrames() {
     std::vector<ReplayFrame> frames(4);
     // A key that went down and up within one frame, a touch, a pad and its stick.
-    frames[0].input.keys[static_cast<size_t>(engine::Key::Space)] = InputSample::kPressed | InputSample::kReleased;
-    frames[0].input.pad[static_cast<size_t>(engine::PadButton::A)] = InputSample::kHeld | InputSample::kPressed;
+    frames[0].input.keys[static_cast<size_t>(engine::Key::Space)] =
+        InputSample::kPressed | InputSample::kReleased;
+    frames[0].input.pad[static_cast<size_t>(engine::PadButton::A)] =
+        InputSample::kHeld | InputSample::kPressed;
     frames[0].input.padConnected = true;
     frames[0].input.axes[0] = -0.25f;
     frames[0].pointerEvents = {{engine::PointerEvent::Phase::Down, 3, {10.5f, 20.0f}},
@@ -141,8 +143,7 @@ TEST(ReplayFile, ACutOrForeignFileIsFoundWhereItBreaks) {
             engine::ReplayReader::parse(std::vector<std::uint8_t>(whole.begin(), whole.begin() + n), error);
         if (!r) continue;
         ReplayFrame f;
-        while (r->next(f)) {
-        }
+        while (r->next(f)) {}
         EXPECT_NE(r->error().find("the replay is damaged at frame"), std::string::npos) << n;
     }
 }
@@ -327,7 +328,11 @@ TEST(ReplayPlayback, OneChangedInputDivergesAtItsFrameAndNamesWhatDiffers) {
     };
     const Case cases[] = {
         {"tilt", 57, [](ReplayFrame& f) { f.input.accelerometer.x += 1.0f; }, "x "},
-        {"a key", 80, [](ReplayFrame& f) { f.input.keys[size_t(engine::Key::Space)] = InputSample::kHeld | InputSample::kPressed; }, "y "},
+        {"a key", 80,
+         [](ReplayFrame& f) {
+             f.input.keys[size_t(engine::Key::Space)] = InputSample::kHeld | InputSample::kPressed;
+         },
+         "y "},
         {"the button", 30, [](ReplayFrame& f) { f.presses.clear(); }, "clicks 0 (recorded 1)"},
     };
     for (const Case& c : cases) {
@@ -365,7 +370,8 @@ void mouse(int x, int y, bool down) {
     push(e);
 }
 std::unique_ptr<engine::Window> hiddenWindow() {
-    return engine::Window::create({.width = 640, .height = 360, .resizable = false, .hidden = true, .vsync = false});
+    return engine::Window::create(
+        {.width = 640, .height = 360, .resizable = false, .hidden = true, .vsync = false});
 }
 
 // Keys and a mouse click sent to the window are recorded after the window fed them to Input,
