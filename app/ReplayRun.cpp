@@ -20,6 +20,7 @@
 #include "engine/platform/Window.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
 #include "engine/replay/BuildIdentity.h"
 #include "engine/replay/ContentHash.h"
 #include "engine/replay/ReplayPlayer.h"
@@ -191,6 +192,7 @@ int runReplay(const Options& o, const std::string& contentDir) {
         } else {
             std::printf("replay: %lld frames, every check matched\n", player->framesPlayed());
         }
+        if (o.screenshot && !engine::saveScreenshot(*o.screenshot)) status = 2;
         disassembleRuntime();
     }
     engine::Prefs::close();
