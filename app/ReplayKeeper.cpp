@@ -39,9 +39,7 @@ void ReplayKeeper::install(engine::Engine& engine) {
     // The failure's replay runs from the start of the process, not from the failed level's
     // load: objects that live across scenes (the adverts' manager) and the game's class-wide
     // values are not in a replay's header, so a replay started at a later level's load would
-    // not play back exactly. Bounded by segmentCapBytes: some 30 hours of play.
-    rd.segmentScenes = {};
-    rd.whole = def_.recordTo.has_value();
+    // not play back exactly.
     rd.afterFrame = [this] { afterFrame(); };
     recorder_ = &engine.addSubsystem(std::make_unique<engine::ReplayRecorder>(engine, std::move(rd)));
     if (!def_.folder.empty()) recorder_->setCrashPath(def_.folder + "/crash.replay");
@@ -66,7 +64,7 @@ std::string ReplayKeeper::writeFailure() {
     const std::string path =
         def_.folder + "/failed-level-" + std::to_string(LevelManager::LevelNumber) + ".replay";
     std::string error;
-    if (!recorder_->segment().save(path, error)) {
+    if (!recorder_->recording() || !recorder_->recording()->save(path, error)) {
         engine::Log::error("citybus: " + error);
         return {};
     }
@@ -82,9 +80,12 @@ std::string ReplayKeeper::failureReplay() {
 }
 
 bool ReplayKeeper::finish() {
-    if (!recorder_ || !def_.recordTo || !recorder_->whole()) return true;
+    if (!recorder_ || !def_.recordTo || !recorder_->recording()) return true;
     std::string error;
-    if (!recorder_->whole()->save(*def_.recordTo, error)) {
+    if (recorder_->recording()->truncated())
+        std::fprintf(stderr, "citybus: the run was longer than a recording keeps; %s holds its start\n",
+                     def_.recordTo->c_str());
+    if (!recorder_->recording()->save(*def_.recordTo, error)) {
         std::fprintf(stderr, "citybus: %s\n", error.c_str());
         return false;
     }

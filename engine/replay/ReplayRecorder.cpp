@@ -72,25 +72,12 @@ ReplayHeader ReplayRecorder::headerFor(int scene) const {
 }
 
 void ReplayRecorder::onSceneBuilding(int index) {
-    if (!started_) {
-        started_ = true;
-        const ReplayHeader h = headerFor(index);
-        if (def_.whole) whole_ = std::make_unique<ReplayWriter>(h);
-        segment_ = std::make_unique<ReplayWriter>(h, def_.segmentCapBytes);
-        if (auto* ui = engine_.subsystem<ui::UiSystem>())
-            ui->setPressObserver(
-                [this](ui::UiSystem::Press p, GameObject& w) { onPress(static_cast<std::uint8_t>(p), w); });
-        return;
-    }
-    bool segmentScene = false;
-    for (int s : def_.segmentScenes) segmentScene = segmentScene || s == index;
-    if (!segmentScene) return;
-    auto next = std::make_unique<ReplayWriter>(headerFor(index), def_.segmentCapBytes);
-    // A load inside a frame ends that frame first: the new segment starts with the next one.
-    if (inFrame_)
-        nextSegment_ = std::move(next);
-    else
-        segment_ = std::move(next);
+    if (recording_) return;
+    recording_ = std::make_unique<ReplayWriter>(headerFor(index), def_.capBytes);
+    ui_ = engine_.subsystem<ui::UiSystem>();
+    if (ui_)
+        ui_->setPressObserver(
+            [this](ui::UiSystem::Press p, GameObject& w) { onPress(static_cast<std::uint8_t>(p), w); });
 }
 
 void ReplayRecorder::onPress(std::uint8_t kind, GameObject& widget) {
@@ -106,7 +93,6 @@ void ReplayRecorder::onPress(std::uint8_t kind, GameObject& widget) {
 }
 
 void ReplayRecorder::beginFrame() {
-    inFrame_ = true;
     Input::sample(frame_.input);
     const std::vector<PointerEvent>& events = Input::pointerEvents();
     frame_.pointerEvents.assign(events.begin(), events.end());
@@ -115,8 +101,7 @@ void ReplayRecorder::beginFrame() {
 }
 
 void ReplayRecorder::endFrame() {
-    inFrame_ = false;
-    if (!segment_) return;
+    if (!recording_) return;
     std::size_t fields = 0;
     if (def_.digest) {
         const auto names = def_.digest->names();
@@ -124,19 +109,14 @@ void ReplayRecorder::endFrame() {
         def_.digest->sample(std::span<double>(values_.data(), fields));
     }
     frame_.digestHash = replayDigestHash(std::span<const double>(values_.data(), fields));
-    const auto append = [&](ReplayWriter& w) {
-        frame_.digest.clear();
-        if (def_.digest && (w.frames() + 1) % kDigestEvery == 0) {
-            const auto names = def_.digest->names();
-            for (std::size_t i = 0; i < fields; ++i) frame_.digest.emplace_back(names[i], values_[i]);
-        }
-        w.append(frame_);
-    };
-    if (whole_) append(*whole_);
-    append(*segment_);
+    frame_.digest.clear();
+    if (def_.digest && (recording_->frames() + 1) % kDigestEvery == 0) {
+        const auto names = def_.digest->names();
+        for (std::size_t i = 0; i < fields; ++i) frame_.digest.emplace_back(names[i], values_[i]);
+    }
+    recording_->append(frame_);
     frame_.clearEvents();
     if (def_.afterFrame) def_.afterFrame();
-    if (nextSegment_) segment_ = std::move(nextSegment_);
 }
 
 void ReplayRecorder::setCrashPath(const std::string& path) {
@@ -146,12 +126,12 @@ void ReplayRecorder::setCrashPath(const std::string& path) {
 
 const char* ReplayRecorder::writeOnCrash() {
     ReplayRecorder* r = gRecorder;
-    if (!r || !r->segment_ || r->crashPath_[0] == '\0') return nullptr;
+    if (!r || !r->recording_ || r->crashPath_[0] == '\0') return nullptr;
     const int fd = ::open(r->crashPath_.data(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return nullptr;
-    const std::vector<std::uint8_t>& body = r->segment_->body();
+    const std::vector<std::uint8_t>& body = r->recording_->body();
     std::uint8_t tail[ReplayWriter::kMaxTail];
-    const std::size_t tailSize = r->segment_->tail(tail);
+    const std::size_t tailSize = r->recording_->tail(tail);
     bool ok = true;
     for (const auto& [data, size] :
          {std::pair{body.data(), body.size()}, std::pair{static_cast<const std::uint8_t*>(tail), tailSize}}) {

@@ -25,10 +25,8 @@ struct ReplayRecorderDef {
     const StateDigest* digest = nullptr;  ///< the game's digest (outlives the recorder); null: none
     /// Fills the run's own settings into a header (called whenever a recording starts).
     std::function<void(ReplayHeader&)> describeSetup;
-    /// Build indices whose load starts a new segment (the game's level scene).
-    std::vector<int> segmentScenes;
-    bool whole = false;                       ///< also keep the whole run (--record), from the first scene on
-    std::size_t segmentCapBytes = 64u << 20;  ///< the segment's bound in memory
+    /// The recording's bound in memory (about 10 bytes a frame: some 30 hours at 64 MiB).
+    std::size_t capBytes = 64u << 20;
     /// Called at the end of every frame once it is recorded (a failure's replay is written then).
     std::function<void()> afterFrame;
 };
@@ -38,8 +36,10 @@ struct ReplayRecorderDef {
 /// and the frame's focus changes once the platform has fed them; it hears the scripted UI
 /// presses (UiSystem) made between frames and the outside world's answers (wall clock,
 /// reachability) during the frame; at the frame's end it adds the game's state digest (its hash
-/// every frame, its values every 50 frames) and appends the frame. It keeps the whole run when
-/// asked, and always the current segment (from the last load of a segment scene on), bounded.
+/// every frame, its values every 50 frames) and appends the frame. The recording starts at the
+/// first scene's build (its header: Random's state, the save data, the screen, the app's setup)
+/// and runs until the recorder goes; a later scene's load is just another frame, so the objects
+/// that live across scenes replay as they ran.
 class ReplayRecorder final : public Subsystem {
 public:
     static constexpr int kDigestEvery = 50;  ///< frames between full digests (1 s at 0.02 s)
@@ -55,13 +55,12 @@ public:
     void beginFrame() override;
     void endFrame() override;
 
-    /// The whole run (null unless asked for) and the current segment.
-    [[nodiscard]] const ReplayWriter* whole() const { return whole_.get(); }
-    [[nodiscard]] const ReplayWriter& segment() const { return *segment_; }
+    /// The run so far; null before the first scene.
+    [[nodiscard]] const ReplayWriter* recording() const { return recording_.get(); }
 
-    /// Where writeOnCrash() writes the segment.
+    /// Where writeOnCrash() writes the recording.
     void setCrashPath(const std::string& path);
-    /// From a fatal signal's handler: writes the current segment to the crash path with
+    /// From a fatal signal's handler: writes the recording to the crash path with
     /// open/write only; returns that path, or null when there is no recorder or no path.
     static const char* writeOnCrash();
 
@@ -74,13 +73,9 @@ private:
     Engine& engine_;
     ui::UiSystem* ui_ = nullptr;  // whose scripted presses are heard
     ReplayRecorderDef def_;
-    std::unique_ptr<ReplayWriter> whole_;
-    std::unique_ptr<ReplayWriter> segment_;
-    std::unique_ptr<ReplayWriter> nextSegment_;  // started by a load inside a frame
+    std::unique_ptr<ReplayWriter> recording_;
     ReplayFrame frame_;
     std::array<double, ReplayFrame::kMaxDigestFields> values_{};
-    bool started_ = false;
-    bool inFrame_ = false;
     std::array<char, 4096> crashPath_{};
 };
 

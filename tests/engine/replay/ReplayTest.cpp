@@ -267,7 +267,6 @@ Recorded recordRover() {
         engine::ReplayRecorderDef def;
         def.build = "test";
         def.digest = &digest;
-        def.whole = true;
         rec = &e.addSubsystem(std::make_unique<engine::ReplayRecorder>(e, std::move(def)));
     });
     for (int i = 0; i < 150; ++i) {
@@ -280,7 +279,7 @@ Recorded recordRover() {
         run.e.frame(engine::Time::kFixedDeltaTime);
     }
     Recorded r;
-    r.bytes = rec->whole()->bytes();
+    r.bytes = rec->recording()->bytes();
     r.end = *Rover::live;
     return r;
 }
@@ -387,7 +386,6 @@ TEST(ReplayWindow, WhatTheWindowFedPlaysBackHeadlessAndTheViewerKeysStayOutOfThe
             [&](engine::Engine& e, const engine::StateDigest& digest) {
                 engine::ReplayRecorderDef def;
                 def.digest = &digest;
-                def.whole = true;
                 recorder = &e.addSubsystem(std::make_unique<engine::ReplayRecorder>(e, std::move(def)));
             },
             std::move(w));
@@ -396,7 +394,7 @@ TEST(ReplayWindow, WhatTheWindowFedPlaysBackHeadlessAndTheViewerKeysStayOutOfThe
             if (i == 10 || i == 11) mouse(200, 100, i == 10);
             run.e.frame(engine::Time::kFixedDeltaTime);
         }
-        rec.bytes = recorder->whole()->bytes();
+        rec.bytes = recorder->recording()->bytes();
         rec.end = *Rover::live;
     }
     EXPECT_GT(rec.end.y, 1.1);  // the key's press and the mouse's two pointer events
