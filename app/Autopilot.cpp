@@ -446,7 +446,8 @@ void Autopilot::finishLevel(bool complete, const std::string& reason) {
         std::snprintf(line, sizeof line, "level %d complete in %.1f s", r.level, r.seconds);
     else
         std::snprintf(line, sizeof line, "level %d failed: %s", r.level, reason.c_str());
-    say(line);
+    const std::string replay = complete || !def_.failureReplay ? std::string() : def_.failureReplay();
+    say(replay.empty() ? std::string(line) : line + ("; replay " + replay));
 }
 
 void Autopilot::planLeg(engine::GameObject& bus, int stop) {

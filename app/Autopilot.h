@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ struct AutopilotDef {
     int levels = 1;                 ///< career levels in a row
     std::optional<int> bus;         ///< the bus to browse to in the garage (and buy)
     float freeRideSeconds = 60.0f;  ///< how long the free-ride tour lasts, game seconds
+    /// The failed level's replay file, named on the line that reports the failure; empty: none.
+    std::function<std::string()> failureReplay;
 };
 
 /// One played level.

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "app/Autopilot.h"
+#include "app/ReplayKeeper.h"
 #include "app/RoadGraph.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -12,7 +13,8 @@
 
 namespace app {
 
-int runAutopilot(engine::Engine& engine, const Options& o, const std::string& contentDir) {
+int runAutopilot(engine::Engine& engine, const Options& o, const std::string& contentDir,
+                 ReplayKeeper* keeper) {
     std::string error;
     std::optional<RoadGraph> roads = RoadGraph::load(contentDir + "/roads.json", error);
     if (!roads) {
@@ -24,6 +26,7 @@ int runAutopilot(engine::Engine& engine, const Options& o, const std::string& co
     def.levels = def.freeRide ? 1 : o.levels;
     def.bus = o.bus;
     if (o.seconds) def.freeRideSeconds = *o.seconds;
+    if (keeper) def.failureReplay = [keeper] { return keeper->failureReplay(); };
     Autopilot pilot(def, std::move(*roads));
     // stdout carries the autopilot's own lines; the game's log goes to --log alone.
     engine::Log::setStdout(false);
@@ -41,6 +44,12 @@ int runAutopilot(engine::Engine& engine, const Options& o, const std::string& co
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallFrom).count();
     const double simulated = engine::Time::unscaledTime() - simulatedFrom;
     if (engine::Time::unscaledTime() >= limit) std::printf("autoplay: stopped after %.0f s\n", limit);
+    // A run that failed without a failed level's line (stopped, stuck on a dialog) names the
+    // level's replay too.
+    const bool levelLineNamedIt = !pilot.results().empty() && !pilot.results().back().complete;
+    if (keeper && pilot.exitStatus() != 0 && !levelLineNamedIt)
+        if (const std::string replay = keeper->failureReplay(); !replay.empty())
+            std::printf("autoplay: replay %s\n", replay.c_str());
     std::printf("%s\n", pilot.summary().c_str());
     if (o.report) {
         std::ofstream out(*o.report);

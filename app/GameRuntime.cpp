@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/InputFrame.h"
@@ -16,6 +17,7 @@
 #include "engine/sdk/WebLinks.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/vehicle/VehicleSound.h"
+#include "game/saved/SaveFailedNotice.h"
 
 namespace app {
 
@@ -24,6 +26,8 @@ bool assembleRuntime(engine::Engine& engine, const RuntimeDef& def) {
     if (def.windowed) {
         engine::WindowDef wd;
         wd.hidden = def.hiddenWindow;
+        wd.width = def.width;
+        wd.height = def.height;
         auto w = engine::Window::create(wd);
         if (!w) {
             // Playing on unseen is no use to anybody: say why (the line above) and how to run.
@@ -34,6 +38,7 @@ bool assembleRuntime(engine::Engine& engine, const RuntimeDef& def) {
         window = &engine.addSubsystem(std::move(w));
     }
     const bool headless = window == nullptr;
+    if (def.addInputBoundary) def.addInputBoundary(engine);
     engine.addSubsystem(std::make_unique<engine::InputFrame>());
     // Without a window nothing draws the UI: it takes presses but builds no meshes.
     engine.addSubsystem(std::make_unique<engine::ui::UiSystem>()).setDrawing(!headless);
@@ -58,6 +63,12 @@ bool assembleRuntime(engine::Engine& engine, const RuntimeDef& def) {
         return false;
     }
     return true;
+}
+
+void addNotices() {
+    engine::GameObject* notices = engine::GameObject::create("Notices");
+    notices->addComponent<SaveFailedNotice>();
+    notices->dontDestroyOnLoad();
 }
 
 void disassembleRuntime() {

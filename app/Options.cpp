@@ -156,6 +156,19 @@ const std::vector<Flag>& flags() {
              o.report = v;
              return true;
          }},
+        {"--record", "FILE", "record the run's inputs and state checks to FILE, to play back with --replay",
+         [](Options& o, const std::string& v) {
+             if (v.empty()) return false;
+             o.record = v;
+             return true;
+         }},
+        {"--replay", "FILE",
+         "play back a recorded run, checking its state every second (P pause, N step, Up/Down speed)",
+         [](Options& o, const std::string& v) {
+             if (v.empty()) return false;
+             o.replay = v;
+             return true;
+         }},
         {"--show-fps", nullptr,
          "show the frame-time readout in the level (the setting \"showfps\" 1 does too)",
          [](Options& o, const std::string&) { return o.showFps = true; }},

@@ -31,6 +31,8 @@ struct Options {
     int levels = 1;                       // career levels the autopilot plays
     std::optional<std::string> report;    // the autopilot's results as JSON
     bool showFps = false;                 // show the frame-time readout in this run
+    std::optional<std::string> record;    // write the run's replay to this file
+    std::optional<std::string> replay;    // play this replay back instead of playing
 };
 
 /// Parses argv. On a bad or unknown argument returns nullopt and sets `error` to one line.

@@ -9,6 +9,8 @@
 #include "app/GameRuntime.h"
 #include "app/Options.h"
 #include "app/RoadGraph.h"
+#include "app/ReplayKeeper.h"
+#include "app/ReplayRun.h"
 #include "app/RunLoop.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -19,6 +21,8 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Quality.h"
 #include "engine/render/Screenshot.h"
+#include "engine/replay/BuildIdentity.h"
+#include "engine/replay/ReplayRecorder.h"
 #include "engine/scene_io/ContentCheck.h"
 #include "engine/scene_io/SceneDump.h"
 #include "engine/scene_io/SceneLoader.h"
@@ -26,7 +30,6 @@
 #include "game/menus/FPSDisplay.h"
 #include "game/menus/ModeSelection.h"
 #include "game/saved/PrefKeys.h"
-#include "game/saved/SaveFailedNotice.h"
 
 namespace {
 
@@ -41,21 +44,24 @@ bool displayAvailable() {
     return envSet("SDL_VIDEODRIVER") || envSet("DISPLAY") || envSet("WAYLAND_DISPLAY");
 }
 
-// A fatal signal leaves a last line in the kept log, then ends the process as the signal would.
+// A fatal signal writes the level's replay beside the kept log and leaves a last line naming it,
+// then ends the process as the signal would.
 void onFatalSignal(int signal) {
-    engine::Log::crashed(signal);
+    engine::Log::crashed(signal, engine::ReplayRecorder::writeOnCrash());
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
 
-void keepLog() {
+// The kept log's folder (where failures' replays go too), or empty when no log is kept.
+std::string keepLog() {
     const std::string dir = engine::InstallLayout::stateDir();
     if (std::string why = engine::DataFolder::create(dir); !why.empty()) {
         std::fprintf(stderr, "citybus: no log kept (%s)\n", why.c_str());
-        return;
+        return {};
     }
-    if (!engine::Log::openKept(dir + "/citybus.log")) return;
+    if (!engine::Log::openKept(dir + "/citybus.log")) return {};
     for (int s : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) std::signal(s, onFatalSignal);
+    return dir;
 }
 
 int checkContent(const std::string& contentDir) {
@@ -79,19 +85,20 @@ int dumpScene(const std::string& contentDir, int index) {
     return 0;
 }
 
-int play(const app::Options& o, const std::string& contentDir, const std::string& dataDir) {
+int play(const app::Options& o, const std::string& contentDir, const std::string& dataDir,
+         const std::string& logFolder) {
     if (o.renderScale) engine::Quality::setRenderScale(*o.renderScale);
     if (o.network) engine::Reachability::force(engine::Reachability::parse(*o.network));
     FPSDisplay::forceShown = o.showFps;
+    app::ReplayKeeper replays({engine::BuildIdentity::of(app::version()), contentDir, logFolder, o.record});
     engine::Engine engine;
     app::RuntimeDef def;
     def.windowed = !o.headless;
     def.contentDir = contentDir;
     def.dataDir = dataDir;
+    def.addInputBoundary = [&replays](engine::Engine& e) { replays.install(e); };
     if (!app::assembleRuntime(engine, def)) return 2;
-    engine::GameObject* notices = engine::GameObject::create("Notices");
-    notices->addComponent<SaveFailedNotice>();
-    notices->dontDestroyOnLoad();
+    app::addNotices();
     // Straight into the level scene: the choices the menus would have stored come first.
     if (o.scene == 5) {
         if (o.level) PrefKeys::levelno.set(*o.level);
@@ -103,8 +110,9 @@ int play(const app::Options& o, const std::string& contentDir, const std::string
         app::disassembleRuntime();
         return 2;
     }
-    int status = o.autoplay ? app::runAutopilot(engine, o, contentDir) : app::runLoop(engine, o);
+    int status = o.autoplay ? app::runAutopilot(engine, o, contentDir, &replays) : app::runLoop(engine, o);
     if (o.screenshot && !engine::saveScreenshot(*o.screenshot)) status = 2;
+    if (!replays.finish()) status = 2;
     app::disassembleRuntime();
     return status;
 }
@@ -117,6 +125,13 @@ int run(const app::Options& o) {
 
     if (o.logFile && !engine::Log::openFile(*o.logFile)) return 2;
     if (o.seed) engine::Random::seed(*o.seed);
+    if (o.replay) {
+        if (!o.headless && !displayAvailable()) {
+            std::fprintf(stderr, "citybus: no display to open a window on; replay with --headless\n");
+            return 2;
+        }
+        return app::runReplay(o, contentDir);
+    }
     // stdout carries the listing alone; faults found on opening still reach stderr.
     if (o.printPrefs) engine::Log::setStdout(false);
     const std::string dataDir = engine::DataFolder::resolve(o.dataDir);
@@ -131,8 +146,8 @@ int run(const app::Options& o) {
                      "run with --headless to play without a window\n");
         return 2;
     }
-    keepLog();
-    return play(o, contentDir, dataDir);
+    const std::string logFolder = keepLog();
+    return play(o, contentDir, dataDir, logFolder);
 }
 
 }  // namespace

@@ -98,6 +98,7 @@ bool Engine::loadSceneNow(int index) {
         return false;
     }
     world_.destroyScene();
+    if (sceneBuildListener_) sceneBuildListener_(index);
     {
         World::Batch batch;
         build();
@@ -116,7 +117,9 @@ std::map<std::string, Resources::Builder, std::less<>>& templates() {
 }
 }  // namespace
 
-void Resources::registerTemplate(std::string name, Builder builder) { templates()[std::move(name)] = std::move(builder); }
+void Resources::registerTemplate(std::string name, Builder builder) {
+    templates()[std::move(name)] = std::move(builder);
+}
 
 void Resources::clearTemplates() { templates().clear(); }
 

@@ -98,11 +98,21 @@ public:
     bool loadSceneNow(int index);
     /// The build index of the scene in play; -1 before any.
     [[nodiscard]] int currentSceneIndex() const { return currentScene_; }
+    /// Hears every scene load after the old scene is gone and before the new one is built, with
+    /// its build index (a replay recorder takes its starting state there). Empty: none.
+    void setSceneBuildListener(std::function<void(int)> listener) {
+        sceneBuildListener_ = std::move(listener);
+    }
     /// Counts scene loads that happened (tests).
     [[nodiscard]] int sceneLoadCount() const { return sceneLoads_; }
 
     /// The platform reports a focus change; components hear it in the next frame's step 1.
     void notifyFocus(bool focused) { pendingFocus_.push_back(focused); }
+    /// The focus changes reported so far for this frame, in order (a replay records them in
+    /// step 1, after the platform has polled).
+    [[nodiscard]] const std::vector<bool>& pendingFocus() const { return pendingFocus_; }
+    /// Drops this frame's focus changes (a replay puts the recorded ones in their place).
+    void clearPendingFocus() { pendingFocus_.clear(); }
 
     /// Asks the process to end with `status` after this frame.
     void requestQuit(int status = 0) { quitStatus_ = status; }
@@ -123,6 +133,7 @@ private:
     std::shared_ptr<SceneSource> sceneSource_;
     std::optional<int> requestedScene_;
     std::vector<bool> pendingFocus_;
+    std::function<void(int)> sceneBuildListener_;
     std::optional<int> quitStatus_;
     double accumulator_ = 0.0;
     int currentScene_ = -1;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -207,7 +208,7 @@ void Log::flush() {
     std::fflush(stdout);
 }
 
-void Log::crashed(int signal) {
+void Log::crashed(int signal, const char* replayPath) {
     const LogState& s = state();
     char text[96];
     std::size_t n = 0;
@@ -224,9 +225,19 @@ void Log::crashed(int signal) {
     for (const char* c = kCrash; *c; ++c) text[n++] = *c;
     n += formatNumber(text + n, signal);
     text[n++] = ')';
+    const auto both = [&](const char* t, std::size_t size) {
+        rawWrite(s.keptFd, t, size);
+        rawWrite(STDERR_FILENO, t, size);
+    };
+    if (replayPath && *replayPath) {
+        static constexpr char kReplay[] = "; replay ";
+        for (const char* c = kReplay; *c; ++c) text[n++] = *c;
+        both(text, n);
+        n = 0;
+        both(replayPath, std::strlen(replayPath));
+    }
     text[n++] = '\n';
-    rawWrite(s.keptFd, text, n);
-    rawWrite(STDERR_FILENO, text, n);
+    both(text, n);
 }
 
 void Log::beginCapture() {

@@ -41,8 +41,9 @@ public:
     /// something outside the log.
     static void flush();
     /// Called from a fatal signal's handler: writes the pending repeat count and one line naming
-    /// the signal to the kept log and stderr. Uses only async-signal-safe calls.
-    static void crashed(int signal);
+    /// the signal to the kept log and stderr, ending "; replay PATH" when `replayPath` is given
+    /// (the replay written just before). Uses only async-signal-safe calls.
+    static void crashed(int signal, const char* replayPath = nullptr);
 
     /// Starts keeping every line in memory (clearing what was kept before).
     static void beginCapture();

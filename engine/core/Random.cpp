@@ -20,6 +20,8 @@ std::uint64_t next() {
 
 void Random::seed(std::uint64_t seed) { stateWord() = seed; }
 
+std::uint64_t Random::state() { return stateWord(); }
+
 int Random::range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
     std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);

@@ -81,13 +81,51 @@ void Input::addPointerEvent(PointerEvent e) {
     InputState& s = st();
     s.events.push_back(e);
     s.lastPosition[e.pointerId] = e.position;
-    if (e.phase == PointerEvent::Phase::Up) s.pointersDown.erase(e.pointerId);
-    else s.pointersDown[e.pointerId] = e.position;
+    if (e.phase == PointerEvent::Phase::Up)
+        s.pointersDown.erase(e.pointerId);
+    else
+        s.pointersDown[e.pointerId] = e.position;
 }
 
 void Input::setScreen(Vec2 sizePixels, float dpi) {
     st().screen = sizePixels;
     st().dpi = dpi;
+}
+
+void Input::sample(InputSample& out) {
+    const InputState& s = st();
+    for (size_t i = 0; i < out.keys.size(); ++i)
+        out.keys[i] = static_cast<std::uint8_t>((s.held[i] ? InputSample::kHeld : 0) |
+                                                (s.pressed[i] ? InputSample::kPressed : 0) |
+                                                (s.released[i] ? InputSample::kReleased : 0));
+    for (size_t i = 0; i < out.pad.size(); ++i)
+        out.pad[i] = static_cast<std::uint8_t>((s.padHeld[i] ? InputSample::kHeld : 0) |
+                                               (s.padPressed[i] ? InputSample::kPressed : 0));
+    out.axes = s.axes;
+    out.padConnected = s.padConnected;
+    out.accelerometer = s.accel;
+    out.screen = s.screen;
+    out.dpi = s.dpi;
+}
+
+void Input::restore(const InputSample& in, std::span<const PointerEvent> events) {
+    InputState& s = st();
+    for (size_t i = 0; i < in.keys.size(); ++i) {
+        s.held[i] = (in.keys[i] & InputSample::kHeld) != 0;
+        s.pressed[i] = (in.keys[i] & InputSample::kPressed) != 0;
+        s.released[i] = (in.keys[i] & InputSample::kReleased) != 0;
+    }
+    for (size_t i = 0; i < in.pad.size(); ++i) {
+        s.padHeld[i] = (in.pad[i] & InputSample::kHeld) != 0;
+        s.padPressed[i] = (in.pad[i] & InputSample::kPressed) != 0;
+    }
+    s.axes = in.axes;
+    s.padConnected = in.padConnected;
+    s.accel = in.accelerometer;
+    s.screen = in.screen;
+    s.dpi = in.dpi;
+    s.events.clear();
+    for (const PointerEvent& e : events) addPointerEvent(e);
 }
 
 void Input::reset() { st() = InputState{}; }

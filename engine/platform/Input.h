@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,14 +12,75 @@ namespace engine {
 
 /// Keys the game binds (a subset of a keyboard; names as printed on keys).
 enum class Key : std::uint8_t {
-    Unknown, A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
-    Up, Down, Left, Right, Space, Enter, Escape, Tab, Backspace, LeftShift, RightShift, F11, F12,
+    Unknown,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Num0,
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    Num5,
+    Num6,
+    Num7,
+    Num8,
+    Num9,
+    Up,
+    Down,
+    Left,
+    Right,
+    Space,
+    Enter,
+    Escape,
+    Tab,
+    Backspace,
+    LeftShift,
+    RightShift,
+    F11,
+    F12,
     Count
 };
 
 /// Gamepad buttons (SDL game-controller layout names).
-enum class PadButton : std::uint8_t { A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, DpadUp, DpadDown, DpadLeft, DpadRight, Count };
+enum class PadButton : std::uint8_t {
+    A,
+    B,
+    X,
+    Y,
+    Back,
+    Start,
+    LeftShoulder,
+    RightShoulder,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight,
+    Count
+};
 /// Gamepad axes, each -1..1 (triggers 0..1).
 enum class PadAxis : std::uint8_t { LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight, Count };
 
@@ -28,6 +91,20 @@ struct PointerEvent {
     Phase phase = Phase::Down;
     int pointerId = 0;
     Vec2 position;
+};
+
+/// Everything Input holds for one frame apart from its pointer events, as plain values: what a
+/// replay records after the platform has fed a frame and puts back on playback.
+struct InputSample {
+    static constexpr std::uint8_t kHeld = 1, kPressed = 2, kReleased = 4;
+    std::array<std::uint8_t, static_cast<size_t>(Key::Count)> keys{};       ///< kHeld | kPressed | kReleased
+    std::array<std::uint8_t, static_cast<size_t>(PadButton::Count)> pad{};  ///< kHeld | kPressed
+    std::array<float, static_cast<size_t>(PadAxis::Count)> axes{};
+    bool padConnected = false;
+    Vec3 accelerometer{0, -1, 0};
+    Vec2 screen{1280, 720};  ///< pixels
+    float dpi = 96.0f;
+    bool operator==(const InputSample&) const = default;
 };
 
 /// The input state of the current frame, class-wide. The platform (or a test, or the autopilot)
@@ -73,6 +150,11 @@ public:
     static void consumeKeyPress(Key key);
     static void consumePadPress(PadButton b);
     static void setScreen(Vec2 sizePixels, float dpi);
+    /// This frame's state as plain values (no allocation); the pointer events are pointerEvents().
+    static void sample(InputSample& out);
+    /// Replaces this frame's state with `s` and its pointer events with `events` (held pointers
+    /// follow the events as addPointerEvent's do). Replays call it in step 1.
+    static void restore(const InputSample& s, std::span<const PointerEvent> events);
     /// Everything released, screen 1280×720 at 96 dpi, accelerometer (0, -1, 0).
     static void reset();
 };

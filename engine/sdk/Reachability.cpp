@@ -27,8 +27,10 @@ NetworkReachability fromPlatform(engine::Reachability::Status status) {
 
 NetworkReachability Reachability::current() {
     if (provider()) return provider()();
-    return fromPlatform(engine::Reachability::status());
+    return platform();
 }
+
+NetworkReachability Reachability::platform() { return fromPlatform(engine::Reachability::status()); }
 
 void Reachability::setProvider(Provider p) { provider() = std::move(p); }
 

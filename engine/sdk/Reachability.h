@@ -22,6 +22,8 @@ public:
 
     /// Asks the installed provider, else the platform. Main thread.
     [[nodiscard]] static NetworkReachability current();
+    /// The platform's answer, whatever provider is installed (a replay recorder asks it).
+    [[nodiscard]] static NetworkReachability platform();
     /// Replaces the provider; an empty one asks the platform again.
     static void setProvider(Provider provider);
     /// Always answers `value` (tests).

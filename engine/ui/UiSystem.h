@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -66,6 +68,14 @@ public:
     /// Lifts a hold started by pressDown; false when it was not held.
     bool pressUp(GameObject& widget);
 
+    /// The scripted presses above, as a recording sees them.
+    enum class Press : std::uint8_t { Click, Down, Up };
+    using PressObserver = std::function<void(Press, GameObject&)>;
+    /// Hears every click / pressDown / pressUp before it acts (a replay recorder); empty: none.
+    void setPressObserver(PressObserver observer) { pressObserver_ = std::move(observer); }
+    /// Makes the scripted press `press` on `widget` (a replay's playback).
+    bool press(Press press, GameObject& widget);
+
     /// Lays out every active canvas into `out` (cleared first), immediate labels last, without
     /// publishing it. Does not consume the pending labels when `drawLabels` is false.
     void build(DrawList& out, bool drawLabels = true) const;
@@ -74,6 +84,7 @@ public:
     void forget(const PointerTarget* target);
 
 private:
+    PressObserver pressObserver_;
     struct Capture {
         int pointerId;
         PointerTarget* target;
@@ -128,8 +139,8 @@ private:
 
     std::vector<Capture> captures_;
     std::vector<bool> consumed_;
-    std::vector<int> pressedThisFrame_;   // pointer ids whose press the UI took this frame
-    std::vector<std::pair<GameObject*, int>> scripted_;   // pressDown holds: widget, pointer id
+    std::vector<int> pressedThisFrame_;                  // pointer ids whose press the UI took this frame
+    std::vector<std::pair<GameObject*, int>> scripted_;  // pressDown holds: widget, pointer id
     int nextScriptedPointer_ = 1000;
     Scene scene_;
     DrawList building_;

@@ -127,7 +127,12 @@ TEST(Executable, ACrashLeavesItsLastLinesInTheKeptLog) {
     const std::vector<std::string> kept = lines(test::readFile(scratch / "state/citybus/citybus.log"));
     ASSERT_FALSE(kept.empty());
     EXPECT_NE(std::find(kept.begin(), kept.end(), first), kept.end());
-    EXPECT_EQ(kept.back(), "citybus: crashed (signal " + std::to_string(SIGSEGV) + ")");
+    // The crash line names the run's replay, written beside the log, and it plays back.
+    const std::string replay = scratch / "state/citybus/crash.replay";
+    EXPECT_EQ(kept.back(), "citybus: crashed (signal " + std::to_string(SIGSEGV) + "); replay " + replay);
+    test::Outcome played = test::runGame("--headless --replay '" + replay + "'", scratch);
+    EXPECT_EQ(played.status, 0) << played.out << played.err;
+    EXPECT_NE(played.out.find("every check matched"), std::string::npos) << played.out;
 }
 
 TEST(Executable, VersionAndHelp) {
