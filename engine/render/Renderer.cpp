@@ -40,6 +40,10 @@ using detail::toGlm;
 constexpr int kSweepEveryFrames = 120;
 constexpr float kLargeMesh = 60.0f;       // metres of bounding radius
 constexpr float kCasterMargin = 150.0f;   // metres behind the shadowed region that still cast
+// A mesh whose bounds cover less than this radius on screen (pixels) touches at most a pixel
+// or two, which fog has mostly taken anyway: the software renderer pays for its triangles all
+// the same (half of the level's are in such specks), so it is left out.
+constexpr float kMinScreenRadius = 0.5f;
 
 struct DrawItem {
     const detail::GpuMesh* mesh = nullptr;
@@ -327,12 +331,19 @@ struct Renderer::Impl {
         }
         const Frustum frustum(viewProj);
         const glm::vec3 eye = toGlm(cam.transform().position());
+        // Pixels per metre at one metre's distance; 0 (nothing too small) for orthographic views.
+        const float focal = cam.projection == Camera::Projection::Perspective
+                                ? static_cast<float>(r.height) * 0.5f /
+                                      std::tan(glm::radians(std::clamp(cam.fieldOfView, 1.0f, 179.0f)) * 0.5f)
+                                : 0.0f;
         visible.clear();
         for (DrawItem& it : items) {
             if (!cam.drawsLayer(it.layer) || !frustum.sees(it.center, it.radius)) continue;
+            const float distance = glm::length(it.center - eye);
+            if (it.radius * focal < kMinScreenRadius * distance) continue;
             // Near to far by the nearest point of the bounds; very large meshes (the ground, long
             // roads) lie behind everything else on screen, so they go last and shade only what is left.
-            const float nearest = glm::length(it.center - eye) - it.radius;
+            const float nearest = distance - it.radius;
             it.sortKey = it.radius > kLargeMesh ? kLargeMesh * 1000.0f + nearest : nearest;
             visible.push_back(&it);
         }
