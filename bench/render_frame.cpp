@@ -196,11 +196,14 @@ double processCpuSeconds() {
 // exist before timing) and reports what each frame drew. With CITYBUS_BENCH_SHOTS=DIR the last
 // frame is saved as DIR/<shot>.png, for comparing builds.
 void timeFrames(benchmark::State& state, Renderer& renderer, const std::string& shot) {
+    ui::UiSystem* ui = ui::UiSystem::current();
+    if (ui) ui->render();
     renderer.render();
     renderer.finish();
     const double cpuBefore = processCpuSeconds();
     const long long allocsBefore = allocations.load();
     for (auto _ : state) {
+        if (ui) ui->render();  // the frame's draw list, laid out and tessellated again
         renderer.render();
         renderer.finish();
     }
@@ -291,7 +294,12 @@ struct SceneBench {
         engine.runSeconds(3.0f);  // the scene settles: start steps, first traffic, open animations
         if (driving) {
             if (!press("objectiveok")) return false;
-            if (!press("ButtonControl")) return false;
+            // An advert may come up first (its timing follows the wall clock): close it, then
+            // choose the buttons.
+            if (!press("ButtonControl")) {
+                closeOverlays();
+                if (!press("ButtonControl")) return false;
+            }
             hold("RaceButtonPressed");
             engine.runSeconds(4.0f);  // under way: the bus rolls, the HUD's readouts change
             closeOverlays();

@@ -37,10 +37,12 @@ UiSystem::~UiSystem() {
 
 UiSystem* UiSystem::current() { return currentSystem(); }
 
-std::vector<Canvas*> UiSystem::canvasesInOrder() {
-    std::vector<Canvas*> list = Canvas::active();
-    std::stable_sort(list.begin(), list.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder() < b->sortOrder(); });
-    return list;
+void UiSystem::canvasesInOrder(std::vector<Canvas*>& out) {
+    out.assign(Canvas::active().begin(), Canvas::active().end());
+    // Insertion sort: stable, in place (std::stable_sort takes a buffer), and a handful of canvases.
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && out[j]->sortOrder() < out[j - 1]->sortOrder(); --j)
+            std::swap(out[j], out[j - 1]);
 }
 
 namespace {
@@ -51,8 +53,10 @@ ScissorRect maskRect(const RectLayout& l, const std::optional<ScissorRect>& clip
                        l.toScreen.apply({l.max.x, l.min.y})};
     float x0 = c[0].x, y0 = c[0].y, x1 = c[0].x, y1 = c[0].y;
     for (const Vec2& p : c) {
-        x0 = std::min(x0, p.x); y0 = std::min(y0, p.y);
-        x1 = std::max(x1, p.x); y1 = std::max(y1, p.y);
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
     }
     int ix0 = static_cast<int>(std::floor(x0)), iy0 = static_cast<int>(std::floor(y0));
     int ix1 = static_cast<int>(std::ceil(x1)), iy1 = static_cast<int>(std::ceil(y1));
@@ -67,14 +71,16 @@ ScissorRect maskRect(const RectLayout& l, const std::optional<ScissorRect>& clip
 
 bool inside(const std::optional<ScissorRect>& clip, Vec2 p) {
     return !clip || (p.x >= static_cast<float>(clip->x) && p.y >= static_cast<float>(clip->y) &&
-                     p.x <= static_cast<float>(clip->x + clip->width) && p.y <= static_cast<float>(clip->y + clip->height));
+                     p.x <= static_cast<float>(clip->x + clip->width) &&
+                     p.y <= static_cast<float>(clip->y + clip->height));
 }
 
 }  // namespace
 
 template <class Fn>
 void UiSystem::visit(GameObject& object, const RectLayout& layout, std::optional<ScissorRect> clip, Fn& fn) {
-    if (const RectMask* mask = object.getComponent<RectMask>(); mask && mask->enabled()) clip = maskRect(layout, clip);
+    if (const RectMask* mask = object.getComponent<RectMask>(); mask && mask->enabled())
+        clip = maskRect(layout, clip);
     fn(object, layout, clip);
     for (const auto& child : object.children()) {
         // A canvas below a canvas is a root of its own and drawn in its own turn.
@@ -116,8 +122,8 @@ void UiSystem::collect() {
             scene.topModal = m;
         }
     };
-    for (Canvas* canvas : canvasesInOrder())
-        visit(canvas->gameObject(), canvas->rootLayout(), std::nullopt, add);
+    canvasesInOrder(drawOrder_);
+    for (Canvas* canvas : drawOrder_) visit(canvas->gameObject(), canvas->rootLayout(), std::nullopt, add);
 }
 
 GameObject* UiSystem::raycast(const Scene& scene, Vec2 p) {
@@ -132,7 +138,8 @@ GameObject* UiSystem::raycast(const Scene& scene, Vec2 p) {
 // at the first hit: canvases from the highest, children from the last, an object's own graphics
 // after everything drawn over them.
 GameObject* UiSystem::hitAt(Vec2 p) {
-    const std::vector<Canvas*> canvases = canvasesInOrder();
+    std::vector<Canvas*> canvases;  // on input only, never per frame
+    canvasesInOrder(canvases);
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
         if (GameObject* hit = hitBelow((*it)->gameObject(), (*it)->rootLayout(), std::nullopt, p)) return hit;
     return nullptr;
@@ -192,7 +199,7 @@ void UiSystem::releaseLostHolds() {
     for (size_t i = 0; i < captures_.size();) {
         if (!captures_[i].target->targetComponent().isActiveAndEnabled()) {
             release(i, captures_[i].pressPosition, false);
-            i = 0;   // a release may have changed the list
+            i = 0;  // a release may have changed the list
             continue;
         }
         ++i;
@@ -202,7 +209,8 @@ void UiSystem::releaseLostHolds() {
 void UiSystem::dispatch(const PointerEvent& e, const Scene* scene, bool* consumed) {
     auto hitTest = [&](Vec2 p) { return scene ? raycast(*scene, p) : hitAt(p); };
     auto find = [&] {
-        return std::find_if(captures_.begin(), captures_.end(), [&](const Capture& c) { return c.pointerId == e.pointerId; });
+        return std::find_if(captures_.begin(), captures_.end(),
+                            [&](const Capture& c) { return c.pointerId == e.pointerId; });
     };
     PointerEventData data;
     data.pointerId = e.pointerId;
@@ -329,12 +337,16 @@ void UiSystem::beginFrame() {
     runShortcuts(scene_);
 }
 
-bool UiSystem::consumed(size_t eventIndex) const { return eventIndex < consumed_.size() && consumed_[eventIndex]; }
+bool UiSystem::consumed(size_t eventIndex) const {
+    return eventIndex < consumed_.size() && consumed_[eventIndex];
+}
 
 bool UiSystem::pointerOverUi(int pointerId) const {
-    if (std::any_of(captures_.begin(), captures_.end(), [&](const Capture& c) { return c.pointerId == pointerId; }))
+    if (std::any_of(captures_.begin(), captures_.end(),
+                    [&](const Capture& c) { return c.pointerId == pointerId; }))
         return true;
-    if (std::find(pressedThisFrame_.begin(), pressedThisFrame_.end(), pointerId) != pressedThisFrame_.end()) return true;
+    if (std::find(pressedThisFrame_.begin(), pressedThisFrame_.end(), pointerId) != pressedThisFrame_.end())
+        return true;
     if (pointerId != 0 && !Input::pointerHeld(pointerId)) return false;
     return raycast(Input::pointerPosition(pointerId)) != nullptr;
 }
@@ -344,7 +356,8 @@ bool UiSystem::pressReaches(GameObject& widget, int pointerId) {
     if (!l || !widget.activeInHierarchy()) return false;
     const Vec2 centre = l->toScreen.apply(l->center());
     dispatch(PointerEvent{PointerEvent::Phase::Down, pointerId, centre});
-    auto it = std::find_if(captures_.begin(), captures_.end(), [&](const Capture& c) { return c.pointerId == pointerId; });
+    auto it = std::find_if(captures_.begin(), captures_.end(),
+                           [&](const Capture& c) { return c.pointerId == pointerId; });
     if (it == captures_.end()) return false;
     GameObject& got = it->target->targetComponent().gameObject();
     return got.isAncestorOf(widget);
@@ -360,7 +373,8 @@ bool UiSystem::click(GameObject& widget) {
 }
 
 bool UiSystem::pressDown(GameObject& widget) {
-    if (std::any_of(scripted_.begin(), scripted_.end(), [&](const auto& s) { return s.first == &widget; })) return false;
+    if (std::any_of(scripted_.begin(), scripted_.end(), [&](const auto& s) { return s.first == &widget; }))
+        return false;
     const int id = nextScriptedPointer_++;
     const bool reached = pressReaches(widget, id);
     scripted_.emplace_back(&widget, id);
@@ -368,7 +382,8 @@ bool UiSystem::pressDown(GameObject& widget) {
 }
 
 bool UiSystem::pressUp(GameObject& widget) {
-    auto it = std::find_if(scripted_.begin(), scripted_.end(), [&](const auto& s) { return s.first == &widget; });
+    auto it =
+        std::find_if(scripted_.begin(), scripted_.end(), [&](const auto& s) { return s.first == &widget; });
     if (it == scripted_.end()) return false;
     const int id = it->second;
     scripted_.erase(it);
@@ -381,7 +396,8 @@ void UiSystem::forget(const PointerTarget* target) {
     // Runs from PointerTarget's destructor: the target's own class is gone already, so only its
     // address may be used here.
     for (const Capture& c : captures_)
-        if (c.target == target) std::erase_if(scripted_, [&](const auto& s) { return s.second == c.pointerId; });
+        if (c.target == target)
+            std::erase_if(scripted_, [&](const auto& s) { return s.second == c.pointerId; });
     std::erase_if(captures_, [&](const Capture& c) { return c.target == target; });
 }
 
@@ -390,7 +406,7 @@ void UiSystem::build(DrawList& out, bool drawLabels) const {
     const Vec2 screen = Input::screenSize();
     out.screenWidth = static_cast<int>(screen.x);
     out.screenHeight = static_cast<int>(screen.y);
-    MeshBuilder mesh(out);
+    MeshBuilder mesh(out, &scratch_);
     auto draw = [&](GameObject& o, const RectLayout& l, const std::optional<ScissorRect>& clip) {
         mesh.setScissor(clip);
         const Button* button = o.getComponent<Button>();
@@ -398,15 +414,15 @@ void UiSystem::build(DrawList& out, bool drawLabels) const {
         for (const auto& c : o.components())
             if (auto* g = componentCast<Graphic>(c.get()); g && c->enabled()) g->populate(mesh, l, tint);
     };
-    for (Canvas* canvas : canvasesInOrder())
-        visit(canvas->gameObject(), canvas->rootLayout(), std::nullopt, draw);
+    canvasesInOrder(drawOrder_);
+    for (Canvas* canvas : drawOrder_) visit(canvas->gameObject(), canvas->rootLayout(), std::nullopt, draw);
     mesh.setScissor(std::nullopt);
     if (drawLabels) Gui::drawPending(mesh, screen);
 }
 
 void UiSystem::render() {
     if (!drawing_) {
-        Gui::clear();   // nothing draws this frame's labels: they must not pile up
+        Gui::clear();  // nothing draws this frame's labels: they must not pile up
         return;
     }
     build(building_);

@@ -7,6 +7,7 @@
 #include "engine/platform/Input.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/KeyNames.h"
+#include "engine/ui/MeshBuilder.h"
 #include "engine/ui/PointerTarget.h"
 #include "engine/ui/RectLayout.h"
 
@@ -104,7 +105,8 @@ private:
     };
 
     void collect();
-    [[nodiscard]] static std::vector<Canvas*> canvasesInOrder();
+    /// The active canvases, lowest sort order first, into `out` (its memory reused).
+    static void canvasesInOrder(std::vector<Canvas*>& out);
     /// Calls fn(object, layout, clip) on `object` and every active object below it, parents first.
     template <class Fn>
     static void visit(GameObject& object, const RectLayout& layout, std::optional<ScissorRect> clip, Fn& fn);
@@ -128,11 +130,13 @@ private:
 
     std::vector<Capture> captures_;
     std::vector<bool> consumed_;
-    std::vector<int> pressedThisFrame_;   // pointer ids whose press the UI took this frame
-    std::vector<std::pair<GameObject*, int>> scripted_;   // pressDown holds: widget, pointer id
+    std::vector<int> pressedThisFrame_;                  // pointer ids whose press the UI took this frame
+    std::vector<std::pair<GameObject*, int>> scripted_;  // pressDown holds: widget, pointer id
     int nextScriptedPointer_ = 1000;
     Scene scene_;
     DrawList building_;
+    mutable std::vector<Canvas*> drawOrder_;  // build()'s canvases, kept to reuse their memory
+    mutable MeshBuilder::Scratch scratch_;    // build()'s tessellation storage, likewise
     bool drawing_ = true;
 };
 
