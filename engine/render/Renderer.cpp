@@ -96,6 +96,7 @@ glm::vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
 
 struct Renderer::Impl {
     detail::GlProgram scene, sceneShadowed, depth, sky;
+    enum class ShadowPrograms { NotBuilt, Built, Refused } shadowPrograms = ShadowPrograms::NotBuilt;
     GLuint emptyVao = 0;
     detail::GpuMeshCache meshes;
     detail::InstanceBuffer instanceBuffer;
@@ -116,17 +117,29 @@ struct Renderer::Impl {
         if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
     }
 
+    // The programs every frame needs. The shadow programs wait for the first frame with
+    // shadows (buildShadowPrograms): most runs never draw one, and a start-up is quicker
+    // without compiling them.
     bool init() {
         namespace sh = detail::shaders;
-        const std::string shadowedVertex = std::string(sh::kShadowed) + sh::kSceneVertex;
-        const std::string shadowedFragment = std::string(sh::kShadowed) + sh::kSceneFragment;
         if (!scene.build("scene", sh::kSceneVertex, sh::kSceneFragment) ||
-            !sceneShadowed.build("shadowed scene", shadowedVertex.c_str(), shadowedFragment.c_str()) ||
-            !depth.build("shadow", sh::kDepthVertex, sh::kDepthFragment) ||
             !sky.build("sky", sh::kSkyVertex, sh::kSkyFragment) || !ui.init() || !target.init())
             return false;
         glGenVertexArrays(1, &emptyVao);
         return true;
+    }
+
+    // False (said once by the program's own log line) when the driver refuses them: no shadows.
+    bool buildShadowPrograms() {
+        if (shadowPrograms != ShadowPrograms::NotBuilt) return shadowPrograms == ShadowPrograms::Built;
+        namespace sh = detail::shaders;
+        const std::string shadowedVertex = std::string(sh::kShadowed) + sh::kSceneVertex;
+        const std::string shadowedFragment = std::string(sh::kShadowed) + sh::kSceneFragment;
+        const bool ok =
+            sceneShadowed.build("shadowed scene", shadowedVertex.c_str(), shadowedFragment.c_str()) &&
+            depth.build("shadow", sh::kDepthVertex, sh::kDepthFragment);
+        shadowPrograms = ok ? ShadowPrograms::Built : ShadowPrograms::Refused;
+        return ok;
     }
 
     void gather() {
@@ -246,7 +259,7 @@ struct Renderer::Impl {
         const QualityPreset& q = Quality::current();
         if (!q.shadows || !sun || !sun->shadows || q.shadowMapSize <= 0) return s;
         const Camera* cam = shadowCamera(screen);
-        if (!cam || !shadowMap.ensure(q.shadowMapSize)) return s;
+        if (!cam || !buildShadowPrograms() || !shadowMap.ensure(q.shadowMapSize)) return s;
 
         // A sphere around the first `shadowDistance` metres of the view: stable while turning.
         const float d = q.shadowDistance;
