@@ -293,13 +293,13 @@ struct SceneBench {
         scene = index;
         engine.runSeconds(3.0f);  // the scene settles: start steps, first traffic, open animations
         if (driving) {
+            // An advert may come up at any time (its timing follows the wall clock): close it,
+            // confirm the objective, choose the buttons and hold the throttle.
+            closeOverlays();
             if (!press("objectiveok")) return false;
-            // An advert may come up first (its timing follows the wall clock): close it, then
-            // choose the buttons.
-            if (!press("ButtonControl")) {
-                closeOverlays();
-                if (!press("ButtonControl")) return false;
-            }
+            closeOverlays();
+            if (!press("ButtonControl")) return false;
+            closeOverlays();
             hold("RaceButtonPressed");
             engine.runSeconds(4.0f);  // under way: the bus rolls, the HUD's readouts change
             closeOverlays();
