@@ -38,6 +38,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene_io/SceneLoader.h"
+#include "engine/sdk/AdOverlay.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -314,14 +315,17 @@ struct SceneBench {
         engine.runSeconds(1.0f);
         return true;
     }
-    // Closes whatever advert or question came up, as a player would.
+    // Closes whatever advert or question came up, as a player would: an interstitial's close
+    // control shows only after a few seconds, so it is waited for (20 s at most).
     void closeOverlays() {
-        // An interstitial's close control shows after a few seconds: wait for it a little.
-        for (int tries = 0; tries < 5; ++tries) {
+        for (int tries = 0; tries < 20; ++tries) {
             bool closed = false;
             for (const char* op : {"CloseAd", "ConsentYes", "NotNow", "CloseDebugger"})
                 closed = closed || press(op);
-            if (!closed) engine.runSeconds(1.0f);
+            if (closed) continue;
+            const sdk::AdOverlay* overlay = sdk::AdOverlay::current();
+            if (!overlay || !overlay->covering()) return;
+            engine.runSeconds(1.0f);
         }
     }
     void hold(const char* operation) {
