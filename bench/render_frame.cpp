@@ -6,9 +6,11 @@
 // level 1), loaded as the game loads them, a few simulated seconds in. Target: 30 fps or more
 // with shadows off at render scale 1. Counters: meshes drawn and the instanced draws that drew
 // them, the same for shadow casters, cpu_ms, the CPU time of all threads per frame, and
-// allocs, the heap allocations per frame of the whole process (target 0). Scene 6 is the level
-// in steady driving: level 1 with its objective confirmed and the buttons chosen, the bus
-// rolling. With CITYBUS_BENCH_SHOTS=DIR each case also saves its
+// allocs, the heap allocations per frame of the whole process (target 0). Each iteration lays
+// out and tessellates the UI again, then draws. Scene 6 is the level in play: level 1 with its
+// objective confirmed, adverts closed, the buttons chosen and the throttle button held (the bus
+// may still stand at its mark: the frame is the road under the whole HUD, no dialog). With
+// CITYBUS_BENCH_SHOTS=DIR each case also saves its
 // picture there, to compare two builds pixel for pixel.
 #include <benchmark/benchmark.h>
 
@@ -302,7 +304,7 @@ struct SceneBench {
             if (!press("ButtonControl")) return false;
             closeOverlays();
             hold("RaceButtonPressed");
-            engine.runSeconds(4.0f);  // under way: the bus rolls, the HUD's readouts change
+            engine.runSeconds(4.0f);  // the level clock runs, traffic and passengers move
             closeOverlays();
         }
         return true;
