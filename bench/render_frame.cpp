@@ -5,41 +5,71 @@
 // BM_RenderScene draws the game's own scenes the same way (1 main menu, 4 garage, 5 level with
 // level 1), loaded as the game loads them, a few simulated seconds in. Target: 30 fps or more
 // with shadows off at render scale 1. Counters: meshes drawn and the instanced draws that drew
-// them, the same for shadow casters, and cpu_ms, the CPU time of all threads per frame. With CITYBUS_BENCH_SHOTS=DIR each case also saves its
+// them, the same for shadow casters, cpu_ms, the CPU time of all threads per frame, and
+// allocs, the heap allocations per frame of the whole process (target 0). Each iteration lays
+// out and tessellates the UI again, then draws. Scene 6 is the level in play: level 1 with its
+// objective confirmed, adverts closed, the buttons chosen and the throttle button held (the bus
+// may still stand at its mark: the frame is the road under the whole HUD, no dialog). With
+// CITYBUS_BENCH_SHOTS=DIR each case also saves its
 // picture there, to compare two builds pixel for pixel.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <new>
 
+#include "app/GameRuntime.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Window.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Light.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/Models.h"
-#include "engine/render/Quality.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/MiniMapView.h"
-#include "engine/render/Screenshot.h"
+#include "engine/core/World.h"
 #include "engine/minimap/MapIcon.h"
 #include "engine/minimap/MapRoad.h"
 #include "engine/minimap/MiniMap.h"
+#include "engine/platform/Window.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/MiniMapView.h"
+#include "engine/render/Models.h"
+#include "engine/render/Quality.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/scene_io/SceneLoader.h"
+#include "engine/sdk/AdOverlay.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
-#include "app/GameRuntime.h"
-#include "engine/prefs/Prefs.h"
-#include "engine/scene_io/SceneLoader.h"
 #include "game/menus/ModeSelection.h"
 #include "game/saved/PrefKeys.h"
 
 using namespace engine;
+
+// Every heap allocation of the process, counted, so a frame's can be reported.
+namespace {
+std::atomic<long long> allocations{0};
+}
+
+// operator new is malloc here, so free is its match; GCC cannot see that across the overload.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -71,7 +101,8 @@ void buildHud(GameObject* bus) {
     panel(canvas, "throttle", {1, 0}, {-40, 30}, {110, 170}, button);
     panel(canvas, "pause", {0, 1}, {20, -20}, {70, 70}, button);
     panel(canvas, "fuel", {0.5f, 1}, {0, -24}, {320, 26}, {0.2f, 0.8f, 0.3f, 0.9f});
-    GameObject* frame = panel(canvas, "mapFrame", {1, 1}, {-16, -16}, {236, 236}, {0.05f, 0.05f, 0.05f, 0.8f});
+    GameObject* frame =
+        panel(canvas, "mapFrame", {1, 1}, {-16, -16}, {236, 236}, {0.05f, 0.05f, 0.05f, 0.8f});
     GameObject* mapPanel = GameObject::create("map", frame);
     auto& rt = mapPanel->addComponent<ui::RectTransform>();
     rt.setAnchors({0, 0}, {1, 1});
@@ -107,12 +138,15 @@ void buildScene() {
     }
     for (int bx = -2; bx < 2; ++bx) {
         for (int bz = -2; bz < 2; ++bz) {
-            const float x0 = static_cast<float>(bx) * 60.0f + 12.0f, z0 = static_cast<float>(bz) * 60.0f + 12.0f;
+            const float x0 = static_cast<float>(bx) * 60.0f + 12.0f,
+                        z0 = static_cast<float>(bz) * 60.0f + 12.0f;
             for (int k = 0; k < 4; ++k) {
                 models::BuildingLook look;
                 look.size = {14, 9.0f + static_cast<float>((bx * 7 + bz * 3 + k * 5) % 6) * 4.0f, 14};
-                look.walls = {0.6f + 0.08f * static_cast<float>(k), 0.62f, 0.58f + 0.05f * static_cast<float>(bz + 2), 1};
-                place(models::building(nullptr, look), {x0 + static_cast<float>(k % 2) * 22.0f + 7.0f, 0, z0 + static_cast<float>(k / 2) * 22.0f + 7.0f});
+                look.walls = {0.6f + 0.08f * static_cast<float>(k), 0.62f,
+                              0.58f + 0.05f * static_cast<float>(bz + 2), 1};
+                place(models::building(nullptr, look), {x0 + static_cast<float>(k % 2) * 22.0f + 7.0f, 0,
+                                                        z0 + static_cast<float>(k / 2) * 22.0f + 7.0f});
             }
         }
     }
@@ -121,7 +155,10 @@ void buildScene() {
         place(models::tree(nullptr, 5.0f + static_cast<float>(t % 3)), {7.5f, 0, z});
         if (t % 2 == 0) place(models::streetLamp(nullptr), {-6.0f, 0, z}, 90);
     }
-    for (auto [x, z, yaw] : {std::tuple{6.0f, -6.0f, 0.0f}, {-6.0f, 6.0f, 180.0f}, {6.0f, 6.0f, 270.0f}, {-6.0f, -6.0f, 90.0f}}) {
+    for (auto [x, z, yaw] : {std::tuple{6.0f, -6.0f, 0.0f},
+                             {-6.0f, 6.0f, 180.0f},
+                             {6.0f, 6.0f, 270.0f},
+                             {-6.0f, -6.0f, 90.0f}}) {
         GameObject* pole = models::signalPole(nullptr);
         place(pole, {x, 0, z}, yaw);
         pole->findChild("green")->setActive(true);
@@ -132,13 +169,15 @@ void buildScene() {
     for (int p = 0; p < 10; ++p) {
         models::PassengerLook look;
         look.shirt = {0.2f + 0.07f * static_cast<float>(p), 0.3f, 0.8f - 0.06f * static_cast<float>(p), 1};
-        place(models::passenger(nullptr, look), {5.5f + static_cast<float>(p % 3) * 0.7f, 0, -28.0f + static_cast<float>(p) * 0.8f}, 270);
+        place(models::passenger(nullptr, look),
+              {5.5f + static_cast<float>(p % 3) * 0.7f, 0, -28.0f + static_cast<float>(p) * 0.8f}, 270);
     }
     for (int c = 0; c < 8; ++c) {
         models::CarLook look;
         look.body = {0.9f - 0.1f * static_cast<float>(c), 0.2f + 0.08f * static_cast<float>(c), 0.3f, 1};
         const bool oncoming = c % 2 == 1;
-        place(models::car(nullptr, look), {oncoming ? -2.2f : 2.2f, 0, -5.0f + static_cast<float>(c) * 12.0f}, oncoming ? 180.0f : 0.0f);
+        place(models::car(nullptr, look), {oncoming ? -2.2f : 2.2f, 0, -5.0f + static_cast<float>(c) * 12.0f},
+              oncoming ? 180.0f : 0.0f);
     }
     buildHud(bus);
     GameObject* sun = GameObject::create("sun");
@@ -160,22 +199,30 @@ double processCpuSeconds() {
 // exist before timing) and reports what each frame drew. With CITYBUS_BENCH_SHOTS=DIR the last
 // frame is saved as DIR/<shot>.png, for comparing builds.
 void timeFrames(benchmark::State& state, Renderer& renderer, const std::string& shot) {
+    ui::UiSystem* ui = ui::UiSystem::current();
+    if (ui) ui->render();
     renderer.render();
     renderer.finish();
     const double cpuBefore = processCpuSeconds();
+    const long long allocsBefore = allocations.load();
     for (auto _ : state) {
+        if (ui) ui->render();  // the frame's draw list, laid out and tessellated again
         renderer.render();
         renderer.finish();
     }
+    state.counters["allocs"] =
+        static_cast<double>(allocations.load() - allocsBefore) / static_cast<double>(state.iterations());
     // Every thread's time, the software renderer's too: steadier than the wall clock on a busy machine.
-    state.counters["cpu_ms"] = (processCpuSeconds() - cpuBefore) * 1000.0 / static_cast<double>(state.iterations());
+    state.counters["cpu_ms"] =
+        (processCpuSeconds() - cpuBefore) * 1000.0 / static_cast<double>(state.iterations());
     const RenderStats& s = renderer.stats();
     state.counters["meshes"] = s.meshes;
     state.counters["draws"] = s.drawCalls;
     state.counters["casters"] = s.shadowCasters;
     state.counters["caster_draws"] = s.shadowDrawCalls;
     state.counters["triangles"] = static_cast<double>(s.triangles);
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     if (const char* dir = std::getenv("CITYBUS_BENCH_SHOTS")) {
         const std::string path = std::string(dir) + "/" + shot + ".png";
         if (!saveScreenshot(path)) std::fprintf(stderr, "could not write %s\n", path.c_str());
@@ -240,14 +287,62 @@ struct SceneBench {
 
     bool show(int index) {
         if (index == scene) return true;
-        if (index == 5) {
+        const bool driving = index == 6;
+        if (driving || index == 5) {
             PrefKeys::levelno.set(1);
             ModeSelection::FreeMoode = false;
         }
-        if (!engine.loadSceneNow(index)) return false;
+        if (!engine.loadSceneNow(driving ? 5 : index)) return false;
         scene = index;
-        engine.runSeconds(3.0f);   // the scene settles: start steps, first traffic, open animations
+        engine.runSeconds(3.0f);  // the scene settles: start steps, first traffic, open animations
+        if (driving) {
+            // An advert may come up at any time (its timing follows the wall clock): close it,
+            // confirm the objective, choose the buttons and hold the throttle.
+            closeOverlays();
+            if (!press("objectiveok")) return false;
+            closeOverlays();
+            if (!press("ButtonControl")) return false;
+            closeOverlays();
+            hold("RaceButtonPressed");
+            engine.runSeconds(4.0f);  // the level clock runs, traffic and passengers move
+            closeOverlays();
+        }
         return true;
+    }
+
+    // Taps the shown button that calls `operation`, as a finger would.
+    bool press(const char* operation) {
+        GameObject* b = shownButton(operation);
+        if (!b || !ui::UiSystem::current()->click(*b)) return false;
+        engine.runSeconds(1.0f);
+        return true;
+    }
+    // Closes whatever advert or question came up, as a player would: an interstitial's close
+    // control shows only after a few seconds, so it is waited for (20 s at most).
+    void closeOverlays() {
+        for (int tries = 0; tries < 20; ++tries) {
+            bool closed = false;
+            for (const char* op : {"CloseAd", "ConsentYes", "NotNow", "CloseDebugger"})
+                closed = closed || press(op);
+            if (closed) continue;
+            const sdk::AdOverlay* overlay = sdk::AdOverlay::current();
+            if (!overlay || !overlay->covering()) return;
+            engine.runSeconds(1.0f);
+        }
+    }
+    void hold(const char* operation) {
+        if (GameObject* b = shownButton(operation)) (void)ui::UiSystem::current()->pressDown(*b);
+    }
+    static GameObject* shownButton(const char* operation) {
+        GameObject* found = nullptr;
+        World::current().forEachObject([&](GameObject& o) {
+            auto* b = o.getComponent<ui::Button>();
+            if (!b || !b->calls(operation) || !o.activeInHierarchy() || !b->interactable()) return;
+            auto* r = o.getComponent<ui::RectTransform>();
+            GameObject* top = r ? ui::UiSystem::current()->raycast(r->screenCenter()) : nullptr;
+            if (top && o.isAncestorOf(*top)) found = &o;  // not covered by another layer
+        });
+        return found;
     }
 };
 
@@ -277,7 +372,7 @@ void BM_RenderScene(benchmark::State& state) {
 
 BENCHMARK(BM_RenderScene)
     ->ArgNames({"scene", "shadows", "scale%"})
-    ->ArgsProduct({{1, 4, 5}, {0, 1}, {100, 50}})
+    ->ArgsProduct({{1, 4, 5, 6}, {0, 1}, {100, 50}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(1.0);

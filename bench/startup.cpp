@@ -4,7 +4,7 @@
 // (headless). The iteration's time is launch → that mark ("best_ms" the fastest of them, the
 // figure to read on a busy machine); "exit_ms" is launch → process exit.
 // Video: 0 headless, 1 SDL's offscreen driver, 2 X11 when DISPLAY is set (run the program
-// under `xvfb-run -a`). Scene 0 is the start-up scene; scene 5 is the level (level 1).
+// under `xvfb-run -a`). Scene 0 is the start-up scene, 1 the main menu, 5 the level (level 1).
 // Target: first frame within 150 ms of launch.
 #include <benchmark/benchmark.h>
 
@@ -46,7 +46,7 @@ void BM_Startup(benchmark::State& state) {
 
 BENCHMARK(BM_Startup)
     ->ArgNames({"video", "scene"})
-    ->ArgsProduct({{0, 1, 2}, {0, 5}})
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 5}})
     ->UseManualTime()
     ->Iterations(10)
     ->Unit(benchmark::kMillisecond);

@@ -74,9 +74,11 @@ inline const std::string& dataDir() {
 }
 
 /// Runs `citybus ARGS --data-dir DIR` (plus --headless for Video::Headless), the probe marking
-/// the frame counts in `marks` ("1,50,150").
+/// the frame counts in `marks` ("1,50,150"). $CITYBUS_BENCH_BIN names another build's
+/// executable to time instead (a before-and-after comparison in one run).
 inline Run launch(Video video, std::vector<std::string> args, const std::string& marks = "1") {
-    args.insert(args.begin(), CITYBUS_BIN);
+    const char* other = std::getenv("CITYBUS_BENCH_BIN");
+    args.insert(args.begin(), other && *other ? other : CITYBUS_BIN);
     args.insert(args.end(), {"--data-dir", dataDir()});
     if (video == Video::Headless) args.emplace_back("--headless");
     int fds[2];

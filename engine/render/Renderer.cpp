@@ -8,12 +8,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <string>
-#include <unordered_map>
-#include <vector>
-
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -38,19 +36,23 @@ namespace {
 using detail::toGlm;
 
 constexpr int kSweepEveryFrames = 120;
-constexpr float kLargeMesh = 60.0f;       // metres of bounding radius
-constexpr float kCasterMargin = 150.0f;   // metres behind the shadowed region that still cast
+constexpr float kLargeMesh = 60.0f;      // metres of bounding radius
+constexpr float kCasterMargin = 150.0f;  // metres behind the shadowed region that still cast
+// A mesh whose bounds cover less than this radius on screen (pixels) touches at most a pixel
+// or two, which fog has mostly taken anyway: the software renderer pays for its triangles all
+// the same (half of the level's are in such specks), so it is left out.
+constexpr float kMinScreenRadius = 0.5f;
 
 struct DrawItem {
     const detail::GpuMesh* mesh = nullptr;
     detail::Instance instance;
-    glm::vec3 center{0.0f};   // world bounds
+    glm::vec3 center{0.0f};  // world bounds
     float radius = 0.0f;
     int layer = 0;
     bool castShadows = true;
     long long triangles = 0;
     float sortKey = 0.0f;
-    int batch = 0;   // the pass's instanced draw this mesh joins, in order of first appearance
+    int batch = 0;  // the pass's instanced draw this mesh joins, in order of first appearance
 };
 
 using DrawList = std::vector<DrawItem*>;
@@ -78,12 +80,14 @@ struct Shadow {
 
 glm::mat4 lookAlong(glm::vec3 eye, Vec3 direction) {
     const Vec3 up = std::fabs(direction.normalized().y) > 0.99f ? Vec3{0, 0, 1} : Vec3::up();
-    const glm::mat4 world = glm::translate(glm::mat4(1.0f), eye) * detail::toGlm(Quat::lookRotation(direction, up));
+    const glm::mat4 world =
+        glm::translate(glm::mat4(1.0f), eye) * detail::toGlm(Quat::lookRotation(direction, up));
     return glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(world);
 }
 
 float maxScale(const glm::mat4& m) {
-    return std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+    return std::max(
+        {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
 }
 
 glm::vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
@@ -92,17 +96,19 @@ glm::vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
 
 struct Renderer::Impl {
     detail::GlProgram scene, sceneShadowed, depth, sky;
+    enum class ShadowPrograms { NotBuilt, Built, Refused } shadowPrograms = ShadowPrograms::NotBuilt;
     GLuint emptyVao = 0;
     detail::GpuMeshCache meshes;
     detail::InstanceBuffer instanceBuffer;
     std::vector<detail::Instance> instances;
-    std::unordered_map<std::uintptr_t, int> batchOf;
+    unsigned groupPass = 0;
     detail::ShadowTarget shadowMap;
     detail::SceneTarget target;
     detail::UiPass ui;
     std::vector<DrawItem> items;
     std::vector<Camera*> cameras;
-    DrawList visible, opaque;
+    DrawList visible, opaque, grouped;
+    std::vector<int> batchStart;  // groupByMesh's counting sort
     Light* sun = nullptr;
     int frame = 0;
     bool reportedGlError = false;
@@ -111,17 +117,29 @@ struct Renderer::Impl {
         if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
     }
 
+    // The programs every frame needs. The shadow programs wait for the first frame with
+    // shadows (buildShadowPrograms): most runs never draw one, and a start-up is quicker
+    // without compiling them.
     bool init() {
         namespace sh = detail::shaders;
-        const std::string shadowedVertex = std::string(sh::kShadowed) + sh::kSceneVertex;
-        const std::string shadowedFragment = std::string(sh::kShadowed) + sh::kSceneFragment;
         if (!scene.build("scene", sh::kSceneVertex, sh::kSceneFragment) ||
-            !sceneShadowed.build("shadowed scene", shadowedVertex.c_str(), shadowedFragment.c_str()) ||
-            !depth.build("shadow", sh::kDepthVertex, sh::kDepthFragment) ||
             !sky.build("sky", sh::kSkyVertex, sh::kSkyFragment) || !ui.init() || !target.init())
             return false;
         glGenVertexArrays(1, &emptyVao);
         return true;
+    }
+
+    // False (said once by the program's own log line) when the driver refuses them: no shadows.
+    bool buildShadowPrograms() {
+        if (shadowPrograms != ShadowPrograms::NotBuilt) return shadowPrograms == ShadowPrograms::Built;
+        namespace sh = detail::shaders;
+        const std::string shadowedVertex = std::string(sh::kShadowed) + sh::kSceneVertex;
+        const std::string shadowedFragment = std::string(sh::kShadowed) + sh::kSceneFragment;
+        const bool ok =
+            sceneShadowed.build("shadowed scene", shadowedVertex.c_str(), shadowedFragment.c_str()) &&
+            depth.build("shadow", sh::kDepthVertex, sh::kDepthFragment);
+        shadowPrograms = ok ? ShadowPrograms::Built : ShadowPrograms::Refused;
+        return ok;
     }
 
     void gather() {
@@ -129,16 +147,29 @@ struct Renderer::Impl {
         cameras.clear();
         sun = nullptr;
         if (!World::exists()) return;
-        World::current().forEachObject([this](GameObject& o) {
-            if (!o.activeInHierarchy() || o.destroyed()) return;
+        for (const auto& root : World::current().roots()) gatherBelow(*root);
+        // Insertion sort: stable without std::stable_sort's buffer, and there are a few cameras.
+        for (size_t i = 1; i < cameras.size(); ++i)
+            for (size_t j = i; j > 0 && cameras[j]->depth < cameras[j - 1]->depth; --j)
+                std::swap(cameras[j], cameras[j - 1]);
+    }
+
+    // Depth first, parents before children, as the world lists them; an inactive object's
+    // subtree is inactive too and is skipped whole. Recursion keeps no list of its own.
+    void gatherBelow(GameObject& o) {
+        if (!o.activeInHierarchy()) return;
+        if (!o.destroyed()) {
             for (const auto& c : o.components()) {
                 if (!c->enabled()) continue;
-                if (auto* mr = dynamic_cast<MeshRenderer*>(c.get())) add(*mr);
-                else if (auto* cam = dynamic_cast<Camera*>(c.get())) cameras.push_back(cam);
-                else if (auto* light = dynamic_cast<Light*>(c.get()); light && !sun) sun = light;
+                if (auto* mr = dynamic_cast<MeshRenderer*>(c.get()))
+                    add(*mr);
+                else if (auto* cam = dynamic_cast<Camera*>(c.get()))
+                    cameras.push_back(cam);
+                else if (auto* light = dynamic_cast<Light*>(c.get()); light && !sun)
+                    sun = light;
             }
-        });
-        std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+        }
+        for (const auto& child : o.children()) gatherBelow(*child);
     }
 
     void add(const MeshRenderer& mr) {
@@ -164,14 +195,26 @@ struct Renderer::Impl {
     // Reorders `list` so meshes sharing a GPU mesh (and being large or not) follow one another,
     // each batch at the place of its first member and its members in their order in `list`.
     void groupByMesh(DrawList& list) {
-        batchOf.clear();
+        // Each mesh remembers the batch it joined in this pass: no map is built every frame.
+        if (++groupPass == 0) groupPass = 1;  // 0 is what a fresh mesh holds
+        int batches = 0;
         for (DrawItem* it : list) {
-            // GpuMesh addresses are aligned, so the low bit is free to mark large meshes.
-            const auto key = reinterpret_cast<std::uintptr_t>(it->mesh) | (it->radius > kLargeMesh ? 1u : 0u);
-            it->batch = batchOf.try_emplace(key, static_cast<int>(batchOf.size())).first->second;
+            const int large = it->radius > kLargeMesh ? 1 : 0;
+            const detail::GpuMesh& m = *it->mesh;
+            if (m.groupPass[large] != groupPass) {
+                m.groupPass[large] = groupPass;
+                m.groupBatch[large] = batches++;
+            }
+            it->batch = m.groupBatch[large];
         }
-        std::stable_sort(list.begin(), list.end(),
-                         [](const DrawItem* a, const DrawItem* b) { return a->batch < b->batch; });
+        // A counting sort by batch keeps each batch's members in their order, in kept memory.
+        batchStart.assign(static_cast<size_t>(batches) + 1, 0);
+        for (const DrawItem* it : list) ++batchStart[static_cast<size_t>(it->batch) + 1];
+        for (size_t b = 1; b < batchStart.size(); ++b) batchStart[b] += batchStart[b - 1];
+        grouped.resize(list.size());
+        for (DrawItem* it : list)
+            grouped[static_cast<size_t>(batchStart[static_cast<size_t>(it->batch)]++)] = it;
+        list.swap(grouped);
     }
 
     // The instance records of `list`, in its order, become the buffer's contents.
@@ -216,16 +259,18 @@ struct Renderer::Impl {
         const QualityPreset& q = Quality::current();
         if (!q.shadows || !sun || !sun->shadows || q.shadowMapSize <= 0) return s;
         const Camera* cam = shadowCamera(screen);
-        if (!cam || !shadowMap.ensure(q.shadowMapSize)) return s;
+        if (!cam || !buildShadowPrograms() || !shadowMap.ensure(q.shadowMapSize)) return s;
 
         // A sphere around the first `shadowDistance` metres of the view: stable while turning.
         const float d = q.shadowDistance;
         const float tanHalf = std::tan(glm::radians(std::clamp(cam->fieldOfView, 1.0f, 179.0f)) * 0.5f);
         const float aspect = cam->aspect(screen);
         const float centreAhead = d * 0.6f;
-        const float radius = std::sqrt((d - centreAhead) * (d - centreAhead) + d * d * tanHalf * tanHalf * (1.0f + aspect * aspect));
+        const float radius = std::sqrt((d - centreAhead) * (d - centreAhead) +
+                                       d * d * tanHalf * tanHalf * (1.0f + aspect * aspect));
         const Vec3 dir = sun->transform().forward();
-        const glm::vec3 centre = toGlm(cam->transform().position() + cam->transform().forward() * centreAhead);
+        const glm::vec3 centre =
+            toGlm(cam->transform().position() + cam->transform().forward() * centreAhead);
         const glm::mat4 view0 = lookAlong(glm::vec3(0.0f), dir);
         // Snap the centre to whole shadow-map texels so edges do not crawl as the camera moves.
         const float texel = 2.0f * radius / static_cast<float>(q.shadowMapSize);
@@ -234,7 +279,9 @@ struct Renderer::Impl {
         ls.y = std::floor(ls.y / texel) * texel;
         const glm::mat4 view = glm::translate(glm::mat4(1.0f), glm::vec3(-ls.x, -ls.y, 0.0f)) * view0;
         // glm::ortho's near/far are distances along -Z of the light's eye space.
-        const glm::mat4 viewProj = glm::ortho(-radius, radius, -radius, radius, -ls.z - radius - kCasterMargin, -ls.z + radius) * view;
+        const glm::mat4 viewProj =
+            glm::ortho(-radius, radius, -radius, radius, -ls.z - radius - kCasterMargin, -ls.z + radius) *
+            view;
         s.viewProj = viewProj;
         s.normalOffset = texel * 1.5f;
         s.on = true;
@@ -244,8 +291,8 @@ struct Renderer::Impl {
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
         glEnable(GL_CULL_FACE);
-        glFrontFace(GL_CW);     // the light's view is mirrored like a camera's (see drawCamera)
-        glCullFace(GL_FRONT);   // back faces cast: lit faces never shadow themselves
+        glFrontFace(GL_CW);    // the light's view is mirrored like a camera's (see drawCamera)
+        glCullFace(GL_FRONT);  // back faces cast: lit faces never shadow themselves
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.0f, 2.0f);
         depth.use();
@@ -315,32 +362,49 @@ struct Renderer::Impl {
         glViewport(r.x, r.y, r.width, r.height);
         glScissor(r.x, r.y, r.width, r.height);
         glEnable(GL_SCISSOR_TEST);
-        const glm::mat4 viewProj = detail::projectionMatrix(cam, cam.aspect(size), Quality::current().drawDistance) * detail::viewMatrix(cam);
+        const glm::mat4 viewProj =
+            detail::projectionMatrix(cam, cam.aspect(size), Quality::current().drawDistance) *
+            detail::viewMatrix(cam);
         switch (cam.clearFlags) {
-            case Camera::Clear::Sky: glClear(GL_DEPTH_BUFFER_BIT); break;   // the sky follows the opaque meshes
+            case Camera::Clear::Sky:
+                glClear(GL_DEPTH_BUFFER_BIT);
+                break;  // the sky follows the opaque meshes
             case Camera::Clear::Color:
                 glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1.0f);
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
                 break;
-            case Camera::Clear::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
-            case Camera::Clear::Nothing: break;
+            case Camera::Clear::Depth:
+                glClear(GL_DEPTH_BUFFER_BIT);
+                break;
+            case Camera::Clear::Nothing:
+                break;
         }
         const Frustum frustum(viewProj);
         const glm::vec3 eye = toGlm(cam.transform().position());
+        // Pixels per metre at one metre's distance; 0 (nothing too small) for orthographic views.
+        const float focal = cam.projection == Camera::Projection::Perspective
+                                ? static_cast<float>(r.height) * 0.5f /
+                                      std::tan(glm::radians(std::clamp(cam.fieldOfView, 1.0f, 179.0f)) * 0.5f)
+                                : 0.0f;
         visible.clear();
         for (DrawItem& it : items) {
             if (!cam.drawsLayer(it.layer) || !frustum.sees(it.center, it.radius)) continue;
+            const float distance = glm::length(it.center - eye);
+            if (it.radius * focal < kMinScreenRadius * distance) continue;
             // Near to far by the nearest point of the bounds; very large meshes (the ground, long
             // roads) lie behind everything else on screen, so they go last and shade only what is left.
-            const float nearest = glm::length(it.center - eye) - it.radius;
+            const float nearest = distance - it.radius;
             it.sortKey = it.radius > kLargeMesh ? kLargeMesh * 1000.0f + nearest : nearest;
             visible.push_back(&it);
         }
         // Opaque near to far (hidden pixels fail the depth test early), then see-through far to near.
-        auto firstSeeThrough = std::stable_partition(
+        // Each side is sorted next, so the partition need not keep the order (nor allocate to).
+        auto firstSeeThrough = std::partition(
             visible.begin(), visible.end(), [](const DrawItem* i) { return i->instance.color.a >= 0.999f; });
-        std::sort(visible.begin(), firstSeeThrough, [](const DrawItem* a, const DrawItem* b) { return a->sortKey < b->sortKey; });
-        std::sort(firstSeeThrough, visible.end(), [](const DrawItem* a, const DrawItem* b) { return a->sortKey > b->sortKey; });
+        std::sort(visible.begin(), firstSeeThrough,
+                  [](const DrawItem* a, const DrawItem* b) { return a->sortKey < b->sortKey; });
+        std::sort(firstSeeThrough, visible.end(),
+                  [](const DrawItem* a, const DrawItem* b) { return a->sortKey > b->sortKey; });
         const auto opaqueCount = static_cast<size_t>(firstSeeThrough - visible.begin());
         // Opaque meshes of one shape draw as one batch, placed at its nearest member and near to
         // far inside: the depth test makes the order invisible. See-through meshes keep their
@@ -411,14 +475,17 @@ void Renderer::draw() {
     const float scale = Quality::renderScale();
     const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(ww) * scale)));
     const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(wh) * scale)));
-    const bool offscreen = (sw != ww || sh != wh || q.antiAliasing > 0) && m.target.ensure(sw, sh, q.antiAliasing);
+    const bool offscreen =
+        (sw != ww || sh != wh || q.antiAliasing > 0) && m.target.ensure(sw, sh, q.antiAliasing);
     const Vec2 sceneSize = offscreen ? Vec2{static_cast<float>(sw), static_cast<float>(sh)} : windowSize;
     stats_.sceneWidth = static_cast<int>(sceneSize.x);
     stats_.sceneHeight = static_cast<int>(sceneSize.y);
 
     const Shadow shadow = m.drawShadowMap(sceneSize, stats_);
-    if (offscreen) m.target.bindForDrawing();
-    else glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (offscreen)
+        m.target.bindForDrawing();
+    else
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, static_cast<GLsizei>(sceneSize.x), static_cast<GLsizei>(sceneSize.y));
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
@@ -457,7 +524,9 @@ Image Renderer::capture() {
     glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     img.rgba.resize(bottomUp.size());
     for (int y = 0; y < img.height; ++y)
-        std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(rowBytes * static_cast<size_t>(img.height - 1 - y)), rowBytes,
+        std::copy_n(bottomUp.begin() +
+                        static_cast<std::ptrdiff_t>(rowBytes * static_cast<size_t>(img.height - 1 - y)),
+                    rowBytes,
                     img.rgba.begin() + static_cast<std::ptrdiff_t>(rowBytes * static_cast<size_t>(y)));
     // The window has no alpha to speak of; a screenshot is opaque.
     for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;

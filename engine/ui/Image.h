@@ -38,12 +38,14 @@ public:
     /// The convex pieces this image shows for a local rectangle, after the fill (tests, hit
     /// checks and populate share it).
     [[nodiscard]] std::vector<Polygon> visiblePieces(Vec2 min, Vec2 max) const;
+    /// The same written into `scratch.pieces` (its first `scratch.pieceCount`), reusing its memory.
+    void visiblePieces(Vec2 min, Vec2 max, MeshBuilder::Scratch& scratch) const;
 
     void populate(MeshBuilder& mesh, const RectLayout& layout, Color tint) const override;
 
 private:
     void onAwake() override { fillAmount_ = math::clamp01(fillAmount_); }
-    [[nodiscard]] std::vector<Polygon> shapePieces(Vec2 min, Vec2 max) const;
+    void shapePieces(Vec2 min, Vec2 max, MeshBuilder::Scratch& scratch) const;
 
     Shape shape_ = Shape::Rectangle;
     float cornerRadius_ = 8.0f;

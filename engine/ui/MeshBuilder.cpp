@@ -70,24 +70,26 @@ namespace {
 
 constexpr float kFringe = 1.0f;  // screen pixels over which an edge fades out
 
+}  // namespace
+
 // The loop in screen space, counter-clockwise, without repeated points.
-std::vector<Vec2> screenLoop(const Polygon& local, const Affine2& toScreen) {
-    std::vector<Vec2> pts;
-    pts.reserve(local.size());
+void MeshBuilder::screenLoop(const Polygon& local, const Affine2& toScreen, std::vector<Vec2>& pts) const {
+    pts.clear();
     for (Vec2 p : local) {
         const Vec2 q = toScreen.apply(p);
         if (pts.empty() || (q - pts.back()).length() > 1e-3f) pts.push_back(q);
     }
     while (pts.size() > 1 && (pts.front() - pts.back()).length() <= 1e-3f) pts.pop_back();
     if (toScreen.determinant() < 0) std::reverse(pts.begin(), pts.end());
-    return pts;
 }
 
 // Outward vertex normals of a counter-clockwise loop, lengthened at corners (mitre, capped) so
 // that the fringe keeps its width.
-std::vector<Vec2> outwardNormals(const std::vector<Vec2>& pts) {
+void MeshBuilder::outwardNormals(const std::vector<Vec2>& pts, std::vector<Vec2>& out) {
     const size_t n = pts.size();
-    std::vector<Vec2> edge(n), out(n);
+    std::vector<Vec2>& edge = scratch_->edges;
+    edge.resize(n);
+    out.resize(n);
     for (size_t i = 0; i < n; ++i) {
         const Vec2 d = pts[(i + 1) % n] - pts[i];
         const float len = d.length();
@@ -105,14 +107,12 @@ std::vector<Vec2> outwardNormals(const std::vector<Vec2>& pts) {
         const float c = std::max(m.x * b.x + m.y * b.y, 0.5f);
         out[i] = m / c;
     }
-    return out;
 }
-
-}  // namespace
 
 void MeshBuilder::polygon(const Polygon& local, const Affine2& toScreen, Color color, bool antialias) {
     if (local.size() < 3 || color.a <= 0.0f) return;
-    const std::vector<Vec2> pts = screenLoop(local, toScreen);
+    std::vector<Vec2>& pts = scratch_->loop;
+    screenLoop(local, toScreen, pts);
     if (pts.size() < 3) return;
     use(whiteTexture());
     const auto n = static_cast<std::uint32_t>(pts.size());
@@ -126,7 +126,8 @@ void MeshBuilder::polygon(const Polygon& local, const Affine2& toScreen, Color c
         for (std::uint32_t i = 1; i + 1 < n; ++i) triangle(base, base + i, base + i + 1);
         return;
     }
-    const std::vector<Vec2> normals = outwardNormals(pts);
+    std::vector<Vec2>& normals = scratch_->normals;
+    outwardNormals(pts, normals);
     const std::uint32_t inner = static_cast<std::uint32_t>(list_.vertices.size());
     for (std::uint32_t i = 0; i < n; ++i) vertex(pts[i] - normals[i] * (kFringe * 0.5f), uv, solid);
     const std::uint32_t outer = static_cast<std::uint32_t>(list_.vertices.size());
@@ -176,7 +177,10 @@ void MeshBuilder::convex(const Vec2* screen, size_t count, Color color) {
 void MeshBuilder::band(const Polygon& outerLocal, const Polygon& innerLocal, const Affine2& toScreen,
                        Color color) {
     if (outerLocal.size() < 3 || outerLocal.size() != innerLocal.size() || color.a <= 0.0f) return;
-    std::vector<Vec2> outerPts, innerPts;
+    std::vector<Vec2>& outerPts = scratch_->loop;
+    std::vector<Vec2>& innerPts = scratch_->loop2;
+    outerPts.clear();
+    innerPts.clear();
     for (size_t i = 0; i < outerLocal.size(); ++i) {
         outerPts.push_back(toScreen.apply(outerLocal[i]));
         innerPts.push_back(toScreen.apply(innerLocal[i]));
@@ -186,7 +190,10 @@ void MeshBuilder::band(const Polygon& outerLocal, const Polygon& innerLocal, con
         std::reverse(innerPts.begin(), innerPts.end());
     }
     use(whiteTexture());
-    const std::vector<Vec2> on = outwardNormals(outerPts), in = outwardNormals(innerPts);
+    std::vector<Vec2>& on = scratch_->normals;
+    std::vector<Vec2>& in = scratch_->normals2;
+    outwardNormals(outerPts, on);
+    outwardNormals(innerPts, in);
     const Rgba8 solid = bytes(color);
     Rgba8 clear = solid;
     clear.a = 0;
@@ -227,13 +234,27 @@ namespace shapes {
 
 Polygon rectangle(Vec2 min, Vec2 max) { return {min, {max.x, min.y}, max, {min.x, max.y}}; }
 
+void rectangle(Vec2 min, Vec2 max, Polygon& out) {
+    out.clear();
+    out.insert(out.end(), {min, {max.x, min.y}, max, {min.x, max.y}});
+}
+
 Polygon roundedRectangle(Vec2 min, Vec2 max, float radius) {
+    Polygon out;
+    roundedRectangle(min, max, radius, out);
+    return out;
+}
+
+void roundedRectangle(Vec2 min, Vec2 max, float radius, Polygon& out) {
     const float r = std::clamp(radius, 0.0f, std::min(max.x - min.x, max.y - min.y) * 0.5f);
-    if (r <= 0.0f) return rectangle(min, max);
+    if (r <= 0.0f) {
+        rectangle(min, max, out);
+        return;
+    }
     constexpr int kSteps = 8;  // per quarter circle
     const Vec2 centres[4] = {
         {max.x - r, min.y + r}, {max.x - r, max.y - r}, {min.x + r, max.y - r}, {min.x + r, min.y + r}};
-    Polygon out;
+    out.clear();
     out.reserve(4 * (kSteps + 1));
     for (int corner = 0; corner < 4; ++corner) {
         const float start = -90.0f + 90.0f * static_cast<float>(corner);
@@ -242,7 +263,6 @@ Polygon roundedRectangle(Vec2 min, Vec2 max, float radius) {
             out.push_back(centres[corner] + Vec2{std::cos(a), std::sin(a)} * r);
         }
     }
-    return out;
 }
 
 Polygon insetEllipse(Vec2 min, Vec2 max, float inset, int segments) {
@@ -251,40 +271,59 @@ Polygon insetEllipse(Vec2 min, Vec2 max, float inset, int segments) {
 }
 
 Polygon ellipse(Vec2 min, Vec2 max, int segments) {
+    Polygon out;
+    ellipse(min, max, segments, out);
+    return out;
+}
+
+void ellipse(Vec2 min, Vec2 max, int segments, Polygon& out) {
     const Vec2 c = (min + max) * 0.5f;
     const Vec2 r = (max - min) * 0.5f;
-    Polygon out;
-    out.reserve(static_cast<size_t>(segments));
+    out.clear();
+    out.reserve(static_cast<size_t>(std::max(segments, 0)));
     for (int i = 0; i < segments; ++i) {
         const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
         out.push_back({c.x + std::cos(a) * r.x, c.y + std::sin(a) * r.y});
     }
-    return out;
 }
 
 std::vector<Polygon> ring(Vec2 min, Vec2 max, float thickness, int segments) {
+    std::vector<Polygon> out;
+    size_t count = 0;
+    ring(min, max, thickness, segments, out, count);
+    out.resize(count);
+    return out;
+}
+
+void ring(Vec2 min, Vec2 max, float thickness, int segments, std::vector<Polygon>& out, size_t& count) {
     const Vec2 c = (min + max) * 0.5f;
     const Vec2 outer = (max - min) * 0.5f;
     const float t = std::clamp(thickness, 0.0f, std::min(outer.x, outer.y));
     const Vec2 inner{outer.x - t, outer.y - t};
-    std::vector<Polygon> out;
-    out.reserve(static_cast<size_t>(segments));
+    count = 0;
     for (int i = 0; i < segments; ++i) {
         const float a0 = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
         const float a1 = 2.0f * kPi * static_cast<float>(i + 1) / static_cast<float>(segments);
         const Vec2 d0{std::cos(a0), std::sin(a0)}, d1{std::cos(a1), std::sin(a1)};
-        out.push_back({{c.x + d0.x * inner.x, c.y + d0.y * inner.y},
-                       {c.x + d0.x * outer.x, c.y + d0.y * outer.y},
-                       {c.x + d1.x * outer.x, c.y + d1.y * outer.y},
-                       {c.x + d1.x * inner.x, c.y + d1.y * inner.y}});
+        if (out.size() <= count) out.emplace_back();
+        Polygon& piece = out[count++];
+        piece.clear();
+        piece.insert(piece.end(), {{c.x + d0.x * inner.x, c.y + d0.y * inner.y},
+                                   {c.x + d0.x * outer.x, c.y + d0.y * outer.y},
+                                   {c.x + d1.x * outer.x, c.y + d1.y * outer.y},
+                                   {c.x + d1.x * inner.x, c.y + d1.y * inner.y}});
     }
-    return out;
 }
 
 Polygon clip(const Polygon& poly, Vec2 normal, float offset) {
     Polygon out;
-    if (poly.empty()) return out;
-    out.reserve(poly.size() + 1);
+    clip(poly, normal, offset, out);
+    return out;
+}
+
+void clip(const Polygon& poly, Vec2 normal, float offset, Polygon& out) {
+    out.clear();
+    if (poly.empty()) return;
     auto side = [&](Vec2 p) { return normal.x * p.x + normal.y * p.y - offset; };
     for (size_t i = 0; i < poly.size(); ++i) {
         const Vec2 a = poly[i];
@@ -293,7 +332,7 @@ Polygon clip(const Polygon& poly, Vec2 normal, float offset) {
         if (sa >= 0) out.push_back(a);
         if ((sa >= 0) != (sb >= 0)) out.push_back(a + (b - a) * (sa / (sa - sb)));
     }
-    return out.size() >= 3 ? out : Polygon{};
+    if (out.size() < 3) out.clear();
 }
 
 }  // namespace shapes

@@ -18,7 +18,26 @@ using Polygon = std::vector<Vec2>;
 /// merging consecutive triangles that share a texture and clip rectangle into one command.
 class MeshBuilder {
 public:
-    explicit MeshBuilder(DrawList& list) : list_(list) {}
+    /// Working storage for tessellation (screen loops, normals, shape pieces, text lines).
+    /// Whoever builds every frame keeps one and passes it in, so that a frame's shapes reuse
+    /// the last frame's memory instead of allocating.
+    struct Scratch {
+        std::vector<Vec2> loop, loop2, normals, normals2, edges;
+        std::vector<Polygon> pieces, cut;  ///< shape pieces; only the first `count` are in use
+        size_t pieceCount = 0, cutCount = 0;
+        /// One laid-out line of text: its bytes and its width in baked pixels.
+        struct TextLine {
+            size_t begin = 0, end = 0;
+            float width = 0;
+        };
+        std::vector<TextLine> lines;
+    };
+
+    /// `scratch` may be null: the builder then keeps storage of its own for its lifetime.
+    MeshBuilder(const MeshBuilder&) = delete;
+    MeshBuilder& operator=(const MeshBuilder&) = delete;
+    explicit MeshBuilder(DrawList& list, Scratch* scratch = nullptr)
+        : list_(list), scratch_(scratch ? scratch : &own_) {}
 
     /// A convex polygon in local units, mapped to the screen by `toScreen`, solid `color`. With
     /// `antialias`, a one-pixel fringe fading to transparent smooths its edges (leave it off for
@@ -40,6 +59,8 @@ public:
     [[nodiscard]] const std::optional<ScissorRect>& scissor() const { return scissor_; }
 
     [[nodiscard]] DrawList& list() { return list_; }
+    /// Working storage for the widgets that tessellate through this builder.
+    [[nodiscard]] Scratch& scratch() { return *scratch_; }
 
     /// The 1×1 opaque white texture solid shapes are drawn with.
     [[nodiscard]] static const std::shared_ptr<const Texture>& whiteTexture();
@@ -56,7 +77,12 @@ private:
     std::uint32_t vertex(Vec2 p, Vec2 uv, Rgba8 c);  // returns its index
     void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
 
+    void screenLoop(const Polygon& local, const Affine2& toScreen, std::vector<Vec2>& out) const;
+    void outwardNormals(const std::vector<Vec2>& pts, std::vector<Vec2>& out);
+
     DrawList& list_;
+    Scratch own_;
+    Scratch* scratch_;
     std::optional<ScissorRect> scissor_;
 };
 
@@ -69,10 +95,18 @@ namespace shapes {
 [[nodiscard]] Polygon roundedRectangle(Vec2 min, Vec2 max, float radius);
 /// The ellipse inscribed in the rectangle.
 [[nodiscard]] Polygon ellipse(Vec2 min, Vec2 max, int segments = 48);
+/// The same shapes written into `out` (its memory reused): for geometry made every frame.
+void rectangle(Vec2 min, Vec2 max, Polygon& out);
+void roundedRectangle(Vec2 min, Vec2 max, float radius, Polygon& out);
+void ellipse(Vec2 min, Vec2 max, int segments, Polygon& out);
+/// ring() as `count` pieces written into `out` from its start, reusing the pieces there.
+void ring(Vec2 min, Vec2 max, float thickness, int segments, std::vector<Polygon>& out, size_t& count);
 /// The band between the inscribed ellipse and one `thickness` units inside it, as convex quads.
 [[nodiscard]] std::vector<Polygon> ring(Vec2 min, Vec2 max, float thickness, int segments = 48);
 /// The part of `poly` where dot(normal, p) >= offset (Sutherland–Hodgman, one plane).
 [[nodiscard]] Polygon clip(const Polygon& poly, Vec2 normal, float offset);
+/// clip() written into `out` (left empty when less than a triangle remains); `out` is not `poly`.
+void clip(const Polygon& poly, Vec2 normal, float offset, Polygon& out);
 }  // namespace shapes
 
 }  // namespace engine::ui

@@ -19,7 +19,8 @@ void Slider::describe(Fields<Slider>& f) {
         .field("value", &Slider::value_)
         .field("wholeNumbers", &Slider::wholeNumbers_)
         .field("interactable", &Slider::interactable_)
-        .enumField("direction", &Slider::direction_, {"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"})
+        .enumField("direction", &Slider::direction_,
+                   {"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"})
         .field("backgroundColor", &Slider::backgroundColor_)
         .field("fillColor", &Slider::fillColor_)
         .field("handleColor", &Slider::handleColor_)
@@ -46,7 +47,8 @@ std::vector<std::string> Slider::problems() const {
         out.push_back("Slider '" + gameObject().path() + "' onValueChanged: " + p);
     for (const auto* list : {&decreaseKeys_, &increaseKeys_})
         for (const std::string& k : *list)
-            if (!keyFromName(k)) out.push_back("Slider '" + gameObject().path() + "': unknown key '" + k + "'");
+            if (!keyFromName(k))
+                out.push_back("Slider '" + gameObject().path() + "': unknown key '" + k + "'");
     return out;
 }
 
@@ -60,7 +62,8 @@ void Slider::setValue(float v) {
     const float next = constrain(v);
     if (next == value_) return;
     value_ = next;
-    if (!onValueChanged_.empty()) OperationBinding{target_, onValueChanged_, {}}.invoke(gameObject(), &gameObject(), value_);
+    if (!onValueChanged_.empty())
+        OperationBinding{target_, onValueChanged_, {}}.invoke(gameObject(), &gameObject(), value_);
     valueChanged.raise(value_);
 }
 
@@ -108,10 +111,18 @@ void Slider::setFromScreen(Vec2 p) {
     const Vec2 size = l->size();
     float t = 0;
     switch (direction_) {
-        case Direction::LeftToRight: t = size.x > 0 ? (local.x - l->min.x) / size.x : 0; break;
-        case Direction::RightToLeft: t = size.x > 0 ? (l->max.x - local.x) / size.x : 0; break;
-        case Direction::BottomToTop: t = size.y > 0 ? (local.y - l->min.y) / size.y : 0; break;
-        case Direction::TopToBottom: t = size.y > 0 ? (l->max.y - local.y) / size.y : 0; break;
+        case Direction::LeftToRight:
+            t = size.x > 0 ? (local.x - l->min.x) / size.x : 0;
+            break;
+        case Direction::RightToLeft:
+            t = size.x > 0 ? (l->max.x - local.x) / size.x : 0;
+            break;
+        case Direction::BottomToTop:
+            t = size.y > 0 ? (local.y - l->min.y) / size.y : 0;
+            break;
+        case Direction::TopToBottom:
+            t = size.y > 0 ? (l->max.y - local.y) / size.y : 0;
+            break;
     }
     setValue(minValue_ + math::clamp01(t) * (maxValue_ - minValue_));
 }
@@ -123,31 +134,50 @@ void Slider::populate(MeshBuilder& mesh, const RectLayout& layout, Color tint) c
     // Not greyed when non-interactable: display-only sliders (the fuel gauge) keep their colours.
     const Color t = multiply(color_, tint);
     const Vec2 mn = layout.min, mx = layout.max;
-    const float thickness = (direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft) ? mx.y - mn.y : mx.x - mn.x;
+    const float thickness = (direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft)
+                                ? mx.y - mn.y
+                                : mx.x - mn.x;
     const float radius = thickness * 0.5f;
-    mesh.polygon(shapes::roundedRectangle(mn, mx, radius), layout.toScreen, multiply(backgroundColor_, t));
+    // Shapes go into the builder's scratch pieces: nothing is allocated per frame.
+    MeshBuilder::Scratch& s = mesh.scratch();
+    if (s.pieces.size() < 2) s.pieces.resize(2);
+    Polygon& a = s.pieces[0];
+    Polygon& b = s.pieces[1];
+    shapes::roundedRectangle(mn, mx, radius, a);
+    mesh.polygon(a, layout.toScreen, multiply(backgroundColor_, t));
     const float v = math::clamp01(normalizedValue());
     Vec2 fillMin = mn, fillMax = mx, handle;
     switch (direction_) {
-        case Direction::LeftToRight: fillMax.x = mn.x + (mx.x - mn.x) * v; handle = {fillMax.x, (mn.y + mx.y) * 0.5f}; break;
-        case Direction::RightToLeft: fillMin.x = mx.x - (mx.x - mn.x) * v; handle = {fillMin.x, (mn.y + mx.y) * 0.5f}; break;
-        case Direction::BottomToTop: fillMax.y = mn.y + (mx.y - mn.y) * v; handle = {(mn.x + mx.x) * 0.5f, fillMax.y}; break;
-        case Direction::TopToBottom: fillMin.y = mx.y - (mx.y - mn.y) * v; handle = {(mn.x + mx.x) * 0.5f, fillMin.y}; break;
+        case Direction::LeftToRight:
+            fillMax.x = mn.x + (mx.x - mn.x) * v;
+            handle = {fillMax.x, (mn.y + mx.y) * 0.5f};
+            break;
+        case Direction::RightToLeft:
+            fillMin.x = mx.x - (mx.x - mn.x) * v;
+            handle = {fillMin.x, (mn.y + mx.y) * 0.5f};
+            break;
+        case Direction::BottomToTop:
+            fillMax.y = mn.y + (mx.y - mn.y) * v;
+            handle = {(mn.x + mx.x) * 0.5f, fillMax.y};
+            break;
+        case Direction::TopToBottom:
+            fillMin.y = mx.y - (mx.y - mn.y) * v;
+            handle = {(mn.x + mx.x) * 0.5f, fillMin.y};
+            break;
     }
     if (v > 0.0f) {
         // Clip the full rounded bar rather than rounding a short one, so a nearly empty fill stays
         // the track's shape at its start.
-        Polygon fill = shapes::roundedRectangle(mn, mx, radius);
-        fill = shapes::clip(fill, {1, 0}, fillMin.x);
-        fill = shapes::clip(fill, {-1, 0}, -fillMax.x);
-        fill = shapes::clip(fill, {0, 1}, fillMin.y);
-        fill = shapes::clip(fill, {0, -1}, -fillMax.y);
-        mesh.polygon(fill, layout.toScreen, multiply(fillColor_, t));
+        shapes::clip(a, {1, 0}, fillMin.x, b);
+        shapes::clip(b, {-1, 0}, -fillMax.x, a);
+        shapes::clip(a, {0, 1}, fillMin.y, b);
+        shapes::clip(b, {0, -1}, -fillMax.y, a);
+        mesh.polygon(a, layout.toScreen, multiply(fillColor_, t));
     }
     if (showHandle_) {
         const float r = thickness * 0.75f;
-        mesh.polygon(shapes::ellipse(handle - Vec2{r, r}, handle + Vec2{r, r}, 32), layout.toScreen,
-                     multiply(handleColor_, t));
+        shapes::ellipse(handle - Vec2{r, r}, handle + Vec2{r, r}, 32, a);
+        mesh.polygon(a, layout.toScreen, multiply(handleColor_, t));
     }
 }
 

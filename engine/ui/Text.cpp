@@ -15,28 +15,25 @@ void Text::describe(Fields<Text>& f) {
         .resource("font", &Text::font_, ResourceKind::Font)
         .field("fontSize", &Text::fontSize_)
         .enumField("alignment", &Text::alignment_,
-                   {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft",
-                    "LowerCenter", "LowerRight"})
+                   {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
+                    "LowerLeft", "LowerCenter", "LowerRight"})
         .field("wrap", &Text::wrap_)
         .field("lineSpacing", &Text::lineSpacing_);
 }
 
 void Text::populate(MeshBuilder& mesh, const RectLayout& layout, Color tint) const {
-    draw(mesh, text_, font_, fontSize_, alignment_, wrap_, lineSpacing_, layout.min, layout.max, layout.toScreen,
-         multiply(color_, tint));
+    draw(mesh, text_, font_, fontSize_, alignment_, wrap_, lineSpacing_, layout.min, layout.max,
+         layout.toScreen, multiply(color_, tint));
 }
 
 namespace {
 
-struct Line {
-    size_t begin = 0, end = 0;   // byte range
-    float width = 0;             // pixels at the baked size
-};
+using Line = MeshBuilder::Scratch::TextLine;
 
 // Greedy word wrap of one paragraph (no "\n" inside) into lines no wider than `maxWidth` pixels,
 // a word wider than that standing alone on its line.
-void wrapParagraph(Font& font, std::string_view text, size_t begin, size_t end, int px, float maxWidth, bool wrap,
-                   std::vector<Line>& out) {
+void wrapParagraph(Font& font, std::string_view text, size_t begin, size_t end, int px, float maxWidth,
+                   bool wrap, std::vector<Line>& out) {
     const float space = font.glyph(' ', px).advance;
     Line line{begin, begin, 0};
     size_t i = begin;
@@ -60,17 +57,19 @@ void wrapParagraph(Font& font, std::string_view text, size_t begin, size_t end, 
 
 }  // namespace
 
-void Text::draw(MeshBuilder& mesh, std::string_view text, const std::string& fontName, float size, Alignment alignment,
-                bool wrap, float lineSpacing, Vec2 min, Vec2 max, const Affine2& toScreen, Color color) {
+void Text::draw(MeshBuilder& mesh, std::string_view text, const std::string& fontName, float size,
+                Alignment alignment, bool wrap, float lineSpacing, Vec2 min, Vec2 max,
+                const Affine2& toScreen, Color color) {
     if (text.empty() || color.a <= 0.0f || size <= 0.0f) return;
     std::shared_ptr<Font> font = Font::get(fontName);
     if (!font) return;
     // Bake at the size the glyphs have on screen so that they stay crisp at any canvas scale.
     const float screenScale = std::max(toScreen.meanScale(), 1e-3f);
     const int px = std::clamp(static_cast<int>(std::lround(size * screenScale)), 1, 512);
-    const float unit = size / static_cast<float>(px);   // local units per baked pixel
+    const float unit = size / static_cast<float>(px);  // local units per baked pixel
 
-    std::vector<Line> lines;
+    std::vector<Line>& lines = mesh.scratch().lines;
+    lines.clear();
     const float maxWidth = (max.x - min.x) / unit;
     for (size_t start = 0;;) {
         size_t nl = text.find('\n', start);
@@ -84,19 +83,24 @@ void Text::draw(MeshBuilder& mesh, std::string_view text, const std::string& fon
     const float ascent = font->ascent(static_cast<float>(px)) * unit;
     const float descent = font->descent(static_cast<float>(px)) * unit;
     const float block = lineHeight * static_cast<float>(lines.size() - 1) + ascent - descent;
-    const int column = static_cast<int>(alignment) % 3;   // left, centre, right
-    const int row = static_cast<int>(alignment) / 3;      // upper, middle, lower
+    const int column = static_cast<int>(alignment) % 3;  // left, centre, right
+    const int row = static_cast<int>(alignment) / 3;     // upper, middle, lower
     float top = max.y;
-    if (row == 1) top = (min.y + max.y) * 0.5f + block * 0.5f;
-    else if (row == 2) top = min.y + block;
+    if (row == 1)
+        top = (min.y + max.y) * 0.5f + block * 0.5f;
+    else if (row == 2)
+        top = min.y + block;
     float baseline = top - ascent;
 
     const std::shared_ptr<const Texture> atlas = Font::atlasTexture();
+    // Only glyph quads are added below: nothing else touches the lines until the loop ends.
     for (const Line& line : lines) {
         const float width = line.width * unit;
         float pen = min.x;
-        if (column == 1) pen = (min.x + max.x) * 0.5f - width * 0.5f;
-        else if (column == 2) pen = max.x - width;
+        if (column == 1)
+            pen = (min.x + max.x) * 0.5f - width * 0.5f;
+        else if (column == 2)
+            pen = max.x - width;
         int prev = -1;
         for (size_t i = line.begin; i < line.end;) {
             const Font::Glyph& g = font->glyph(nextCodepoint(text, i), px);

@@ -37,11 +37,12 @@ UiSystem::~UiSystem() {
 
 UiSystem* UiSystem::current() { return currentSystem(); }
 
-std::vector<Canvas*> UiSystem::canvasesInOrder() {
-    std::vector<Canvas*> list = Canvas::active();
-    std::stable_sort(list.begin(), list.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder() < b->sortOrder(); });
-    return list;
+void UiSystem::canvasesInOrder(std::vector<Canvas*>& out) {
+    out.assign(Canvas::active().begin(), Canvas::active().end());
+    // Insertion sort: stable, in place (std::stable_sort takes a buffer), and a handful of canvases.
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && out[j]->sortOrder() < out[j - 1]->sortOrder(); --j)
+            std::swap(out[j], out[j - 1]);
 }
 
 namespace {
@@ -121,8 +122,8 @@ void UiSystem::collect() {
             scene.topModal = m;
         }
     };
-    for (Canvas* canvas : canvasesInOrder())
-        visit(canvas->gameObject(), canvas->rootLayout(), std::nullopt, add);
+    canvasesInOrder(drawOrder_);
+    for (Canvas* canvas : drawOrder_) visit(canvas->gameObject(), canvas->rootLayout(), std::nullopt, add);
 }
 
 GameObject* UiSystem::raycast(const Scene& scene, Vec2 p) {
@@ -137,7 +138,8 @@ GameObject* UiSystem::raycast(const Scene& scene, Vec2 p) {
 // at the first hit: canvases from the highest, children from the last, an object's own graphics
 // after everything drawn over them.
 GameObject* UiSystem::hitAt(Vec2 p) {
-    const std::vector<Canvas*> canvases = canvasesInOrder();
+    std::vector<Canvas*> canvases;  // on input only, never per frame
+    canvasesInOrder(canvases);
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
         if (GameObject* hit = hitBelow((*it)->gameObject(), (*it)->rootLayout(), std::nullopt, p)) return hit;
     return nullptr;
@@ -424,7 +426,7 @@ void UiSystem::build(DrawList& out, bool drawLabels) const {
     const Vec2 screen = Input::screenSize();
     out.screenWidth = static_cast<int>(screen.x);
     out.screenHeight = static_cast<int>(screen.y);
-    MeshBuilder mesh(out);
+    MeshBuilder mesh(out, &scratch_);
     auto draw = [&](GameObject& o, const RectLayout& l, const std::optional<ScissorRect>& clip) {
         mesh.setScissor(clip);
         const Button* button = o.getComponent<Button>();
@@ -432,8 +434,8 @@ void UiSystem::build(DrawList& out, bool drawLabels) const {
         for (const auto& c : o.components())
             if (auto* g = componentCast<Graphic>(c.get()); g && c->enabled()) g->populate(mesh, l, tint);
     };
-    for (Canvas* canvas : canvasesInOrder())
-        visit(canvas->gameObject(), canvas->rootLayout(), std::nullopt, draw);
+    canvasesInOrder(drawOrder_);
+    for (Canvas* canvas : drawOrder_) visit(canvas->gameObject(), canvas->rootLayout(), std::nullopt, draw);
     mesh.setScissor(std::nullopt);
     if (drawLabels) Gui::drawPending(mesh, screen);
 }

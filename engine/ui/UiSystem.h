@@ -9,6 +9,7 @@
 #include "engine/platform/Input.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/KeyNames.h"
+#include "engine/ui/MeshBuilder.h"
 #include "engine/ui/PointerTarget.h"
 #include "engine/ui/RectLayout.h"
 
@@ -115,7 +116,8 @@ private:
     };
 
     void collect();
-    [[nodiscard]] static std::vector<Canvas*> canvasesInOrder();
+    /// The active canvases, lowest sort order first, into `out` (its memory reused).
+    static void canvasesInOrder(std::vector<Canvas*>& out);
     /// Calls fn(object, layout, clip) on `object` and every active object below it, parents first.
     template <class Fn>
     static void visit(GameObject& object, const RectLayout& layout, std::optional<ScissorRect> clip, Fn& fn);
@@ -144,6 +146,8 @@ private:
     int nextScriptedPointer_ = 1000;
     Scene scene_;
     DrawList building_;
+    mutable std::vector<Canvas*> drawOrder_;  // build()'s canvases, kept to reuse their memory
+    mutable MeshBuilder::Scratch scratch_;    // build()'s tessellation storage, likewise
     bool drawing_ = true;
 };
 

@@ -15,6 +15,10 @@ struct GpuMesh {
     GLuint vbo = 0;
     GLuint ebo = 0;
     GLsizei indexCount = 0;
+    /// The renderer's scratch for grouping a pass's meshes by shape without a map: the pass
+    /// that last saw this mesh (small and large bounds apart) and the batch it was given there.
+    mutable unsigned groupPass[2] = {0, 0};
+    mutable int groupBatch[2] = {0, 0};
 };
 
 /// Uploads each MeshData once and keeps it while the data lives; buffers of meshes that are

@@ -19,7 +19,8 @@ bool ShadowTarget::ensure(int size) {
     release();
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
     // Linear filtering of a compared depth texture gives 2×2 percentage-closer filtering.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -36,7 +37,8 @@ bool ShadowTarget::ensure(int size) {
     const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!ok) {
-        Log::write("renderer: shadow map of " + std::to_string(size) + " pixels is not supported; no shadows");
+        Log::write("renderer: shadow map of " + std::to_string(size) +
+                   " pixels is not supported; no shadows");
         release();
         return false;
     }
@@ -55,7 +57,7 @@ SceneTarget::~SceneTarget() {
 }
 
 bool SceneTarget::init() {
-    if (!upscale_.build("upscale", shaders::kUpscaleVertex, shaders::kUpscaleFragment)) return false;
+    // The upscale program is built by the first ensure(): a window drawn at full size never needs it.
     glGenVertexArrays(1, &emptyVao_);
     return true;
 }
@@ -73,6 +75,8 @@ void SceneTarget::release() {
 
 bool SceneTarget::ensure(int width, int height, int samples) {
     if (fbo_ && width == width_ && height == height_ && samples == samples_) return true;
+    if (!upscale_.id() && !upscale_.build("upscale", shaders::kUpscaleVertex, shaders::kUpscaleFragment))
+        return false;
     release();
     glGenTextures(1, &picture_);
     glBindTexture(GL_TEXTURE_2D, picture_);

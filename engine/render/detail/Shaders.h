@@ -8,6 +8,12 @@ namespace engine::detail::shaders {
 inline constexpr const char* kShadowed = "#define SHADOWS\n";
 
 // One instance per drawn mesh: locations 2.. are detail::Instance (see InstanceBuffer.h).
+// The meshes are flat-shaded or nearly so, so the sun and sky light is worked out per vertex and
+// the pixels only interpolate it: on a software renderer the fragment stage runs for every pixel
+// of the screen, the vertex stage only for the few thousand vertices in view. Fog stays per
+// pixel (from the interpolated distance), so that large faces such as the ground fade evenly.
+// Faces are culled by winding, so every drawn face is a front face and its normal is the
+// vertex's own.
 inline constexpr const char* kSceneVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -17,62 +23,71 @@ layout(location = 7) in vec3 aEmission;
 layout(location = 8) in mat3 aNormalMatrix;
 uniform mat4 uViewProj;
 uniform vec3 uCameraPos;
-out vec3 vNormal;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
 out float vDistance;
+flat out float vAlpha;
 #ifdef SHADOWS
 uniform mat4 uLightViewProj;
 uniform float uNormalOffset;
 out vec4 vLightPos;
+out vec3 vBase;     // ambient and emission: what a shadow leaves
+out vec3 vDirect;   // the sun's share, scaled down in shadow
+#else
+out vec3 vLit;
 #endif
-flat out vec4 vColor;
-flat out vec3 vEmission;
 void main() {
     vec4 world = aModel * vec4(aPos, 1.0);
-    vNormal = aNormalMatrix * aNormal;
+    vec3 n = normalize(aNormalMatrix * aNormal);
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 base = aColor.rgb * ambient + aEmission;
+    vec3 direct = aColor.rgb * uLightColor * diffuse;
 #ifdef SHADOWS
     // Sampling the shadow map a little off the surface keeps lit faces free of self-shadow acne.
-    vLightPos = uLightViewProj * vec4(world.xyz + normalize(vNormal) * uNormalOffset, 1.0);
+    vLightPos = uLightViewProj * vec4(world.xyz + n * uNormalOffset, 1.0);
+    vBase = base;
+    vDirect = direct;
+#else
+    vLit = base + direct;
 #endif
     vDistance = length(world.xyz - uCameraPos);
-    vColor = aColor;
-    vEmission = aEmission;
+    vAlpha = aColor.a;
     gl_Position = uViewProj * world;
 }
 )";
 
 inline constexpr const char* kSceneFragment = R"(
-in vec3 vNormal;
 in float vDistance;
-flat in vec4 vColor;
-flat in vec3 vEmission;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
+flat in float vAlpha;
 #ifdef SHADOWS
 in vec4 vLightPos;
+in vec3 vBase;
+in vec3 vDirect;
 uniform float uShadowStrength;
 uniform sampler2DShadow uShadowMap;
+#else
+in vec3 vLit;
 #endif
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 oColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float diffuse = max(dot(n, -uLightDir), 0.0);
-    float sun = 1.0;
 #ifdef SHADOWS
-    if (diffuse > 0.0) {
+    float sun = 1.0;
+    if (dot(vDirect, vDirect) > 0.0) {
         vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
         if (p.z < 1.0 && p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0)
             sun = 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, p));
     }
+    vec3 c = vBase + vDirect * sun;
+#else
+    vec3 c = vLit;
 #endif
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vec3 c = vColor.rgb * (ambient + uLightColor * diffuse * sun) + vEmission;
     float fog = clamp((vDistance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-    oColor = vec4(mix(c, uFogColor, fog * fog), vColor.a);
+    oColor = vec4(mix(c, uFogColor, fog * fog), vAlpha);
 }
 )";
 

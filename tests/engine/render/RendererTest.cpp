@@ -46,8 +46,10 @@ protected:
     void SetUp() override {
         Quality::set(3);
         Quality::setRenderScale(1.0f);
-        auto window = Window::create({.width = kWidth, .height = kHeight, .resizable = false, .hidden = true, .vsync = false});
-        if (!window) GTEST_SKIP() << "no OpenGL 3.3 context on this machine (SDL_VIDEODRIVER=offscreen needs Mesa)";
+        auto window = Window::create(
+            {.width = kWidth, .height = kHeight, .resizable = false, .hidden = true, .vsync = false});
+        if (!window)
+            GTEST_SKIP() << "no OpenGL 3.3 context on this machine (SDL_VIDEODRIVER=offscreen needs Mesa)";
         window_ = &engine_.addSubsystem(std::move(window));
         auto renderer = Renderer::create(*window_);
         ASSERT_NE(renderer, nullptr) << "the renderer's shaders must build on any GL 3.3 context";
@@ -95,7 +97,9 @@ protected:
         const Vec3 p = camera_->worldToScreenPoint(world, {kWidth, kHeight});
         return {p.x, p.y};
     }
-    [[nodiscard]] static Color at(const Image& img, Vec2 p) { return img.pixel(static_cast<int>(p.x), static_cast<int>(p.y)); }
+    [[nodiscard]] static Color at(const Image& img, Vec2 p) {
+        return img.pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    }
 
     Engine engine_;
     Window* window_ = nullptr;
@@ -123,8 +127,8 @@ TEST_F(RenderFixture, DrawsSkyGroundAndLitLamp) {
 }
 
 TEST_F(RenderFixture, ShadowsOnlyWithAShadowPreset) {
-    const Vec2 shaded = pixelOf({3.6f, 0, 2});     // on the ground, in the block's shadow
-    const Vec2 open = pixelOf({-0.5f, 0, 4});     // on the ground, in sunlight
+    const Vec2 shaded = pixelOf({3.6f, 0, 2});  // on the ground, in the block's shadow
+    const Vec2 open = pixelOf({-0.5f, 0, 4});   // on the ground, in sunlight
     engine_.runFrames(1);
     const Image without = renderer_->capture();
     EXPECT_FALSE(renderer_->stats().shadows);
@@ -134,7 +138,8 @@ TEST_F(RenderFixture, ShadowsOnlyWithAShadowPreset) {
     EXPECT_TRUE(renderer_->stats().shadows);
     EXPECT_GT(renderer_->stats().shadowCasters, 0);
 
-    EXPECT_LT(brightness(at(with, shaded)), brightness(at(without, shaded)) - 0.3f) << "the block shades the ground";
+    EXPECT_LT(brightness(at(with, shaded)), brightness(at(without, shaded)) - 0.3f)
+        << "the block shades the ground";
     expectNear(at(with, open), at(without, open), 0.05f, "sunlit ground is not darkened");
 
     light_->shadows = false;
@@ -215,6 +220,25 @@ TEST_F(RenderFixture, MeshesOfOneShapeDrawTogetherEachInItsOwnColourAndPlace) {
     Quality::set(3);
 }
 
+TEST_F(RenderFixture, MeshesUnderHalfAPixelOnScreenAreLeftOut) {
+    // 90 pixels high at 60 degrees: about 78 pixels per metre at one metre. A 10 cm ball covers
+    // 0.13 pixels of radius at 30 m (left out), 1.3 at 3 m (drawn); a 4 m ball at 30 m is drawn.
+    struct Case {
+        Vec3 at;
+        float size;
+        bool drawn;
+    } cases[] = {{{0, 1, 20}, 0.1f, false}, {{0, 2.6f, -7}, 0.1f, true}, {{0, 2, 20}, 4.0f, true}};
+    for (const Case& c : cases) {
+        MeshRenderer& ball =
+            glowing("ball", MeshRenderer::Kind::Sphere, c.at, {c.size, c.size, c.size}, kLamp);
+        engine_.runFrames(1);
+        EXPECT_EQ(renderer_->stats().meshes, c.drawn ? 4 : 3)
+            << "a ball of " << c.size << " m at z " << c.at.z;
+        GameObject::destroy(&ball.gameObject());
+        engine_.runFrames(1);
+    }
+}
+
 TEST_F(RenderFixture, SeeThroughMeshesBlendFarToNearWhateverTheirShape) {
     // Three half-transparent meshes on one line of sight before a black wall: a box (red, far),
     // a sphere (green) and a box (blue, near). Drawing the two boxes together would put blue
@@ -252,8 +276,10 @@ TEST_F(RenderFixture, EveryPresetDrawsTheScene) {
         const Image img = renderer_->capture();
         const Color ground = img.pixel(kWidth / 2, 2);
         EXPECT_GT(ground.g, ground.r + 0.2f) << "preset " << level;
-        expectNear(at(img, pixelOf({-2, 1.5f, 0})), kLamp, 0.08f, Quality::presets()[static_cast<size_t>(level)].name.c_str());
-        EXPECT_EQ(renderer_->stats().shadows, Quality::presets()[static_cast<size_t>(level)].shadows) << "preset " << level;
+        expectNear(at(img, pixelOf({-2, 1.5f, 0})), kLamp, 0.08f,
+                   Quality::presets()[static_cast<size_t>(level)].name.c_str());
+        EXPECT_EQ(renderer_->stats().shadows, Quality::presets()[static_cast<size_t>(level)].shadows)
+            << "preset " << level;
     }
     Quality::set(3);
 }
@@ -318,7 +344,7 @@ TEST_F(RenderFixture, TextGlyphsShowAsStrokesNotBoxes) {
     camera_->backgroundColor = Color::black();
     camera_->cullingMask = 0;
     GameObject* canvasObject = GameObject::create("Canvas");
-    canvasObject->addComponent<ui::Canvas>().setScaleWithScreen(false);   // one unit, one pixel
+    canvasObject->addComponent<ui::Canvas>().setScaleWithScreen(false);  // one unit, one pixel
     GameObject* label = GameObject::create("label", canvasObject);
     auto& rt = label->addComponent<ui::RectTransform>();
     rt.setAnchors({0, 0}, {0, 0});
