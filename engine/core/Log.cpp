@@ -116,12 +116,14 @@ void writeKept(std::string_view line) {
 
 void writeLine(std::string_view line, bool fault) {
     LogState& s = state();
-    if (fault || s.toStdout) writeConsole(line, fault);
+    // Files first, the console last: whoever watches the console may stop the game the moment a
+    // line shows, and by then the line must already be in the kept log and the --log copy.
     if (s.file) {
         putLine(s.file, line);
         std::fflush(s.file);
     }
     writeKept(line);
+    if (fault || s.toStdout) writeConsole(line, fault);
     if (s.capturing) s.lines.emplace_back(line);
 }
 
