@@ -98,13 +98,27 @@ struct PhysicsImpl {
     bool structureDirty = false;
     std::int64_t steps = 0;
 
+    // One contact point of the step just taken, as `a` hears it; `seq` keeps Bullet's order
+    // of the points of one pair through the sort.
+    struct Point {
+        ColliderRec* a = nullptr;  // the lower id
+        ColliderRec* b = nullptr;
+        bool trigger = false;
+        std::uint32_t seq = 0;
+        ContactPoint contact;
+    };
     struct Touch {
         ColliderRec* a = nullptr;  // the lower id
         ColliderRec* b = nullptr;
         bool trigger = false;
-        std::vector<ContactPoint> contacts;  // as `a` hears them
+        std::uint32_t first = 0;  // its run in `points` (this step's touches only)
+        std::uint32_t count = 0;
     };
+    // Kept from step to step, so that gathering the contacts of a step allocates nothing once
+    // they have held the most contacts of the run.
+    std::vector<Point> points;
     std::vector<Touch> touching;  // sorted by (a->id, b->id): the pairs of the last step
+    std::vector<Touch> gathered;  // the pairs of this step, before they become `touching`
 
     enum class Kind { Enter, Stay, Exit, Collide };
     struct Event {
@@ -133,8 +147,9 @@ struct PhysicsImpl {
 
     static Rigidbody* findBody(const Collider& c) {
         for (const GameObject* o = &c.gameObject(); o; o = o->parent())
-            for (Rigidbody* rb : o->getComponents<Rigidbody>())
-                if (rb->isActiveAndEnabled() && rb->rec_) return rb;
+            if (Rigidbody* rb = o->findComponent<Rigidbody>(
+                    [](const Rigidbody& r) { return r.isActiveAndEnabled() && r.rec_; }))
+                return rb;
         return nullptr;
     }
 
@@ -471,8 +486,10 @@ struct PhysicsImpl {
         return (a.mask & b.layerBit) && (b.mask & a.layerBit);
     }
 
-    std::vector<Touch> gather() {
-        std::vector<Touch> now;
+    // This step's touching pairs into `gathered`, sorted by (a->id, b->id), their points in
+    // `points`, sorted the same way and in Bullet's order within a pair.
+    void gather() {
+        points.clear();
         const int n = dispatcher.getNumManifolds();
         for (int i = 0; i < n; ++i) {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -486,31 +503,49 @@ struct PhysicsImpl {
                 const bool trigger = c0->trigger || c1->trigger;
                 if (!trigger && !isSimulated(c0->attached) && !isSimulated(c1->attached)) continue;
                 const bool swap = c1->id < c0->id;
-                ColliderRec* a = swap ? c1 : c0;
-                ColliderRec* b = swap ? c0 : c1;
+                Point p;
+                p.a = swap ? c1 : c0;
+                p.b = swap ? c0 : c1;
+                p.trigger = trigger;
+                p.seq = static_cast<std::uint32_t>(points.size());
                 // m_normalWorldOnB points from body 1 toward body 0.
-                ContactPoint cp;
-                cp.point = fromBt(swap ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB());
-                cp.normal = fromBt(swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB);
-                cp.separation = pt.getDistance();
-                auto it = std::find_if(now.begin(), now.end(), [&](const Touch& t) { return t.a == a && t.b == b; });
-                if (it == now.end()) {
-                    now.push_back(Touch{a, b, trigger, {}});
-                    it = now.end() - 1;
-                }
-                if (!trigger) it->contacts.push_back(cp);
+                p.contact.point = fromBt(swap ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB());
+                p.contact.normal = fromBt(swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB);
+                p.contact.separation = pt.getDistance();
+                points.push_back(p);
             }
         }
-        std::sort(now.begin(), now.end(), [](const Touch& x, const Touch& y) {
-            return x.a->id != y.a->id ? x.a->id < y.a->id : x.b->id < y.b->id;
+        std::sort(points.begin(), points.end(), [](const Point& x, const Point& y) {
+            if (x.a->id != y.a->id) return x.a->id < y.a->id;
+            return x.b->id != y.b->id ? x.b->id < y.b->id : x.seq < y.seq;
         });
-        return now;
+        gathered.clear();
+        for (std::uint32_t k = 0; k < points.size(); ++k) {
+            const Point& p = points[k];
+            if (!gathered.empty() && gathered.back().a == p.a && gathered.back().b == p.b) {
+                ++gathered.back().count;
+                continue;
+            }
+            gathered.push_back(Touch{p.a, p.b, p.trigger, k, 1});
+        }
     }
 
-    void compare(std::vector<Touch> now) {
+    // A new solid touch's points as `a` hears them (triggers have none).
+    std::vector<ContactPoint> contactsOf(const Touch& t) const {
+        std::vector<ContactPoint> out;
+        if (t.trigger) return out;
+        out.reserve(t.count);
+        for (std::uint32_t k = t.first; k < t.first + t.count; ++k) out.push_back(points[k].contact);
+        return out;
+    }
+
+    // Queues the enters, stays, exits and collisions between the last step's pairs and
+    // `gathered`, which then becomes `touching`.
+    void compare() {
         auto less = [](const Touch& x, const Touch& y) {
             return x.a->id != y.a->id ? x.a->id < y.a->id : x.b->id < y.b->id;
         };
+        const std::vector<Touch>& now = gathered;
         size_t i = 0, j = 0;
         while (i < touching.size() || j < now.size()) {
             if (j == now.size() || (i < touching.size() && less(touching[i], now[j]))) {
@@ -518,7 +553,7 @@ struct PhysicsImpl {
                 ++i;
             } else if (i == touching.size() || less(now[j], touching[i])) {
                 if (now[j].trigger) queue.push_back(Event{Kind::Enter, now[j].a, now[j].b});
-                else queue.push_back(Event{Kind::Collide, now[j].a, now[j].b, false, now[j].contacts});
+                else queue.push_back(Event{Kind::Collide, now[j].a, now[j].b, false, contactsOf(now[j])});
                 ++j;
             } else {
                 if (now[j].trigger) queue.push_back(Event{Kind::Stay, now[j].a, now[j].b});
@@ -526,8 +561,7 @@ struct PhysicsImpl {
                 ++j;
             }
         }
-        for (Touch& t : now) t.contacts.clear();
-        touching = std::move(now);
+        touching.swap(gathered);
     }
 
     // ---- delivery
@@ -610,7 +644,8 @@ struct PhysicsImpl {
         world.stepSimulation(dt, 0);
         ++steps;
         syncOut();
-        compare(gather());
+        gather();
+        compare();
         drain();
     }
 };

@@ -1,0 +1,145 @@
+// Heap allocations per frame of the real game: the level scene with career level 10, headless,
+// the autopilot driving it from the start to the end, every allocation of the process counted at
+// malloc (Bullet's and the standard library's end there too). Steady driving is every frame from
+// 10 s after the level's start (settled, the first advert closed, the bus away) until the level
+// is decided; the frames of a scene load are left out. Counters: allocations per frame of the
+// engine's frame (allocs_per_frame) and of the autopilot's own act() beside it
+// (pilot_allocs_per_frame), the most in any one frame, and how many frames allocated at all.
+// With CITYBUS_ALLOC_TRACE=N the first N allocations of the engine in steady frames print their call stacks on
+// stderr (to find where they come from).
+#include <benchmark/benchmark.h>
+
+#include <execinfo.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/Autopilot.h"
+#include "app/GameRuntime.h"
+#include "app/RoadGraph.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/platform/InstallLayout.h"
+#include "engine/prefs/Prefs.h"
+#include "game/saved/PrefKeys.h"
+
+extern "C" void* __libc_malloc(std::size_t n);
+
+namespace {
+std::atomic<long long> gMallocs{0};
+std::atomic<long long> gTraceLeft{0};
+thread_local bool tInTrace = false;
+
+void traceOne() {
+    tInTrace = true;
+    void* frames[32];
+    const int n = backtrace(frames, 32);
+    static const char kRule[] = "---- allocation\n";
+    (void)!write(2, kRule, sizeof kRule - 1);
+    backtrace_symbols_fd(frames, n, 2);
+    tInTrace = false;
+}
+}  // namespace
+
+// Every heap allocation of the program passes here.
+extern "C" void* malloc(std::size_t n) {
+    gMallocs.fetch_add(1, std::memory_order_relaxed);
+    if (gTraceLeft.load(std::memory_order_relaxed) > 0 && !tInTrace) {
+        gTraceLeft.fetch_sub(1, std::memory_order_relaxed);
+        traceOne();
+    }
+    return __libc_malloc(n);
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kSettleSeconds = 10.0;  // from the level's start: the first advert, moving off
+
+struct Count {
+    long long frames = 0, engineAllocs = 0, pilotAllocs = 0, maxInFrame = 0, framesAllocating = 0;
+};
+
+bool playLevel10(Count& c, long long traceBudget) {
+    const fs::path data = fs::temp_directory_path() / ("citybus-bench-allocs-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    fs::create_directories(data);
+    engine::Log::setStdout(false);
+    engine::Random::seed(1);
+    engine::Prefs::open(data.string());
+    bool ok = false;
+    {
+        engine::Engine engine;
+        app::RuntimeDef def;
+        def.windowed = false;
+        def.contentDir = engine::InstallLayout::contentDir();
+        def.dataDir = data.string();
+        std::string error;
+        std::optional<app::RoadGraph> roads = app::RoadGraph::load(def.contentDir + "/roads.json", error);
+        if (roads && app::assembleRuntime(engine, def)) {
+            PrefKeys::levelno.set(10);
+            if (engine.loadSceneNow(5)) {
+                app::AutopilotDef pd;
+                app::Autopilot pilot(pd, std::move(*roads));
+                const double from = engine::Time::unscaledTime() + kSettleSeconds;
+                while (engine::Time::unscaledTime() < 900.0 && !engine.quitRequested()) {
+                    const int loads = engine.sceneLoadCount();
+                    const bool steady = engine::Time::unscaledTime() >= from && engine.currentSceneIndex() == 5;
+                    const long long a = gMallocs.load();
+                    const bool going = pilot.act(engine);
+                    const long long b = gMallocs.load();
+                    if (!going) break;
+                    if (steady) gTraceLeft = traceBudget;
+                    engine.frame(engine::Time::kFixedDeltaTime);
+                    gTraceLeft = 0;
+                    const long long e = gMallocs.load();
+                    if (steady && engine.sceneLoadCount() == loads) {
+                        ++c.frames;
+                        c.pilotAllocs += b - a;
+                        c.engineAllocs += e - b;
+                        c.maxInFrame = std::max(c.maxInFrame, e - b);
+                        c.framesAllocating += (e - b) > 0;
+                        traceBudget = std::max(0LL, traceBudget - (e - b));
+                    }
+                    if (engine.sceneLoadCount() != loads) break;  // the level is decided
+                }
+                ok = !pilot.results().empty() && pilot.results().front().complete;
+            }
+        }
+        app::disassembleRuntime();
+    }
+    engine::Prefs::close();
+    fs::remove_all(data);
+    return ok;
+}
+
+void BM_Level10Allocations(benchmark::State& state) {
+    const char* trace = std::getenv("CITYBUS_ALLOC_TRACE");
+    const long long budget = trace ? std::atoll(trace) : 0;
+    Count c;
+    for (auto _ : state) {
+        c = Count{};
+        if (!playLevel10(c, budget)) {
+            state.SkipWithError("the autopilot did not complete level 10");
+            return;
+        }
+    }
+    const double frames = static_cast<double>(std::max(1LL, c.frames));
+    state.counters["frames"] = static_cast<double>(c.frames);
+    state.counters["allocs_per_frame"] = static_cast<double>(c.engineAllocs) / frames;
+    state.counters["max_allocs_in_frame"] = static_cast<double>(c.maxInFrame);
+    state.counters["frames_allocating"] = static_cast<double>(c.framesAllocating);
+    state.counters["pilot_allocs_per_frame"] = static_cast<double>(c.pilotAllocs) / frames;
+}
+BENCHMARK(BM_Level10Allocations)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
