@@ -5,8 +5,9 @@
 // is decided; the frames of a scene load are left out. Counters: allocations per frame of the
 // engine's frame (allocs_per_frame) and of the autopilot's own act() beside it
 // (pilot_allocs_per_frame), the most in any one frame, and how many frames allocated at all.
-// With CITYBUS_ALLOC_TRACE=N the first N allocations of the engine in steady frames print their call stacks on
-// stderr (to find where they come from).
+// With CITYBUS_ALLOC_TRACE=N the first N allocations of the engine in steady frames print their
+// call stacks on stderr (to find where they come from); CITYBUS_ALLOC_TRACE_PILOT=N the same
+// for the autopilot's.
 #include <benchmark/benchmark.h>
 
 #include <execinfo.h>
@@ -67,7 +68,7 @@ struct Count {
     long long frames = 0, engineAllocs = 0, pilotAllocs = 0, maxInFrame = 0, framesAllocating = 0;
 };
 
-bool playLevel10(Count& c, long long traceBudget) {
+bool playLevel10(Count& c, long long traceBudget, long long pilotBudget) {
     const fs::path data = fs::temp_directory_path() / ("citybus-bench-allocs-" + std::to_string(::getpid()));
     fs::remove_all(data);
     fs::create_directories(data);
@@ -93,7 +94,9 @@ bool playLevel10(Count& c, long long traceBudget) {
                     const int loads = engine.sceneLoadCount();
                     const bool steady = engine::Time::unscaledTime() >= from && engine.currentSceneIndex() == 5;
                     const long long a = gMallocs.load();
+                    if (steady) gTraceLeft = pilotBudget;
                     const bool going = pilot.act(engine);
+                    gTraceLeft = 0;
                     const long long b = gMallocs.load();
                     if (!going) break;
                     if (steady) gTraceLeft = traceBudget;
@@ -107,6 +110,7 @@ bool playLevel10(Count& c, long long traceBudget) {
                         c.maxInFrame = std::max(c.maxInFrame, e - b);
                         c.framesAllocating += (e - b) > 0;
                         traceBudget = std::max(0LL, traceBudget - (e - b));
+                        pilotBudget = std::max(0LL, pilotBudget - (b - a));
                     }
                     if (engine.sceneLoadCount() != loads) break;  // the level is decided
                 }
@@ -122,11 +126,13 @@ bool playLevel10(Count& c, long long traceBudget) {
 
 void BM_Level10Allocations(benchmark::State& state) {
     const char* trace = std::getenv("CITYBUS_ALLOC_TRACE");
+    const char* tracePilot = std::getenv("CITYBUS_ALLOC_TRACE_PILOT");
     const long long budget = trace ? std::atoll(trace) : 0;
+    const long long pilotBudget = tracePilot ? std::atoll(tracePilot) : 0;
     Count c;
     for (auto _ : state) {
         c = Count{};
-        if (!playLevel10(c, budget)) {
+        if (!playLevel10(c, budget, pilotBudget)) {
             state.SkipWithError("the autopilot did not complete level 10");
             return;
         }

@@ -92,7 +92,7 @@ bool Button::shortcutHeld() const {
 void Button::pointerDown(const PointerEventData& /*e*/) {
     if (!interactable_) return;
     if (++holders_ > 1) return;
-    binding(onPress_, onPressArgument_).invoke(gameObject(), &gameObject());
+    OperationBinding::call(target_, onPress_, onPressArgument_, gameObject(), &gameObject());
     pressed.raise();
 }
 
@@ -101,10 +101,10 @@ void Button::pointerUp(const PointerEventData& e) {
     if (--holders_ > 0) return;
     // The release binding runs even when the button was made non-interactable while held, so a
     // held pedal always lets go.
-    binding(onRelease_, onReleaseArgument_).invoke(gameObject(), &gameObject());
+    OperationBinding::call(target_, onRelease_, onReleaseArgument_, gameObject(), &gameObject());
     released.raise();
     if (e.inside && interactable_ && isActiveAndEnabled()) {
-        binding(onClick_, onClickArgument_).invoke(gameObject(), &gameObject());
+        OperationBinding::call(target_, onClick_, onClickArgument_, gameObject(), &gameObject());
         clicked.raise();
     }
 }
