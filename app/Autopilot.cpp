@@ -90,10 +90,15 @@ const std::vector<engine::ui::Button*>& activeButtons() {
 engine::GameObject* findButton(std::string_view operation) {
     // The lists are refilled in place on a new gathering (the same few operations are asked
     // for all along), so looking up allocates nothing once each has been asked for.
-    static std::map<std::string, std::pair<std::uint64_t, std::vector<engine::ui::Button*>>, std::less<>> callers;
+    static std::map<std::string, std::pair<std::uint64_t, std::vector<engine::ui::Button*>>, std::less<>>
+        callers;
     const std::vector<engine::ui::Button*>& buttons = activeButtons();
     auto it = callers.find(operation);
-    if (it == callers.end()) it = callers.emplace(std::string(operation), std::make_pair(std::uint64_t{0}, std::vector<engine::ui::Button*>{})).first;
+    if (it == callers.end())
+        it = callers
+                 .emplace(std::string(operation),
+                          std::make_pair(std::uint64_t{0}, std::vector<engine::ui::Button*>{}))
+                 .first;
     auto& [gathering, calling] = it->second;
     if (gathering != buttonsGathered()) {
         gathering = buttonsGathered();

@@ -9,7 +9,6 @@
 // call stacks on stderr (to find where they come from); CITYBUS_ALLOC_TRACE_PILOT=N the same
 // for the autopilot's.
 #include <benchmark/benchmark.h>
-
 #include <execinfo.h>
 #include <unistd.h>
 
@@ -92,7 +91,8 @@ bool playLevel10(Count& c, long long traceBudget, long long pilotBudget) {
                 const double from = engine::Time::unscaledTime() + kSettleSeconds;
                 while (engine::Time::unscaledTime() < 900.0 && !engine.quitRequested()) {
                     const int loads = engine.sceneLoadCount();
-                    const bool steady = engine::Time::unscaledTime() >= from && engine.currentSceneIndex() == 5;
+                    const bool steady =
+                        engine::Time::unscaledTime() >= from && engine.currentSceneIndex() == 5;
                     const long long a = gMallocs.load();
                     if (steady) gTraceLeft = pilotBudget;
                     const bool going = pilot.act(engine);

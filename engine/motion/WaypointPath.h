@@ -75,7 +75,7 @@ private:
     mutable std::vector<PointEvent> parsed_;
     mutable bool eventsParsed_ = false;
     mutable std::vector<Vec3> roadScratch_;  // the road's world points, read afresh on each ask
-    mutable std::vector<Vec3> laneSource_;  // the world road points the lane below was built from
+    mutable std::vector<Vec3> laneSource_;   // the world road points the lane below was built from
     mutable std::vector<Vec3> lane_;
     mutable float laneBuiltOffset_ = 0.0f;
     mutable bool laneBuiltClosed_ = false;

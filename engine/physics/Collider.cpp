@@ -11,7 +11,8 @@ namespace engine {
 
 Rigidbody* Collider::attachedRigidbody() const {
     for (const GameObject* o = &gameObject(); o; o = o->parent())
-        if (Rigidbody* rb = o->findComponent<Rigidbody>([](const Rigidbody& r) { return r.isActiveAndEnabled(); }))
+        if (Rigidbody* rb =
+                o->findComponent<Rigidbody>([](const Rigidbody& r) { return r.isActiveAndEnabled(); }))
             return rb;
     return nullptr;
 }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 #include <string>
+#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -31,7 +31,9 @@ std::uint64_t chainVersion(const GameObject& o) {
     return latest;
 }
 
-const ObjectOwner* ownerOf(const btCollisionObject& o) { return static_cast<const ObjectOwner*>(o.getUserPointer()); }
+const ObjectOwner* ownerOf(const btCollisionObject& o) {
+    return static_cast<const ObjectOwner*>(o.getUserPointer());
+}
 
 BodyRec* bodyOf(const ObjectOwner& ow) { return ow.body ? ow.body : ow.collider->attached; }
 
@@ -58,7 +60,8 @@ struct PairFilter final : btOverlapFilterCallback {
         const std::uint32_t mask0 = w0->body ? w0->body->mask : w0->collider->mask;
         const std::uint32_t mask1 = w1->body ? w1->body->mask : w1->collider->mask;
         if (!(mask0 & bit1) || !(mask1 & bit0)) return false;
-        const bool trigger = (w0->collider && w0->collider->trigger) || (w1->collider && w1->collider->trigger);
+        const bool trigger =
+            (w0->collider && w0->collider->trigger) || (w1->collider && w1->collider->trigger);
         if (trigger) return b0 || b1;
         if (!isSimulated(w0->body) && !isSimulated(w1->body)) return false;
         // What rides on a body (placed under its object) never collides with that body.
@@ -165,22 +168,29 @@ struct PhysicsImpl {
         const Vec3 a{std::fabs(sc.x), std::fabs(sc.y), std::fabs(sc.z)};
         switch (s.kind) {
             case ColliderShape::Kind::Box:
-                r.shape = std::make_unique<btBoxShape>(btVector3(s.size.x * a.x, s.size.y * a.y, s.size.z * a.z) * 0.5f);
+                r.shape = std::make_unique<btBoxShape>(
+                    btVector3(s.size.x * a.x, s.size.y * a.y, s.size.z * a.z) * 0.5f);
                 break;
             case ColliderShape::Kind::Sphere:
                 r.shape = std::make_unique<btSphereShape>(s.radius * std::max({a.x, a.y, a.z}));
                 break;
             case ColliderShape::Kind::Capsule: {
                 const float along = s.axis == 0 ? a.x : (s.axis == 1 ? a.y : a.z);
-                const float across = s.axis == 0 ? std::max(a.y, a.z) : (s.axis == 1 ? std::max(a.x, a.z) : std::max(a.x, a.y));
+                const float across = s.axis == 0 ? std::max(a.y, a.z)
+                                                 : (s.axis == 1 ? std::max(a.x, a.z) : std::max(a.x, a.y));
                 const float radius = s.radius * across;
                 const float cylinder = std::max(0.0f, s.height * along - 2.0f * radius);
-                if (s.axis == 0) r.shape = std::make_unique<btCapsuleShapeX>(radius, cylinder);
-                else if (s.axis == 1) r.shape = std::make_unique<btCapsuleShape>(radius, cylinder);
-                else r.shape = std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+                if (s.axis == 0)
+                    r.shape = std::make_unique<btCapsuleShapeX>(radius, cylinder);
+                else if (s.axis == 1)
+                    r.shape = std::make_unique<btCapsuleShape>(radius, cylinder);
+                else
+                    r.shape = std::make_unique<btCapsuleShapeZ>(radius, cylinder);
                 break;
             }
-            case ColliderShape::Kind::Mesh: buildMesh(r, s, a); break;
+            case ColliderShape::Kind::Mesh:
+                buildMesh(r, s, a);
+                break;
         }
     }
 
@@ -195,8 +205,8 @@ struct PhysicsImpl {
         }
         for (int i : idx) {
             if (i < 0 || static_cast<size_t>(i) >= v.size()) {
-                Log::error(where + ": index " + std::to_string(i) + " is outside its " + std::to_string(v.size()) +
-                           " vertices; it collides with nothing");
+                Log::error(where + ": index " + std::to_string(i) + " is outside its " +
+                           std::to_string(v.size()) + " vertices; it collides with nothing");
                 return;
             }
         }
@@ -210,7 +220,8 @@ struct PhysicsImpl {
             // A simulated body cannot carry a concave mesh: it gets the hull of the points.
             auto hull = std::make_unique<btConvexHullShape>();
             for (size_t i = 0; i + 2 < r.meshVertices.size(); i += 3)
-                hull->addPoint(btVector3(r.meshVertices[i], r.meshVertices[i + 1], r.meshVertices[i + 2]), false);
+                hull->addPoint(btVector3(r.meshVertices[i], r.meshVertices[i + 1], r.meshVertices[i + 2]),
+                               false);
             hull->recalcLocalAabb();
             r.shape = std::move(hull);
             return;
@@ -238,22 +249,33 @@ struct PhysicsImpl {
         std::vector<int> work = indices;
         std::unordered_map<std::uint64_t, int> midpoints;
         while (!work.empty()) {
-            const int c = work.back(); work.pop_back();
-            const int b = work.back(); work.pop_back();
-            const int a = work.back(); work.pop_back();
+            const int c = work.back();
+            work.pop_back();
+            const int b = work.back();
+            work.pop_back();
+            const int a = work.back();
+            work.pop_back();
             const int tri[3] = {a, b, c};
             int longest = -1;
             btScalar best = kMaxEdge * kMaxEdge;
             for (int e = 0; e < 3; ++e) {
                 const btScalar l = (at(tri[e]) - at(tri[(e + 1) % 3])).length2();
-                if (l > best) { best = l; longest = e; }
+                if (l > best) {
+                    best = l;
+                    longest = e;
+                }
             }
-            if (longest < 0) { out.insert(out.end(), {a, b, c}); continue; }
+            if (longest < 0) {
+                out.insert(out.end(), {a, b, c});
+                continue;
+            }
             const int p = tri[longest], q = tri[(longest + 1) % 3], o = tri[(longest + 2) % 3];
-            const std::uint64_t key = (static_cast<std::uint64_t>(std::min(p, q)) << 32) | static_cast<std::uint32_t>(std::max(p, q));
+            const std::uint64_t key = (static_cast<std::uint64_t>(std::min(p, q)) << 32) |
+                                      static_cast<std::uint32_t>(std::max(p, q));
             auto it = midpoints.find(key);
             int m;
-            if (it != midpoints.end()) m = it->second;
+            if (it != midpoints.end())
+                m = it->second;
             else {
                 const btVector3 mid = (at(p) + at(q)) * 0.5f;
                 m = static_cast<int>(verts.size() / 3);
@@ -314,8 +336,10 @@ struct PhysicsImpl {
         const float mass = rb.isKinematic() ? 0.0f : rb.mass();
         btVector3 inertia(0, 0, 0);
         if (mass > 0.0f) {
-            if (b.compound->getNumChildShapes() > 0) b.compound->calculateLocalInertia(mass, inertia);
-            else inertia = btVector3(1, 1, 1) * (0.1f * mass);
+            if (b.compound->getNumChildShapes() > 0)
+                b.compound->calculateLocalInertia(mass, inertia);
+            else
+                inertia = btVector3(1, 1, 1) * (0.1f * mass);
         }
         btRigidBody::btRigidBodyConstructionInfo ci(mass, nullptr, b.compound.get(), inertia);
         ci.m_startWorldTransform = btTransform(toBt(bt.rotation()), toBt(origin));
@@ -325,9 +349,7 @@ struct PhysicsImpl {
         b.body->setUserPointer(&b.owner);
         configure(b);
         world.addRigidBody(b.body.get());
-        if (!rb.isKinematic()) {
-            b.body->setLinearVelocity(b.velocityBefore);
-        }
+        if (!rb.isKinematic()) { b.body->setLinearVelocity(b.velocityBefore); }
         b.chainVersion = chainVersion(rb.gameObject());
         for (BodyObserver* o : rb.observers_) o->bodyAdded(*b.body);
     }
@@ -345,15 +367,18 @@ struct PhysicsImpl {
         } else {
             body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
             btVector3 inertia(1, 1, 1);
-            if (b.compound->getNumChildShapes() > 0) b.compound->calculateLocalInertia(rb.mass(), inertia);
-            else inertia *= 0.1f * rb.mass();
+            if (b.compound->getNumChildShapes() > 0)
+                b.compound->calculateLocalInertia(rb.mass(), inertia);
+            else
+                inertia *= 0.1f * rb.mass();
             body.setMassProps(rb.mass(), inertia);
             body.updateInertiaTensor();
             body.forceActivationState(ACTIVE_TAG);
             body.setDeactivationTime(0);
         }
         body.setDamping(std::clamp(rb.drag(), 0.0f, 1.0f), std::clamp(rb.angularDrag(), 0.0f, 1.0f));
-        if (rb.useGravity()) body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        if (rb.useGravity())
+            body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
         else {
             body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
             body.setGravity(btVector3(0, 0, 0));
@@ -437,8 +462,9 @@ struct PhysicsImpl {
             if (v != b->chainVersion) {
                 const btTransform t(toBt(o.transform().rotation()), toBt(o.transform().position()));
                 const btTransform& was = b->body->getWorldTransform();
-                const bool jump = (t.getOrigin() - was.getOrigin()).length2() > kTeleportDistance * kTeleportDistance ||
-                                  t.getRotation().angleShortestPath(was.getRotation()) > kTeleportAngle;
+                const bool jump =
+                    (t.getOrigin() - was.getOrigin()).length2() > kTeleportDistance * kTeleportDistance ||
+                    t.getRotation().angleShortestPath(was.getRotation()) > kTeleportAngle;
                 b->body->setWorldTransform(t);
                 // A kinematic body moved by code pushes with the speed of that move; a long jump
                 // is a teleport and leaves it no speed.
@@ -478,7 +504,8 @@ struct PhysicsImpl {
         if (w->collider) return w->collider;
         const auto& solids = w->body->solids;
         if (solids.empty()) return nullptr;
-        if (index >= 0 && static_cast<size_t>(index) < solids.size()) return solids[static_cast<size_t>(index)];
+        if (index >= 0 && static_cast<size_t>(index) < solids.size())
+            return solids[static_cast<size_t>(index)];
         return solids.front();
     }
 
@@ -552,8 +579,10 @@ struct PhysicsImpl {
                 if (touching[i].trigger) queue.push_back(Event{Kind::Exit, touching[i].a, touching[i].b});
                 ++i;
             } else if (i == touching.size() || less(now[j], touching[i])) {
-                if (now[j].trigger) queue.push_back(Event{Kind::Enter, now[j].a, now[j].b});
-                else queue.push_back(Event{Kind::Collide, now[j].a, now[j].b, false, contactsOf(now[j])});
+                if (now[j].trigger)
+                    queue.push_back(Event{Kind::Enter, now[j].a, now[j].b});
+                else
+                    queue.push_back(Event{Kind::Collide, now[j].a, now[j].b, false, contactsOf(now[j])});
                 ++j;
             } else {
                 if (now[j].trigger) queue.push_back(Event{Kind::Stay, now[j].a, now[j].b});
@@ -600,9 +629,12 @@ struct PhysicsImpl {
         for (GameObject* t : targets) {
             // Objects on their way out (a scene unload, destroy()) hear nothing more.
             if (!t || t->destroyed()) continue;
-            if (kind == Kind::Enter) t->sendTriggerEnter(with);
-            else if (kind == Kind::Stay) t->sendTriggerStay(with);
-            else t->sendTriggerExit(with);
+            if (kind == Kind::Enter)
+                t->sendTriggerEnter(with);
+            else if (kind == Kind::Stay)
+                t->sendTriggerStay(with);
+            else
+                t->sendTriggerExit(with);
         }
     }
 
@@ -610,7 +642,8 @@ struct PhysicsImpl {
         return c.attached && c.attached->body ? fromBt(c.attached->velocityBefore) : Vec3{};
     }
 
-    static void collide(ColliderRec& self, ColliderRec& other, const std::vector<ContactPoint>& contactsOfA, bool selfIsB) {
+    static void collide(ColliderRec& self, ColliderRec& other, const std::vector<ContactPoint>& contactsOfA,
+                        bool selfIsB) {
         Collision col;
         col.collider = other.component;
         col.gameObject = &other.component->gameObject();
@@ -805,8 +838,8 @@ std::optional<RaycastHit> PhysicsWorld::sphereCastStatic(Vec3 origin, float radi
     return hit;
 }
 
-std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, bool hitTriggers,
-                                                std::uint32_t layerMask) {
+std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                                bool hitTriggers, std::uint32_t layerMask) {
     if (direction.length() < 1e-6f || !(maxDistance > 0.0f)) return std::nullopt;
     impl_->flush();
     const float length = std::min(maxDistance, 1.0e5f);

@@ -141,7 +141,7 @@ void AdOverlay::build() {
     label("Headline", mrec_, "", 22.0f, kInk);
 
     fullScreen_ = panel("FullScreenAd", root, kShade);  // catches every press behind it
-    fullScreen_->addComponent<ui::ModalLayer>();  // not even the back key reaches the screen behind
+    fullScreen_->addComponent<ui::ModalLayer>();        // not even the back key reaches the screen behind
     GameObject* card = panel("Creative", fullScreen_, kAdCream, Image::Shape::Rounded);
     rect(card, {0.1f, 0.15f}, {0.9f, 0.85f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     card->addComponent<ui::Button>().setOnClick(ui::OperationBinding{root, "AdOverlay.ClickAd", {}});

@@ -460,7 +460,8 @@ AdScreen LocalAdNetwork::screen() const {
 }
 
 namespace {
-void assignView(AdScreen::View& to, const std::string& id, AdViewPosition position, const std::string& headline) {
+void assignView(AdScreen::View& to, const std::string& id, AdViewPosition position,
+                const std::string& headline) {
     to.adUnitId.assign(id);
     to.position = position;
     to.headline.assign(headline);

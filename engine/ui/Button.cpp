@@ -41,16 +41,18 @@ void Button::setOnClick(OperationBinding b) {
 
 std::vector<std::string> Button::problems() const {
     std::vector<std::string> out;
-    const std::pair<const char*, OperationBinding> all[] = {{"onPress", binding(onPress_, onPressArgument_)},
-                                                            {"onRelease", binding(onRelease_, onReleaseArgument_)},
-                                                            {"onClick", binding(onClick_, onClickArgument_)}};
+    const std::pair<const char*, OperationBinding> all[] = {
+        {"onPress", binding(onPress_, onPressArgument_)},
+        {"onRelease", binding(onRelease_, onReleaseArgument_)},
+        {"onClick", binding(onClick_, onClickArgument_)}};
     for (const auto& [what, b] : all)
         if (std::string p = b.problem(gameObject()); !p.empty())
             out.push_back("Button '" + gameObject().path() + "' " + what + ": " + p);
     for (const std::string& k : keys_)
         if (!keyFromName(k)) out.push_back("Button '" + gameObject().path() + "': unknown key '" + k + "'");
     for (const std::string& p : padButtons_)
-        if (!padButtonFromName(p)) out.push_back("Button '" + gameObject().path() + "': unknown pad button '" + p + "'");
+        if (!padButtonFromName(p))
+            out.push_back("Button '" + gameObject().path() + "': unknown pad button '" + p + "'");
     return out;
 }
 
@@ -97,7 +99,7 @@ void Button::pointerDown(const PointerEventData& /*e*/) {
 }
 
 void Button::pointerUp(const PointerEventData& e) {
-    if (holders_ == 0) return;   // pressed while not interactable
+    if (holders_ == 0) return;  // pressed while not interactable
     if (--holders_ > 0) return;
     // The release binding runs even when the button was made non-interactable while held, so a
     // held pedal always lets go.

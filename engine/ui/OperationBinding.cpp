@@ -27,11 +27,15 @@ std::optional<bool> parseBool(const std::string& s) {
 }
 
 // The argument value for `kind`, or empty when the text does not fit.
-std::optional<Value> argumentFor(ArgKind kind, const std::string& text, GameObject* pressed, std::optional<float> value) {
+std::optional<Value> argumentFor(ArgKind kind, const std::string& text, GameObject* pressed,
+                                 std::optional<float> value) {
     switch (kind) {
-        case ArgKind::None: return Value{};
-        case ArgKind::Object: return Value{pressed};
-        case ArgKind::String: return value ? Value{std::to_string(*value)} : Value{text};
+        case ArgKind::None:
+            return Value{};
+        case ArgKind::Object:
+            return Value{pressed};
+        case ArgKind::String:
+            return value ? Value{std::to_string(*value)} : Value{text};
         case ArgKind::Int:
             if (value) return Value{static_cast<int>(std::lround(*value))};
             if (text.empty()) return Value{0};
@@ -53,10 +57,11 @@ std::optional<Value> argumentFor(ArgKind kind, const std::string& text, GameObje
 }  // namespace
 
 OperationBinding::Resolved OperationBinding::resolve(const GameObject* target, std::string_view operation,
-                                                    const GameObject& self, std::string& why) {
+                                                     const GameObject& self, std::string& why) {
     const GameObject& on = target ? *target : self;
     const size_t dot = operation.find('.');
-    const std::string_view typeName = dot == std::string_view::npos ? std::string_view() : operation.substr(0, dot);
+    const std::string_view typeName =
+        dot == std::string_view::npos ? std::string_view() : operation.substr(0, dot);
     const std::string_view opName = dot == std::string_view::npos ? operation : operation.substr(dot + 1);
     if (!typeName.empty()) {
         Component* c = on.getComponent(typeName);
@@ -98,7 +103,8 @@ bool OperationBinding::call(GameObject* target, const std::string& operation, co
     }
     const std::optional<Value> arg = argumentFor(r.op->arg, argument, pressed, value);
     if (!arg) {
-        Log::write("Widget '" + self.path() + "' cannot call " + operation + ": argument '" + argument + "' does not fit");
+        Log::write("Widget '" + self.path() + "' cannot call " + operation + ": argument '" + argument +
+                   "' does not fit");
         return false;
     }
     r.op->call(*r.component, *arg);

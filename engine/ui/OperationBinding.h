@@ -8,7 +8,7 @@ namespace engine {
 class Component;
 class GameObject;
 struct OperationInfo;
-}
+}  // namespace engine
 
 namespace engine::ui {
 
@@ -32,16 +32,16 @@ struct OperationBinding {
     }
     /// The same for a binding kept in pieces (a widget's fields), without copying them: a press
     /// allocates nothing unless the call fails or takes a string.
-    static bool call(GameObject* target, const std::string& operation, const std::string& argument, GameObject& self,
-                     GameObject* pressed, std::optional<float> value = std::nullopt);
+    static bool call(GameObject* target, const std::string& operation, const std::string& argument,
+                     GameObject& self, GameObject* pressed, std::optional<float> value = std::nullopt);
 
 private:
     struct Resolved {
         Component* component = nullptr;
         const OperationInfo* op = nullptr;
     };
-    [[nodiscard]] static Resolved resolve(const GameObject* target, std::string_view operation, const GameObject& self,
-                                          std::string& why);
+    [[nodiscard]] static Resolved resolve(const GameObject* target, std::string_view operation,
+                                          const GameObject& self, std::string& why);
 };
 
 }  // namespace engine::ui

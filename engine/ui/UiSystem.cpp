@@ -39,7 +39,8 @@ UiSystem* UiSystem::current() { return currentSystem(); }
 
 std::vector<Canvas*> UiSystem::canvasesInOrder() {
     std::vector<Canvas*> list = Canvas::active();
-    std::stable_sort(list.begin(), list.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder() < b->sortOrder(); });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder() < b->sortOrder(); });
     return list;
 }
 
@@ -51,8 +52,10 @@ ScissorRect maskRect(const RectLayout& l, const std::optional<ScissorRect>& clip
                        l.toScreen.apply({l.max.x, l.min.y})};
     float x0 = c[0].x, y0 = c[0].y, x1 = c[0].x, y1 = c[0].y;
     for (const Vec2& p : c) {
-        x0 = std::min(x0, p.x); y0 = std::min(y0, p.y);
-        x1 = std::max(x1, p.x); y1 = std::max(y1, p.y);
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
     }
     int ix0 = static_cast<int>(std::floor(x0)), iy0 = static_cast<int>(std::floor(y0));
     int ix1 = static_cast<int>(std::ceil(x1)), iy1 = static_cast<int>(std::ceil(y1));
@@ -67,14 +70,16 @@ ScissorRect maskRect(const RectLayout& l, const std::optional<ScissorRect>& clip
 
 bool inside(const std::optional<ScissorRect>& clip, Vec2 p) {
     return !clip || (p.x >= static_cast<float>(clip->x) && p.y >= static_cast<float>(clip->y) &&
-                     p.x <= static_cast<float>(clip->x + clip->width) && p.y <= static_cast<float>(clip->y + clip->height));
+                     p.x <= static_cast<float>(clip->x + clip->width) &&
+                     p.y <= static_cast<float>(clip->y + clip->height));
 }
 
 }  // namespace
 
 template <class Fn>
 void UiSystem::visit(GameObject& object, const RectLayout& layout, std::optional<ScissorRect> clip, Fn& fn) {
-    if (const RectMask* mask = object.getComponent<RectMask>(); mask && mask->enabled()) clip = maskRect(layout, clip);
+    if (const RectMask* mask = object.getComponent<RectMask>(); mask && mask->enabled())
+        clip = maskRect(layout, clip);
     fn(object, layout, clip);
     for (const auto& child : object.children()) {
         // A canvas below a canvas is a root of its own and drawn in its own turn.
@@ -143,7 +148,8 @@ GameObject* UiSystem::hitAt(Vec2 p) {
     for (size_t visited = 0; visited < canvases.size(); ++visited) {
         size_t next = canvases.size();
         for (size_t k = 0; k < canvases.size(); ++k)
-            if ((last == canvases.size() || above(last, k)) && (next == canvases.size() || above(k, next))) next = k;
+            if ((last == canvases.size() || above(last, k)) && (next == canvases.size() || above(k, next)))
+                next = k;
         last = next;
         Canvas& c = *canvases[next];
         if (GameObject* hit = hitBelow(c.gameObject(), c.rootLayout(), std::nullopt, p)) return hit;
@@ -205,7 +211,7 @@ void UiSystem::releaseLostHolds() {
     for (size_t i = 0; i < captures_.size();) {
         if (!captures_[i].target->targetComponent().isActiveAndEnabled()) {
             release(i, captures_[i].pressPosition, false);
-            i = 0;   // a release may have changed the list
+            i = 0;  // a release may have changed the list
             continue;
         }
         ++i;
@@ -215,7 +221,8 @@ void UiSystem::releaseLostHolds() {
 void UiSystem::dispatch(const PointerEvent& e, const Scene* scene, bool* consumed) {
     auto hitTest = [&](Vec2 p) { return scene ? raycast(*scene, p) : hitAt(p); };
     auto find = [&] {
-        return std::find_if(captures_.begin(), captures_.end(), [&](const Capture& c) { return c.pointerId == e.pointerId; });
+        return std::find_if(captures_.begin(), captures_.end(),
+                            [&](const Capture& c) { return c.pointerId == e.pointerId; });
     };
     PointerEventData data;
     data.pointerId = e.pointerId;
@@ -342,12 +349,16 @@ void UiSystem::beginFrame() {
     runShortcuts(scene_);
 }
 
-bool UiSystem::consumed(size_t eventIndex) const { return eventIndex < consumed_.size() && consumed_[eventIndex]; }
+bool UiSystem::consumed(size_t eventIndex) const {
+    return eventIndex < consumed_.size() && consumed_[eventIndex];
+}
 
 bool UiSystem::pointerOverUi(int pointerId) const {
-    if (std::any_of(captures_.begin(), captures_.end(), [&](const Capture& c) { return c.pointerId == pointerId; }))
+    if (std::any_of(captures_.begin(), captures_.end(),
+                    [&](const Capture& c) { return c.pointerId == pointerId; }))
         return true;
-    if (std::find(pressedThisFrame_.begin(), pressedThisFrame_.end(), pointerId) != pressedThisFrame_.end()) return true;
+    if (std::find(pressedThisFrame_.begin(), pressedThisFrame_.end(), pointerId) != pressedThisFrame_.end())
+        return true;
     if (pointerId != 0 && !Input::pointerHeld(pointerId)) return false;
     return raycast(Input::pointerPosition(pointerId)) != nullptr;
 }
@@ -357,7 +368,8 @@ bool UiSystem::pressReaches(GameObject& widget, int pointerId) {
     if (!l || !widget.activeInHierarchy()) return false;
     const Vec2 centre = l->toScreen.apply(l->center());
     dispatch(PointerEvent{PointerEvent::Phase::Down, pointerId, centre});
-    auto it = std::find_if(captures_.begin(), captures_.end(), [&](const Capture& c) { return c.pointerId == pointerId; });
+    auto it = std::find_if(captures_.begin(), captures_.end(),
+                           [&](const Capture& c) { return c.pointerId == pointerId; });
     if (it == captures_.end()) return false;
     GameObject& got = it->target->targetComponent().gameObject();
     return got.isAncestorOf(widget);
@@ -373,7 +385,8 @@ bool UiSystem::click(GameObject& widget) {
 }
 
 bool UiSystem::pressDown(GameObject& widget) {
-    if (std::any_of(scripted_.begin(), scripted_.end(), [&](const auto& s) { return s.first == &widget; })) return false;
+    if (std::any_of(scripted_.begin(), scripted_.end(), [&](const auto& s) { return s.first == &widget; }))
+        return false;
     const int id = nextScriptedPointer_++;
     const bool reached = pressReaches(widget, id);
     scripted_.emplace_back(&widget, id);
@@ -381,7 +394,8 @@ bool UiSystem::pressDown(GameObject& widget) {
 }
 
 bool UiSystem::pressUp(GameObject& widget) {
-    auto it = std::find_if(scripted_.begin(), scripted_.end(), [&](const auto& s) { return s.first == &widget; });
+    auto it =
+        std::find_if(scripted_.begin(), scripted_.end(), [&](const auto& s) { return s.first == &widget; });
     if (it == scripted_.end()) return false;
     const int id = it->second;
     scripted_.erase(it);
@@ -394,7 +408,8 @@ void UiSystem::forget(const PointerTarget* target) {
     // Runs from PointerTarget's destructor: the target's own class is gone already, so only its
     // address may be used here.
     for (const Capture& c : captures_)
-        if (c.target == target) std::erase_if(scripted_, [&](const auto& s) { return s.second == c.pointerId; });
+        if (c.target == target)
+            std::erase_if(scripted_, [&](const auto& s) { return s.second == c.pointerId; });
     std::erase_if(captures_, [&](const Capture& c) { return c.target == target; });
 }
 
@@ -419,7 +434,7 @@ void UiSystem::build(DrawList& out, bool drawLabels) const {
 
 void UiSystem::render() {
     if (!drawing_) {
-        Gui::clear();   // nothing draws this frame's labels: they must not pile up
+        Gui::clear();  // nothing draws this frame's labels: they must not pile up
         return;
     }
     build(building_);
