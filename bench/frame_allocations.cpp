@@ -5,6 +5,9 @@
 // is decided; the frames of a scene load are left out. Counters: allocations per frame of the
 // engine's frame (allocs_per_frame) and of the autopilot's own act() beside it
 // (pilot_allocs_per_frame), the most in any one frame, and how many frames allocated at all.
+// The same run times every frame of the level scene (the engine's frame alone, wall clock):
+// frame_p50_us, frame_p95_us, frame_max_us; with CITYBUS_FRAME_TIMES=FILE.json the times go
+// there too, for bench/frame_plot.py.
 // With CITYBUS_ALLOC_TRACE=N the first N allocations of the engine in steady frames print their
 // call stacks on stderr (to find where they come from); CITYBUS_ALLOC_TRACE_PILOT=N the same
 // for the autopilot's.
@@ -12,11 +15,15 @@
 #include <execinfo.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/Autopilot.h"
 #include "app/GameRuntime.h"
@@ -65,7 +72,14 @@ constexpr double kSettleSeconds = 10.0;  // from the level's start: the first ad
 
 struct Count {
     long long frames = 0, engineAllocs = 0, pilotAllocs = 0, maxInFrame = 0, framesAllocating = 0;
+    std::vector<double> frameUs;  // every frame of the level scene, reserved before the run
 };
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5)];
+}
 
 bool playLevel10(Count& c, long long traceBudget, long long pilotBudget) {
     const fs::path data = fs::temp_directory_path() / ("citybus-bench-allocs-" + std::to_string(::getpid()));
@@ -100,9 +114,13 @@ bool playLevel10(Count& c, long long traceBudget, long long pilotBudget) {
                     const long long b = gMallocs.load();
                     if (!going) break;
                     if (steady) gTraceLeft = traceBudget;
+                    const auto t0 = std::chrono::steady_clock::now();
                     engine.frame(engine::Time::kFixedDeltaTime);
+                    const auto t1 = std::chrono::steady_clock::now();
                     gTraceLeft = 0;
                     const long long e = gMallocs.load();
+                    if (c.frameUs.size() < c.frameUs.capacity())
+                        c.frameUs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
                     if (steady && engine.sceneLoadCount() == loads) {
                         ++c.frames;
                         c.pilotAllocs += b - a;
@@ -132,6 +150,7 @@ void BM_Level10Allocations(benchmark::State& state) {
     Count c;
     for (auto _ : state) {
         c = Count{};
+        c.frameUs.reserve(900 * 50);  // 15 simulated minutes
         if (!playLevel10(c, budget, pilotBudget)) {
             state.SkipWithError("the autopilot did not complete level 10");
             return;
@@ -143,6 +162,15 @@ void BM_Level10Allocations(benchmark::State& state) {
     state.counters["max_allocs_in_frame"] = static_cast<double>(c.maxInFrame);
     state.counters["frames_allocating"] = static_cast<double>(c.framesAllocating);
     state.counters["pilot_allocs_per_frame"] = static_cast<double>(c.pilotAllocs) / frames;
+    state.counters["frame_p50_us"] = percentile(c.frameUs, 0.50);
+    state.counters["frame_p95_us"] = percentile(c.frameUs, 0.95);
+    state.counters["frame_max_us"] = c.frameUs.empty() ? 0.0 : *std::max_element(c.frameUs.begin(), c.frameUs.end());
+    if (const char* file = std::getenv("CITYBUS_FRAME_TIMES")) {
+        std::ofstream out(file);
+        out << "{\"what\": \"headless frame time, career level 10, the autopilot driving\", \"step_s\": 0.02, \"frame_us\": [";
+        for (size_t i = 0; i < c.frameUs.size(); ++i) out << (i ? "," : "") << static_cast<float>(c.frameUs[i]);
+        out << "]}\n";
+    }
 }
 BENCHMARK(BM_Level10Allocations)->Unit(benchmark::kSecond)->Iterations(1);
 

@@ -1,17 +1,41 @@
 #!/bin/sh
-# The whole game's targets, measured on the built tree (default build/): launch to first frame,
-# resident memory per scene, the game's scenes drawn at 1280x720 on the software renderer with
-# two cores, and headless speed. Windowed runs use SDL's offscreen driver and, under a virtual
-# X server, X11. Targets: first frame within 150 ms, the level under 80 MB resident, 30 fps or
-# more with shadows off, headless at 300 times real time or more.
+# The whole game's figures, measured on the built tree, as one table (bench/whole_game_table.py)
+# written also as JSON. Usage: bench/whole_game.sh [BUILD_DIR [OUT.json]] (defaults build/ and
+# BUILD_DIR/whole_game.json); each program's own output is kept beside the JSON in
+# whole_game.d/, with the frame-time plot of a headless level (frame_time.svg).
+# Windowed runs use SDL's offscreen driver and, under a virtual X server, X11, on two cores with
+# the software renderer; headless runs one core.
 set -eu
 build=${1:-build}
+out=${2:-$build/whole_game.json}
+here=$(dirname "$0")
+runs=$(dirname "$out")/whole_game.d
+rm -rf "$runs"
+mkdir -p "$runs"
 export SDL_AUDIODRIVER=dummy
-echo "== launch to first frame (ms)"
-xvfb-run -a "$build/bench/bench_startup"
-echo "== resident memory after 150 frames (rss_MB, hwm_MB)"
-xvfb-run -a "$build/bench/bench_level_memory"
-echo "== the game's scenes at 1280x720, two cores, llvmpipe (fps)"
-LP_NUM_THREADS=2 SDL_VIDEODRIVER=offscreen taskset -c 0,1 "$build/bench/bench_render_frame" --benchmark_filter=BM_RenderScene
-echo "== headless speed (x_realtime)"
-"$build/bench/bench_headless_speed"
+
+# run NAME COMMAND...: one benchmark program, its JSON into $runs/NAME.json.
+run() {
+  name=$1
+  shift
+  echo "== $name" >&2
+  "$@" --benchmark_out="$runs/$name.json" --benchmark_out_format=json >"$runs/$name.txt" 2>&1 ||
+    echo "whole_game: $name failed (see $runs/$name.txt)" >&2
+}
+
+# ---- the window: drawing, UI, first frame, scene changes, memory
+run startup xvfb-run -a "$build/bench/bench_startup"
+run level_memory xvfb-run -a "$build/bench/bench_level_memory"
+run render_frame env LP_NUM_THREADS=2 SDL_VIDEODRIVER=offscreen taskset -c 0,1 "$build/bench/bench_render_frame" \
+  --benchmark_filter=BM_RenderScene
+# ---- end of the window block
+
+# ---- headless: speed, traffic, allocations per frame
+run autoplay taskset -c 0 "$build/bench/bench_autoplay"
+run headless_speed taskset -c 0 "$build/bench/bench_headless_speed"
+run traffic taskset -c 0 "$build/bench/bench_traffic"
+run frame_allocations env CITYBUS_FRAME_TIMES="$runs/frame_times.json" taskset -c 0 "$build/bench/bench_frame_allocations"
+[ -s "$runs/frame_times.json" ] && python3 "$here/frame_plot.py" "$runs/frame_times.json" "$runs/frame_time.svg"
+# ---- end of the headless block
+
+python3 "$here/whole_game_table.py" "$runs" "$out"
