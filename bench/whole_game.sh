@@ -4,7 +4,9 @@
 # BUILD_DIR/whole_game.json); each program's own output is kept beside the JSON in
 # whole_game.d/, with the frame-time plot of a headless level (frame_time.svg).
 # Windowed runs use SDL's offscreen driver and, under a virtual X server, X11, on two cores with
-# the software renderer; headless runs one core.
+# the software renderer (WINDOW_CORES, default 0,1); headless runs one core (HEADLESS_CORES,
+# default 0; the game runs one thread, so a list lets it take whichever is free). BLOCKS lists
+# the blocks to run (default "window headless"); rows of a block not run show "-".
 set -eu
 build=${1:-build}
 out=${2:-$build/whole_game.json}
@@ -13,6 +15,9 @@ runs=$(dirname "$out")/whole_game.d
 rm -rf "$runs"
 mkdir -p "$runs"
 export SDL_AUDIODRIVER=dummy
+window_cores=${WINDOW_CORES:-0,1}
+headless_cores=${HEADLESS_CORES:-0}
+blocks=" ${BLOCKS:-window headless} "
 
 # run NAME COMMAND...: one benchmark program, its JSON into $runs/NAME.json.
 run() {
@@ -24,18 +29,24 @@ run() {
 }
 
 # ---- the window: drawing, UI, first frame, scene changes, memory
+case $blocks in *" window "*)
 run startup xvfb-run -a "$build/bench/bench_startup"
 run level_memory xvfb-run -a "$build/bench/bench_level_memory"
-run render_frame env LP_NUM_THREADS=2 SDL_VIDEODRIVER=offscreen taskset -c 0,1 "$build/bench/bench_render_frame" \
+run render_frame env LP_NUM_THREADS=2 SDL_VIDEODRIVER=offscreen taskset -c "$window_cores" "$build/bench/bench_render_frame" \
   --benchmark_filter=BM_RenderScene
+;; esac
 # ---- end of the window block
 
 # ---- headless: speed, traffic, allocations per frame
-run autoplay taskset -c 0 "$build/bench/bench_autoplay"
-run headless_speed taskset -c 0 "$build/bench/bench_headless_speed"
-run traffic taskset -c 0 "$build/bench/bench_traffic"
-run frame_allocations env CITYBUS_FRAME_TIMES="$runs/frame_times.json" taskset -c 0 "$build/bench/bench_frame_allocations"
-[ -s "$runs/frame_times.json" ] && python3 "$here/frame_plot.py" "$runs/frame_times.json" "$runs/frame_time.svg"
+case $blocks in *" headless "*)
+run autoplay taskset -c "$headless_cores" "$build/bench/bench_autoplay"
+run headless_speed taskset -c "$headless_cores" "$build/bench/bench_headless_speed"
+run traffic taskset -c "$headless_cores" "$build/bench/bench_traffic"
+run frame_allocations env CITYBUS_FRAME_TIMES="$runs/frame_times.json" taskset -c "$headless_cores" "$build/bench/bench_frame_allocations"
+if [ -s "$runs/frame_times.json" ]; then
+  python3 "$here/frame_plot.py" "$runs/frame_times.json" "$runs/frame_time.svg"
+fi
+;; esac
 # ---- end of the headless block
 
 python3 "$here/whole_game_table.py" "$runs" "$out"

@@ -135,6 +135,10 @@ struct PhysicsImpl {
     bool delivering = false;
 
     PhysicsImpl() {
+        // A moving body's broadphase box is stretched ahead of it by half its size, so that a
+        // car at cruising speed finds its new neighbours every few steps instead of every step
+        // (most of a traffic car's cost). Contacts still come from the shapes themselves.
+        broadphase.setVelocityPrediction(0.5f);
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setForceUpdateAllAabbs(false);
         world.setGravity(btVector3(0, -9.81f, 0));
