@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Draws frame time over a level as an SVG: each frame's time against game time (the slowest
-frame of every 0.2 s, so that no spike is lost), with the p50, p95 and max of all frames as
-lines. Reads the JSON that bench_frame_allocations writes with CITYBUS_FRAME_TIMES=FILE.
+frame of every 0.2 s, so that no spike is lost) on a logarithmic scale, with the p50, p95 and
+max of all frames as lines. Reads the JSON that bench_frame_allocations writes with CITYBUS_FRAME_TIMES=FILE.
 Usage: frame_plot.py FRAMES.json OUT.svg"""
 import json
+import math
 import sys
 
 W, H = 900, 360
@@ -26,9 +27,10 @@ def main(src, dst):
     bucket = max(1, round(0.2 / step))
     points = [(i * step, max(frames[i:i + bucket])) for i in range(0, len(frames), bucket)]
     span_s = len(frames) * step
-    y_max = top * 1.1
+    lo = 10 ** math.floor(math.log10(max(1e-3, min(frames))))
+    hi = top * 1.5
     x_of = lambda t: LEFT + (W - LEFT - RIGHT) * t / span_s
-    y_of = lambda us: H - BOTTOM - (H - TOP - BOTTOM) * us / y_max
+    y_of = lambda us: H - BOTTOM - (H - TOP - BOTTOM) * math.log(max(us, lo) / lo) / math.log(hi / lo)
     out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{W}" height="{H}" font-family="sans-serif" font-size="12">',
            f'<rect width="{W}" height="{H}" fill="white"/>',
            f'<text x="{LEFT}" y="22" font-size="14">{doc.get("what", "frame time")}: '
@@ -39,8 +41,13 @@ def main(src, dst):
     for k in range(6):
         t = span_s * k / 5
         out.append(f'<text x="{x_of(t):.1f}" y="{H - BOTTOM + 18}" text-anchor="middle">{t:.0f} s</text>')
-        us = y_max * k / 5
-        out.append(f'<text x="{LEFT - 6}" y="{y_of(us) + 4:.1f}" text-anchor="end">{us:.0f}</text>')
+    tick = lo
+    while tick <= hi:
+        for us in (tick, tick * 3):
+            if us <= hi:
+                out.append(f'<text x="{LEFT - 6}" y="{y_of(us) + 4:.1f}" text-anchor="end">{us:g}</text>')
+                out.append(f'<line x1="{LEFT}" y1="{y_of(us):.1f}" x2="{W - RIGHT}" y2="{y_of(us):.1f}" stroke="#dddddd"/>')
+        tick *= 10
     out.append(f'<text x="{(LEFT + W - RIGHT) / 2}" y="{H - 12}" text-anchor="middle">game time</text>')
     out.append(f'<text x="16" y="{(TOP + H - BOTTOM) / 2}" transform="rotate(-90 16 {(TOP + H - BOTTOM) / 2})" '
                f'text-anchor="middle">frame time, µs (slowest of each 0.2 s)</text>')

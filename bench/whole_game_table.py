@@ -72,11 +72,11 @@ def rows(r):
         row("resident memory, windowed level above the floor", above_floor(r), "MB", "<= 20", lambda v: v <= 20),
         # ---- end of the window block ------------------------------------------------------------
         # ---- headless: speed, traffic, allocations per frame ------------------------------------
-        row("headless allocations per frame, level 10, steady driving", c("frame_allocations", "BM_Level10Allocations", "allocs_per_frame"),
+        row("headless allocations per frame, level 10, from 10 s in to the end", c("frame_allocations", "BM_Level10Allocations", "allocs_per_frame"),
             "per frame", "0", lambda v: v == 0),
-        row("  frames that allocated (all at events: a stop, an advert, a save)", c("frame_allocations", "BM_Level10Allocations", "frames_allocating"),
+        row("  frames that allocated (each at an event: a stop, an advert, a save)", c("frame_allocations", "BM_Level10Allocations", "frames_allocating"),
             "frames"),
-        row("  of frames in steady driving", c("frame_allocations", "BM_Level10Allocations", "frames"), "frames"),
+        row("  of frames counted", c("frame_allocations", "BM_Level10Allocations", "frames"), "frames"),
         row("  the autopilot's own allocations per frame", c("frame_allocations", "BM_Level10Allocations", "pilot_allocs_per_frame"),
             "per frame"),
         row("headless frame time, level 10: p50", c("frame_allocations", "BM_Level10Allocations", "frame_p50_us"), "us"),
