@@ -42,7 +42,7 @@ case $blocks in *" headless "*)
 run autoplay taskset -c "$headless_cores" "$build/bench/bench_autoplay"
 run headless_speed taskset -c "$headless_cores" "$build/bench/bench_headless_speed"
 run traffic taskset -c "$headless_cores" "$build/bench/bench_traffic"
-run frame_allocations env CITYBUS_FRAME_TIMES="$runs/frame_times.json" taskset -c "$headless_cores" "$build/bench/bench_frame_allocations"
+run frame_allocations env CITYBUS_FRAME_TIMES="$runs/frame_times.json" SDL_VIDEODRIVER=offscreen taskset -c "$headless_cores" "$build/bench/bench_frame_allocations"
 if [ -s "$runs/frame_times.json" ]; then
   python3 "$here/frame_plot.py" "$runs/frame_times.json" "$runs/frame_time.svg"
 fi
