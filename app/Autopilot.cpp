@@ -70,11 +70,13 @@ const std::vector<engine::ui::Button*>& activeButtons() {
     components = count;
     loads = sceneLoads;
     buttons.clear();
-    std::vector<engine::ui::Canvas*> canvases = engine::ui::Canvas::active();
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const engine::ui::Canvas* a, const engine::ui::Canvas* b) {
-                         return a->sortOrder() < b->sortOrder();
-                     });
+    // Kept from gathering to gathering, so that driving allocates nothing; sorted by insertion
+    // (a stable sort of a few canvases without the buffer std::stable_sort takes).
+    static std::vector<engine::ui::Canvas*> canvases;
+    canvases.assign(engine::ui::Canvas::active().begin(), engine::ui::Canvas::active().end());
+    for (size_t i = 1; i < canvases.size(); ++i)
+        for (size_t j = i; j > 0 && canvases[j]->sortOrder() < canvases[j - 1]->sortOrder(); --j)
+            std::swap(canvases[j], canvases[j - 1]);
     for (engine::ui::Canvas* canvas : canvases)
         visit(canvas->gameObject(), [](engine::GameObject& o) {
             if (auto* b = o.getComponent<engine::ui::Button>()) buttons.push_back(b);
@@ -86,20 +88,26 @@ const std::vector<engine::ui::Button*>& activeButtons() {
 /// operation is worked out once per gathering of the buttons; several operations are looked up
 /// every frame while the bus is driven.
 engine::GameObject* findButton(std::string_view operation) {
-    static std::uint64_t seen = 0;
-    static std::map<std::string, std::vector<engine::ui::Button*>, std::less<>> callers;
+    // The lists are refilled in place on a new gathering (the same few operations are asked
+    // for all along), so looking up allocates nothing once each has been asked for.
+    static std::map<std::string, std::pair<std::uint64_t, std::vector<engine::ui::Button*>>, std::less<>>
+        callers;
     const std::vector<engine::ui::Button*>& buttons = activeButtons();
-    if (seen != buttonsGathered()) callers.clear();
-    seen = buttonsGathered();
     auto it = callers.find(operation);
-    if (it == callers.end()) {
-        std::vector<engine::ui::Button*> calling;
+    if (it == callers.end())
+        it = callers
+                 .emplace(std::string(operation),
+                          std::make_pair(std::uint64_t{0}, std::vector<engine::ui::Button*>{}))
+                 .first;
+    auto& [gathering, calling] = it->second;
+    if (gathering != buttonsGathered()) {
+        gathering = buttonsGathered();
+        calling.clear();
         for (engine::ui::Button* b : buttons)
             if (b->calls(operation)) calling.push_back(b);
-        it = callers.emplace(std::string(operation), std::move(calling)).first;
     }
     engine::GameObject* found = nullptr;
-    for (engine::ui::Button* b : it->second)
+    for (engine::ui::Button* b : calling)
         if (b->interactable() && b->gameObject().activeInHierarchy()) found = &b->gameObject();
     return found;
 }

@@ -1,10 +1,11 @@
-// Loading a generated scene of 5,000 objects and 10,000 components (read, parse, validate every
-// field and path, create, set fields, wake). Goal: 50 ms or less for the whole load.
+// Loading a generated scene of 5,000 objects and 10,000 components: the first time (read, parse,
+// validate every field and path, create, set fields, wake), and again from the form the loader
+// kept (create, set fields, wake). Goal: 50 ms or less for the whole first load.
 #include <benchmark/benchmark.h>
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/core/ComponentType.h"
@@ -48,17 +49,20 @@ ENGINE_REGISTER_COMPONENT(BenchMover);
 ENGINE_REGISTER_COMPONENT(BenchMarker);
 
 constexpr int kRoots = 50;
-constexpr int kChildrenPerRoot = 99;   // 50 * (1 + 99) = 5,000 objects, two components each
+constexpr int kChildrenPerRoot = 99;  // 50 * (1 + 99) = 5,000 objects, two components each
 
 std::string object(const std::string& root, int i) {
     const std::string name = i < 0 ? root : root + "_" + std::to_string(i);
-    const std::string next = i < 0 ? root : root + "/" + root + "_" + std::to_string((i + 1) % kChildrenPerRoot);
+    const std::string next =
+        i < 0 ? root : root + "/" + root + "_" + std::to_string((i + 1) % kChildrenPerRoot);
     return R"({"name": ")" + name + R"(", "tag": "trafic", "transform": {"position": [)" + std::to_string(i) +
            R"(, 0, 2.5], "rotation": [0, 90, 0], "scale": 1},
       "components": [
         {"type": "BenchMover", "fields": {"speed": 12.5, "offset": [1, 2, 3], "label": "car", "lane": "Middle",
-                                          "next": ")" + next + R"("}},
-        {"type": "BenchMarker", "fields": {"id": )" + std::to_string(i) + R"(, "on": true, "tint": "#ff8000"}}
+                                          "next": ")" +
+           next + R"("}},
+        {"type": "BenchMarker", "fields": {"id": )" +
+           std::to_string(i) + R"(, "on": true, "tint": "#ff8000"}}
       ])";
 }
 
@@ -84,8 +88,11 @@ struct Content {
     std::filesystem::path dir;
 };
 
+// again = 0: the first load of the file (a fresh loader each time); 1: loading it again, from
+// the form the loader kept (as the level is loaded for every level played).
 void BM_SceneLoad(benchmark::State& state) {
     engine::Log::setStdout(false);
+    const bool again = state.range(0) != 0;
     Content content;
     engine::Engine e;
     if (!engine::SceneLoader::install(e, content.dir.string())) {
@@ -95,14 +102,17 @@ void BM_SceneLoad(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         e.world().destroyScene();
+        if (!again && !engine::SceneLoader::install(e, content.dir.string()))
+            state.SkipWithError("no content");
         state.ResumeTiming();
         if (!e.loadSceneNow(0)) state.SkipWithError("the scene did not load");
     }
     state.counters["objects"] = static_cast<double>(kRoots * (kChildrenPerRoot + 1));
     state.counters["components"] = static_cast<double>(e.world().componentCount());
-    state.counters["file_kB"] = static_cast<double>(std::filesystem::file_size(content.dir / "scenes" / "Big.json")) / 1024.0;
+    state.counters["file_kB"] =
+        static_cast<double>(std::filesystem::file_size(content.dir / "scenes" / "Big.json")) / 1024.0;
 }
-BENCHMARK(BM_SceneLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneLoad)->ArgName("again")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The validation alone (read, parse, check, resolve paths), without making anything.
 void BM_SceneValidate(benchmark::State& state) {

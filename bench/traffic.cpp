@@ -1,6 +1,8 @@
-// One frame of a level's traffic: 40 cars on lane loops round the blocks of a 4 × 4 street grid,
-// each casting its three 10 m sensor rays every frame; 16 signalled intersections with their stop
-// lines; one bus on its wheels casting the two stop-line rays. Reports microseconds per frame.
+// One frame of a level's traffic: 5 or 48 cars on lane loops round the blocks of a 4 × 4 street
+// grid, each with its three 10 m sensors (cast when the bus is near); 16 signalled intersections
+// with their stop lines; one bus on its wheels casting the two stop-line rays. Reports
+// microseconds per frame; the difference of the two over 43 cars is the cost of one more car
+// (bench/whole_game.sh works it out).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -32,13 +34,13 @@ struct Town {
     engine::Engine engine;
     engine::PhysicsWorld& physics = engine.addSubsystem(std::make_unique<engine::PhysicsWorld>());
 
-    Town() {
+    explicit Town(int cars) {
         engine::Log::setStdout(false);
         GameObject::create("ground")->addComponent<engine::MeshCollider>().setMesh(
             {{-400, 0, -400}, {400, 0, -400}, {400, 0, 400}, {-400, 0, 400}}, {0, 2, 1, 0, 3, 2});
         for (int i = 0; i < 16; ++i)
             intersection(Vec3{(i % 4) * kBlock - 120.0f, 0, (i / 4) * kBlock - 120.0f});
-        for (int i = 0; i < 40; ++i) car(i);
+        for (int i = 0; i < cars; ++i) car(i);
         GameObject* b = GameObject::create("bus");
         b->setTag("Player");
         b->transform().setPosition({-118, 0.9f, -200});
@@ -107,12 +109,13 @@ struct Town {
 };
 
 void BM_TrafficFrame(benchmark::State& state) {
-    Town town;
+    const int cars = static_cast<int>(state.range(0));
+    Town town(cars);
     for (auto _ : state) town.engine.frame(engine::Time::kFixedDeltaTime);
-    state.counters["cars"] = 40;
+    state.counters["cars"] = cars;
     state.counters["intersections"] = 16;
 }
-BENCHMARK(BM_TrafficFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TrafficFrame)->ArgName("cars")->Arg(5)->Arg(48)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -98,6 +98,16 @@ public:
         }
         return out;
     }
+    /// The first component of type T on this object for which `pred` holds, or null; allocates
+    /// nothing (getComponents builds a list).
+    template <class T, class Pred>
+    [[nodiscard]] T* findComponent(Pred&& pred) const {
+        for (const auto& c : components_) {
+            if (c->destroyed_) continue;
+            if (T* t = componentCast<T>(c.get()); t && pred(*t)) return t;
+        }
+        return nullptr;
+    }
     /// On this object or below it, depth first; inactive objects only when asked.
     template <class T>
     [[nodiscard]] T* getComponentInChildren(bool includeInactive = false) const {

@@ -72,17 +72,6 @@ GameObject* World::createObject(std::string name, GameObject* parent) {
     return raw;
 }
 
-void World::forEachObject(const std::function<void(GameObject&)>& fn) const {
-    std::vector<GameObject*> stack;
-    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        fn(*o);
-        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
-    }
-}
-
 void World::attach(Component& c) {
     components_.push_back(&c);
     structureChanged();

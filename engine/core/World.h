@@ -41,8 +41,13 @@ public:
     [[nodiscard]] GameObject* createObject(std::string name, GameObject* parent);
     [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
 
-    /// Calls `fn` for every object, depth first in scene order (inactive ones too).
-    void forEachObject(const std::function<void(GameObject&)>& fn) const;
+    /// Calls `fn` for every object, depth first in scene order (inactive ones too). Allocates
+    /// nothing (callers walk the tree every frame); an object `fn` adds below one not yet
+    /// visited is visited too.
+    template <class Fn>
+    void forEachObject(Fn&& fn) const {
+        for (size_t i = 0; i < roots_.size(); ++i) visitTree(*roots_[i], fn);
+    }
 
     /// Engine frame steps. Pending starts run before the fixed steps and again before the
     /// updates, so a component always starts before its first fixed update or update.
@@ -89,6 +94,12 @@ private:
         std::int64_t madeFrame;
         bool dead;
     };
+
+    template <class Fn>
+    static void visitTree(GameObject& o, Fn& fn) {
+        fn(o);
+        for (size_t i = 0; i < o.children().size(); ++i) visitTree(*o.children()[i], fn);
+    }
 
     void attach(Component& c);
     void wake(Component& c);

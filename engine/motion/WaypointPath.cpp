@@ -74,8 +74,8 @@ void WaypointPath::parseEvents() const {
     }
 }
 
-std::vector<Vec3> WaypointPath::worldPoints() const {
-    std::vector<Vec3> out;
+void WaypointPath::roadPoints(std::vector<Vec3>& out) const {
+    out.clear();
     const Transform& t = transform();
     if (!points_.empty()) {
         out.reserve(points_.size());
@@ -84,15 +84,26 @@ std::vector<Vec3> WaypointPath::worldPoints() const {
         out.reserve(gameObject().children().size());
         for (const auto& child : gameObject().children()) out.push_back(child->transform().position());
     }
-    if (laneOffset_ == 0.0f) return out;
+}
+
+const std::vector<Vec3>& WaypointPath::lane() const {
     // Movers ask for the lane at every point they reach; rebuild it only when its road moved.
-    if (out != laneSource_ || laneOffset_ != laneBuiltOffset_ || closed_ != laneBuiltClosed_) {
-        laneSource_ = out;
+    // The road is read into storage kept for it, so asking allocates nothing while it stays.
+    roadPoints(roadScratch_);
+    if (roadScratch_ != laneSource_ || laneOffset_ != laneBuiltOffset_ || closed_ != laneBuiltClosed_) {
+        laneSource_ = roadScratch_;
         laneBuiltOffset_ = laneOffset_;
         laneBuiltClosed_ = closed_;
-        lane_ = makeLaneLoop(out, laneOffset_, closed_);
+        lane_ = makeLaneLoop(laneSource_, laneOffset_, closed_);
     }
     return lane_;
+}
+
+std::vector<Vec3> WaypointPath::worldPoints() const {
+    if (laneOffset_ != 0.0f) return lane();
+    std::vector<Vec3> out;
+    roadPoints(out);
+    return out;
 }
 
 int WaypointPath::pointCount() const {
@@ -103,7 +114,7 @@ Vec3 WaypointPath::point(int index) const {
     const int count = pointCount();
     if (count == 0) return transform().position();
     index = std::clamp(index, 0, count - 1);
-    if (laneOffset_ != 0.0f) return worldPoints()[static_cast<size_t>(index)];
+    if (laneOffset_ != 0.0f) return lane()[static_cast<size_t>(index)];
     if (!points_.empty()) return transform().transformPoint(points_[static_cast<size_t>(index)]);
     return gameObject().child(index)->transform().position();
 }

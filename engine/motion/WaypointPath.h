@@ -64,6 +64,8 @@ private:
     void onAwake() override;
     void onDestroy() override { destroying.raise(); }
     void parseEvents() const;  // once, on first need: the path may wake after its movers
+    void roadPoints(std::vector<Vec3>& out) const;
+    [[nodiscard]] const std::vector<Vec3>& lane() const;  // with a laneOffset only
 
     std::vector<Vec3> points_;
     float laneOffset_ = 0.0f;
@@ -72,7 +74,8 @@ private:
     std::vector<GameObject*> eventTargets_;
     mutable std::vector<PointEvent> parsed_;
     mutable bool eventsParsed_ = false;
-    mutable std::vector<Vec3> laneSource_;  // the world road points the lane below was built from
+    mutable std::vector<Vec3> roadScratch_;  // the road's world points, read afresh on each ask
+    mutable std::vector<Vec3> laneSource_;   // the world road points the lane below was built from
     mutable std::vector<Vec3> lane_;
     mutable float laneBuiltOffset_ = 0.0f;
     mutable bool laneBuiltClosed_ = false;

@@ -11,8 +11,9 @@ namespace engine {
 
 Rigidbody* Collider::attachedRigidbody() const {
     for (const GameObject* o = &gameObject(); o; o = o->parent())
-        for (Rigidbody* rb : o->getComponents<Rigidbody>())
-            if (rb->isActiveAndEnabled()) return rb;
+        if (Rigidbody* rb =
+                o->findComponent<Rigidbody>([](const Rigidbody& r) { return r.isActiveAndEnabled(); }))
+            return rb;
     return nullptr;
 }
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 #include <string>
+#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -31,7 +31,9 @@ std::uint64_t chainVersion(const GameObject& o) {
     return latest;
 }
 
-const ObjectOwner* ownerOf(const btCollisionObject& o) { return static_cast<const ObjectOwner*>(o.getUserPointer()); }
+const ObjectOwner* ownerOf(const btCollisionObject& o) {
+    return static_cast<const ObjectOwner*>(o.getUserPointer());
+}
 
 BodyRec* bodyOf(const ObjectOwner& ow) { return ow.body ? ow.body : ow.collider->attached; }
 
@@ -58,7 +60,8 @@ struct PairFilter final : btOverlapFilterCallback {
         const std::uint32_t mask0 = w0->body ? w0->body->mask : w0->collider->mask;
         const std::uint32_t mask1 = w1->body ? w1->body->mask : w1->collider->mask;
         if (!(mask0 & bit1) || !(mask1 & bit0)) return false;
-        const bool trigger = (w0->collider && w0->collider->trigger) || (w1->collider && w1->collider->trigger);
+        const bool trigger =
+            (w0->collider && w0->collider->trigger) || (w1->collider && w1->collider->trigger);
         if (trigger) return b0 || b1;
         if (!isSimulated(w0->body) && !isSimulated(w1->body)) return false;
         // What rides on a body (placed under its object) never collides with that body.
@@ -98,13 +101,27 @@ struct PhysicsImpl {
     bool structureDirty = false;
     std::int64_t steps = 0;
 
+    // One contact point of the step just taken, as `a` hears it; `seq` keeps Bullet's order
+    // of the points of one pair through the sort.
+    struct Point {
+        ColliderRec* a = nullptr;  // the lower id
+        ColliderRec* b = nullptr;
+        bool trigger = false;
+        std::uint32_t seq = 0;
+        ContactPoint contact;
+    };
     struct Touch {
         ColliderRec* a = nullptr;  // the lower id
         ColliderRec* b = nullptr;
         bool trigger = false;
-        std::vector<ContactPoint> contacts;  // as `a` hears them
+        std::uint32_t first = 0;  // its run in `points` (this step's touches only)
+        std::uint32_t count = 0;
     };
+    // Kept from step to step, so that gathering the contacts of a step allocates nothing once
+    // they have held the most contacts of the run.
+    std::vector<Point> points;
     std::vector<Touch> touching;  // sorted by (a->id, b->id): the pairs of the last step
+    std::vector<Touch> gathered;  // the pairs of this step, before they become `touching`
 
     enum class Kind { Enter, Stay, Exit, Collide };
     struct Event {
@@ -118,6 +135,10 @@ struct PhysicsImpl {
     bool delivering = false;
 
     PhysicsImpl() {
+        // A moving body's broadphase box is stretched ahead of it by half its size, so that a
+        // car at cruising speed finds its new neighbours every few steps instead of every step
+        // (most of a traffic car's cost). Contacts still come from the shapes themselves.
+        broadphase.setVelocityPrediction(0.5f);
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setForceUpdateAllAabbs(false);
         world.setGravity(btVector3(0, -9.81f, 0));
@@ -133,8 +154,9 @@ struct PhysicsImpl {
 
     static Rigidbody* findBody(const Collider& c) {
         for (const GameObject* o = &c.gameObject(); o; o = o->parent())
-            for (Rigidbody* rb : o->getComponents<Rigidbody>())
-                if (rb->isActiveAndEnabled() && rb->rec_) return rb;
+            if (Rigidbody* rb = o->findComponent<Rigidbody>(
+                    [](const Rigidbody& r) { return r.isActiveAndEnabled() && r.rec_; }))
+                return rb;
         return nullptr;
     }
 
@@ -150,22 +172,29 @@ struct PhysicsImpl {
         const Vec3 a{std::fabs(sc.x), std::fabs(sc.y), std::fabs(sc.z)};
         switch (s.kind) {
             case ColliderShape::Kind::Box:
-                r.shape = std::make_unique<btBoxShape>(btVector3(s.size.x * a.x, s.size.y * a.y, s.size.z * a.z) * 0.5f);
+                r.shape = std::make_unique<btBoxShape>(
+                    btVector3(s.size.x * a.x, s.size.y * a.y, s.size.z * a.z) * 0.5f);
                 break;
             case ColliderShape::Kind::Sphere:
                 r.shape = std::make_unique<btSphereShape>(s.radius * std::max({a.x, a.y, a.z}));
                 break;
             case ColliderShape::Kind::Capsule: {
                 const float along = s.axis == 0 ? a.x : (s.axis == 1 ? a.y : a.z);
-                const float across = s.axis == 0 ? std::max(a.y, a.z) : (s.axis == 1 ? std::max(a.x, a.z) : std::max(a.x, a.y));
+                const float across = s.axis == 0 ? std::max(a.y, a.z)
+                                                 : (s.axis == 1 ? std::max(a.x, a.z) : std::max(a.x, a.y));
                 const float radius = s.radius * across;
                 const float cylinder = std::max(0.0f, s.height * along - 2.0f * radius);
-                if (s.axis == 0) r.shape = std::make_unique<btCapsuleShapeX>(radius, cylinder);
-                else if (s.axis == 1) r.shape = std::make_unique<btCapsuleShape>(radius, cylinder);
-                else r.shape = std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+                if (s.axis == 0)
+                    r.shape = std::make_unique<btCapsuleShapeX>(radius, cylinder);
+                else if (s.axis == 1)
+                    r.shape = std::make_unique<btCapsuleShape>(radius, cylinder);
+                else
+                    r.shape = std::make_unique<btCapsuleShapeZ>(radius, cylinder);
                 break;
             }
-            case ColliderShape::Kind::Mesh: buildMesh(r, s, a); break;
+            case ColliderShape::Kind::Mesh:
+                buildMesh(r, s, a);
+                break;
         }
     }
 
@@ -180,8 +209,8 @@ struct PhysicsImpl {
         }
         for (int i : idx) {
             if (i < 0 || static_cast<size_t>(i) >= v.size()) {
-                Log::error(where + ": index " + std::to_string(i) + " is outside its " + std::to_string(v.size()) +
-                           " vertices; it collides with nothing");
+                Log::error(where + ": index " + std::to_string(i) + " is outside its " +
+                           std::to_string(v.size()) + " vertices; it collides with nothing");
                 return;
             }
         }
@@ -195,7 +224,8 @@ struct PhysicsImpl {
             // A simulated body cannot carry a concave mesh: it gets the hull of the points.
             auto hull = std::make_unique<btConvexHullShape>();
             for (size_t i = 0; i + 2 < r.meshVertices.size(); i += 3)
-                hull->addPoint(btVector3(r.meshVertices[i], r.meshVertices[i + 1], r.meshVertices[i + 2]), false);
+                hull->addPoint(btVector3(r.meshVertices[i], r.meshVertices[i + 1], r.meshVertices[i + 2]),
+                               false);
             hull->recalcLocalAabb();
             r.shape = std::move(hull);
             return;
@@ -223,22 +253,33 @@ struct PhysicsImpl {
         std::vector<int> work = indices;
         std::unordered_map<std::uint64_t, int> midpoints;
         while (!work.empty()) {
-            const int c = work.back(); work.pop_back();
-            const int b = work.back(); work.pop_back();
-            const int a = work.back(); work.pop_back();
+            const int c = work.back();
+            work.pop_back();
+            const int b = work.back();
+            work.pop_back();
+            const int a = work.back();
+            work.pop_back();
             const int tri[3] = {a, b, c};
             int longest = -1;
             btScalar best = kMaxEdge * kMaxEdge;
             for (int e = 0; e < 3; ++e) {
                 const btScalar l = (at(tri[e]) - at(tri[(e + 1) % 3])).length2();
-                if (l > best) { best = l; longest = e; }
+                if (l > best) {
+                    best = l;
+                    longest = e;
+                }
             }
-            if (longest < 0) { out.insert(out.end(), {a, b, c}); continue; }
+            if (longest < 0) {
+                out.insert(out.end(), {a, b, c});
+                continue;
+            }
             const int p = tri[longest], q = tri[(longest + 1) % 3], o = tri[(longest + 2) % 3];
-            const std::uint64_t key = (static_cast<std::uint64_t>(std::min(p, q)) << 32) | static_cast<std::uint32_t>(std::max(p, q));
+            const std::uint64_t key = (static_cast<std::uint64_t>(std::min(p, q)) << 32) |
+                                      static_cast<std::uint32_t>(std::max(p, q));
             auto it = midpoints.find(key);
             int m;
-            if (it != midpoints.end()) m = it->second;
+            if (it != midpoints.end())
+                m = it->second;
             else {
                 const btVector3 mid = (at(p) + at(q)) * 0.5f;
                 m = static_cast<int>(verts.size() / 3);
@@ -299,8 +340,10 @@ struct PhysicsImpl {
         const float mass = rb.isKinematic() ? 0.0f : rb.mass();
         btVector3 inertia(0, 0, 0);
         if (mass > 0.0f) {
-            if (b.compound->getNumChildShapes() > 0) b.compound->calculateLocalInertia(mass, inertia);
-            else inertia = btVector3(1, 1, 1) * (0.1f * mass);
+            if (b.compound->getNumChildShapes() > 0)
+                b.compound->calculateLocalInertia(mass, inertia);
+            else
+                inertia = btVector3(1, 1, 1) * (0.1f * mass);
         }
         btRigidBody::btRigidBodyConstructionInfo ci(mass, nullptr, b.compound.get(), inertia);
         ci.m_startWorldTransform = btTransform(toBt(bt.rotation()), toBt(origin));
@@ -310,9 +353,7 @@ struct PhysicsImpl {
         b.body->setUserPointer(&b.owner);
         configure(b);
         world.addRigidBody(b.body.get());
-        if (!rb.isKinematic()) {
-            b.body->setLinearVelocity(b.velocityBefore);
-        }
+        if (!rb.isKinematic()) { b.body->setLinearVelocity(b.velocityBefore); }
         b.chainVersion = chainVersion(rb.gameObject());
         for (BodyObserver* o : rb.observers_) o->bodyAdded(*b.body);
     }
@@ -330,15 +371,18 @@ struct PhysicsImpl {
         } else {
             body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
             btVector3 inertia(1, 1, 1);
-            if (b.compound->getNumChildShapes() > 0) b.compound->calculateLocalInertia(rb.mass(), inertia);
-            else inertia *= 0.1f * rb.mass();
+            if (b.compound->getNumChildShapes() > 0)
+                b.compound->calculateLocalInertia(rb.mass(), inertia);
+            else
+                inertia *= 0.1f * rb.mass();
             body.setMassProps(rb.mass(), inertia);
             body.updateInertiaTensor();
             body.forceActivationState(ACTIVE_TAG);
             body.setDeactivationTime(0);
         }
         body.setDamping(std::clamp(rb.drag(), 0.0f, 1.0f), std::clamp(rb.angularDrag(), 0.0f, 1.0f));
-        if (rb.useGravity()) body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        if (rb.useGravity())
+            body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
         else {
             body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
             body.setGravity(btVector3(0, 0, 0));
@@ -422,8 +466,9 @@ struct PhysicsImpl {
             if (v != b->chainVersion) {
                 const btTransform t(toBt(o.transform().rotation()), toBt(o.transform().position()));
                 const btTransform& was = b->body->getWorldTransform();
-                const bool jump = (t.getOrigin() - was.getOrigin()).length2() > kTeleportDistance * kTeleportDistance ||
-                                  t.getRotation().angleShortestPath(was.getRotation()) > kTeleportAngle;
+                const bool jump =
+                    (t.getOrigin() - was.getOrigin()).length2() > kTeleportDistance * kTeleportDistance ||
+                    t.getRotation().angleShortestPath(was.getRotation()) > kTeleportAngle;
                 b->body->setWorldTransform(t);
                 // A kinematic body moved by code pushes with the speed of that move; a long jump
                 // is a teleport and leaves it no speed.
@@ -463,7 +508,8 @@ struct PhysicsImpl {
         if (w->collider) return w->collider;
         const auto& solids = w->body->solids;
         if (solids.empty()) return nullptr;
-        if (index >= 0 && static_cast<size_t>(index) < solids.size()) return solids[static_cast<size_t>(index)];
+        if (index >= 0 && static_cast<size_t>(index) < solids.size())
+            return solids[static_cast<size_t>(index)];
         return solids.front();
     }
 
@@ -471,8 +517,10 @@ struct PhysicsImpl {
         return (a.mask & b.layerBit) && (b.mask & a.layerBit);
     }
 
-    std::vector<Touch> gather() {
-        std::vector<Touch> now;
+    // This step's touching pairs into `gathered`, sorted by (a->id, b->id), their points in
+    // `points`, sorted the same way and in Bullet's order within a pair.
+    void gather() {
+        points.clear();
         const int n = dispatcher.getNumManifolds();
         for (int i = 0; i < n; ++i) {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -486,39 +534,59 @@ struct PhysicsImpl {
                 const bool trigger = c0->trigger || c1->trigger;
                 if (!trigger && !isSimulated(c0->attached) && !isSimulated(c1->attached)) continue;
                 const bool swap = c1->id < c0->id;
-                ColliderRec* a = swap ? c1 : c0;
-                ColliderRec* b = swap ? c0 : c1;
+                Point p;
+                p.a = swap ? c1 : c0;
+                p.b = swap ? c0 : c1;
+                p.trigger = trigger;
+                p.seq = static_cast<std::uint32_t>(points.size());
                 // m_normalWorldOnB points from body 1 toward body 0.
-                ContactPoint cp;
-                cp.point = fromBt(swap ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB());
-                cp.normal = fromBt(swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB);
-                cp.separation = pt.getDistance();
-                auto it = std::find_if(now.begin(), now.end(), [&](const Touch& t) { return t.a == a && t.b == b; });
-                if (it == now.end()) {
-                    now.push_back(Touch{a, b, trigger, {}});
-                    it = now.end() - 1;
-                }
-                if (!trigger) it->contacts.push_back(cp);
+                p.contact.point = fromBt(swap ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB());
+                p.contact.normal = fromBt(swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB);
+                p.contact.separation = pt.getDistance();
+                points.push_back(p);
             }
         }
-        std::sort(now.begin(), now.end(), [](const Touch& x, const Touch& y) {
-            return x.a->id != y.a->id ? x.a->id < y.a->id : x.b->id < y.b->id;
+        std::sort(points.begin(), points.end(), [](const Point& x, const Point& y) {
+            if (x.a->id != y.a->id) return x.a->id < y.a->id;
+            return x.b->id != y.b->id ? x.b->id < y.b->id : x.seq < y.seq;
         });
-        return now;
+        gathered.clear();
+        for (std::uint32_t k = 0; k < points.size(); ++k) {
+            const Point& p = points[k];
+            if (!gathered.empty() && gathered.back().a == p.a && gathered.back().b == p.b) {
+                ++gathered.back().count;
+                continue;
+            }
+            gathered.push_back(Touch{p.a, p.b, p.trigger, k, 1});
+        }
     }
 
-    void compare(std::vector<Touch> now) {
+    // A new solid touch's points as `a` hears them (triggers have none).
+    std::vector<ContactPoint> contactsOf(const Touch& t) const {
+        std::vector<ContactPoint> out;
+        if (t.trigger) return out;
+        out.reserve(t.count);
+        for (std::uint32_t k = t.first; k < t.first + t.count; ++k) out.push_back(points[k].contact);
+        return out;
+    }
+
+    // Queues the enters, stays, exits and collisions between the last step's pairs and
+    // `gathered`, which then becomes `touching`.
+    void compare() {
         auto less = [](const Touch& x, const Touch& y) {
             return x.a->id != y.a->id ? x.a->id < y.a->id : x.b->id < y.b->id;
         };
+        const std::vector<Touch>& now = gathered;
         size_t i = 0, j = 0;
         while (i < touching.size() || j < now.size()) {
             if (j == now.size() || (i < touching.size() && less(touching[i], now[j]))) {
                 if (touching[i].trigger) queue.push_back(Event{Kind::Exit, touching[i].a, touching[i].b});
                 ++i;
             } else if (i == touching.size() || less(now[j], touching[i])) {
-                if (now[j].trigger) queue.push_back(Event{Kind::Enter, now[j].a, now[j].b});
-                else queue.push_back(Event{Kind::Collide, now[j].a, now[j].b, false, now[j].contacts});
+                if (now[j].trigger)
+                    queue.push_back(Event{Kind::Enter, now[j].a, now[j].b});
+                else
+                    queue.push_back(Event{Kind::Collide, now[j].a, now[j].b, false, contactsOf(now[j])});
                 ++j;
             } else {
                 if (now[j].trigger) queue.push_back(Event{Kind::Stay, now[j].a, now[j].b});
@@ -526,8 +594,7 @@ struct PhysicsImpl {
                 ++j;
             }
         }
-        for (Touch& t : now) t.contacts.clear();
-        touching = std::move(now);
+        touching.swap(gathered);
     }
 
     // ---- delivery
@@ -566,9 +633,12 @@ struct PhysicsImpl {
         for (GameObject* t : targets) {
             // Objects on their way out (a scene unload, destroy()) hear nothing more.
             if (!t || t->destroyed()) continue;
-            if (kind == Kind::Enter) t->sendTriggerEnter(with);
-            else if (kind == Kind::Stay) t->sendTriggerStay(with);
-            else t->sendTriggerExit(with);
+            if (kind == Kind::Enter)
+                t->sendTriggerEnter(with);
+            else if (kind == Kind::Stay)
+                t->sendTriggerStay(with);
+            else
+                t->sendTriggerExit(with);
         }
     }
 
@@ -576,7 +646,8 @@ struct PhysicsImpl {
         return c.attached && c.attached->body ? fromBt(c.attached->velocityBefore) : Vec3{};
     }
 
-    static void collide(ColliderRec& self, ColliderRec& other, const std::vector<ContactPoint>& contactsOfA, bool selfIsB) {
+    static void collide(ColliderRec& self, ColliderRec& other, const std::vector<ContactPoint>& contactsOfA,
+                        bool selfIsB) {
         Collision col;
         col.collider = other.component;
         col.gameObject = &other.component->gameObject();
@@ -610,7 +681,8 @@ struct PhysicsImpl {
         world.stepSimulation(dt, 0);
         ++steps;
         syncOut();
-        compare(gather());
+        gather();
+        compare();
         drain();
     }
 };
@@ -770,8 +842,8 @@ std::optional<RaycastHit> PhysicsWorld::sphereCastStatic(Vec3 origin, float radi
     return hit;
 }
 
-std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, bool hitTriggers,
-                                                std::uint32_t layerMask) {
+std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                                bool hitTriggers, std::uint32_t layerMask) {
     if (direction.length() < 1e-6f || !(maxDistance > 0.0f)) return std::nullopt;
     impl_->flush();
     const float length = std::min(maxDistance, 1.0e5f);

@@ -77,13 +77,29 @@ std::function<void()> SceneLoader::prepare(int buildIndex) {
         return {};
     }
     ErrorList errors;
-    SceneReader reader(*library_, errors);
-    std::shared_ptr<SceneSpec> scene = reader.readSceneFile(file);
+    std::shared_ptr<SceneSpec> scene = readScene(file, errors);
     if (!scene) {
         errors.log();
         return {};
     }
     return [scene] { (void)SceneBuilder::build(scene->roots, nullptr); };
+}
+
+std::shared_ptr<SceneSpec> SceneLoader::readScene(const std::string& file, ErrorList& errors) {
+    std::error_code timeError, sizeError;
+    const auto modified = std::filesystem::last_write_time(file, timeError);
+    const std::uintmax_t size = std::filesystem::file_size(file, sizeError);
+    const bool known = !timeError && !sizeError;
+    if (auto it = read_.find(file); it != read_.end()) {
+        if (known && it->second.modified == modified && it->second.size == size) return it->second.spec;
+        read_.erase(it);
+    }
+    SceneReader reader(*library_, errors);
+    std::shared_ptr<SceneSpec> scene = reader.readSceneFile(file);
+    // Building a scene only records what it made in the descriptions, so one read serves
+    // every load. A file that failed is read again next time (its errors logged again).
+    if (scene && known) read_[file] = ReadScene{modified, size, scene};
+    return scene;
 }
 
 std::vector<std::string> SceneLoader::check(const std::string& sceneFile) {

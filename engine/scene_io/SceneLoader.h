@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +11,9 @@
 #include "engine/core/Engine.h"
 
 namespace engine {
+
+class ErrorList;
+struct SceneSpec;
 
 class ContentLibrary;
 
@@ -65,7 +71,17 @@ private:
     explicit SceneLoader(std::shared_ptr<ContentLibrary> library);
     void registerTemplates();
 
+    // A scene file read and validated once, kept for the next load of the same scene (the level
+    // is loaded again for every level played) while the file's time and size stay the same.
+    struct ReadScene {
+        std::filesystem::file_time_type modified;
+        std::uintmax_t size = 0;
+        std::shared_ptr<SceneSpec> spec;
+    };
+    [[nodiscard]] std::shared_ptr<SceneSpec> readScene(const std::string& file, ErrorList& errors);
+
     std::shared_ptr<ContentLibrary> library_;
+    std::map<std::string, ReadScene, std::less<>> read_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/Input.h"
@@ -140,7 +141,7 @@ void AdOverlay::build() {
     label("Headline", mrec_, "", 22.0f, kInk);
 
     fullScreen_ = panel("FullScreenAd", root, kShade);  // catches every press behind it
-    fullScreen_->addComponent<ui::ModalLayer>();  // not even the back key reaches the screen behind
+    fullScreen_->addComponent<ui::ModalLayer>();        // not even the back key reaches the screen behind
     GameObject* card = panel("Creative", fullScreen_, kAdCream, Image::Shape::Rounded);
     rect(card, {0.1f, 0.15f}, {0.9f, 0.85f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     card->addComponent<ui::Button>().setOnClick(ui::OperationBinding{root, "AdOverlay.ClickAd", {}});
@@ -198,7 +199,8 @@ void AdOverlay::place(GameObject* view, AdViewPosition position, Vec2 sizeDip) c
 }
 
 void AdOverlay::sync() {
-    const AdScreen s = ads_ ? ads_->screen() : AdScreen{};
+    if (ads_) ads_->screen(screen_);
+    const AdScreen& s = screen_;
     const bool prompt = reviewService_ && reviewService_->promptShown();
     // A full-screen overlay hides the banners and the MREC: one thing on screen at a time.
     syncViews(s, !s.fullScreen && !s.consentDialog && !s.mediationDebugger && !prompt);
@@ -216,16 +218,22 @@ void AdOverlay::syncViews(const AdScreen& s, bool viewsShown) {
     for (size_t i = 0; i < banners_.size(); ++i) {
         const bool shown = viewsShown && i < s.banners.size();
         banners_[i]->setActive(shown);
-        bannerIds_[i] = shown ? s.banners[i].adUnitId : std::string();
-        if (!shown) continue;
+        if (!shown) {
+            bannerIds_[i].clear();
+            continue;
+        }
+        bannerIds_[i].assign(s.banners[i].adUnitId);
         place(banners_[i], s.banners[i].position, {320, 50});
         if (Text* t = textOf(banners_[i]->child(0))) {
-            t->setText(s.banners[i].headline);
+            t->assignText(s.banners[i].headline);
             t->setFontSize(std::max(9.0f, std::round(Input::screenDpi() / 160.0f * 50.0f * 0.36f)));
         }
     }
     mrec_->setActive(viewsShown && s.mrec.has_value());
-    mrecId_ = s.mrec ? s.mrec->adUnitId : std::string();
+    if (s.mrec)
+        mrecId_.assign(s.mrec->adUnitId);
+    else
+        mrecId_.clear();
     if (s.mrec) {
         // The screen's own place for it, where it has one; else the network's anchor.
         const float scale = Input::screenDpi() / 160.0f;
@@ -234,7 +242,7 @@ void AdOverlay::syncViews(const AdScreen& s, bool viewsShown) {
             rect(mrec_, {0, 0}, {0, 0}, {0.5f, 0.5f}, box->center, box->size);
         else
             place(mrec_, s.mrec->position, {300, 250});
-        if (Text* t = textOf(mrec_->child(1))) t->setText(s.mrec->headline);
+        if (Text* t = textOf(mrec_->child(1))) t->assignText(s.mrec->headline);
     }
     consent_->setActive(s.consentDialog);
     debugger_->setActive(s.mediationDebugger);
@@ -251,22 +259,23 @@ void AdOverlay::syncFullScreen(const AdScreen& s) {
     const std::optional<AdScreen::FullScreen>& f = s.fullScreen;
     fullScreen_->setActive(f.has_value());
     if (!f) return;
-    textOf(headline_)->setText(f->headline);
+    textOf(headline_)->assignText(f->headline);
     using Kind = AdScreen::FullScreenKind;
-    textOf(kindLabel_)->setText(f->kind == Kind::AppOpen ? "A word from our sponsor" : "Advertisement");
-    std::string countdown;
+    textOf(kindLabel_)->assignText(f->kind == Kind::AppOpen ? "A word from our sponsor" : "Advertisement");
+    char countdown[48] = "";
     const char* close = "Close (Esc)";
     if (f->kind == Kind::Rewarded) {
-        countdown =
-            f->rewardEarned
-                ? "Reward earned!"
-                : "Reward in " + std::to_string(static_cast<int>(std::ceil(f->secondsToReward))) + " s";
+        if (f->rewardEarned)
+            std::snprintf(countdown, sizeof countdown, "Reward earned!");
+        else
+            std::snprintf(countdown, sizeof countdown, "Reward in %d s",
+                          static_cast<int>(std::ceil(f->secondsToReward)));
         if (!f->rewardEarned) close = "Skip, no reward (Esc)";
     } else if (f->kind == Kind::AppOpen) {
         close = "Continue (Esc)";
     }
-    textOf(countdown_)->setText(countdown);
-    textOf(closeLabel_)->setText(close);
+    textOf(countdown_)->assignText(countdown);
+    textOf(closeLabel_)->assignText(close);
     closeButton_->setActive(f->closeable);
 }
 

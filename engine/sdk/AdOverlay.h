@@ -72,6 +72,7 @@ private:
     std::shared_ptr<LocalAdNetwork> ads_;
     std::shared_ptr<LocalReviewService> reviewService_;
     std::vector<GameObject*> banners_;
+    AdScreen screen_;                     // what the network has up, refreshed in place every frame
     std::vector<std::string> bannerIds_;  // the ad unit each strip shows now
     std::string mrecId_;
     GameObject* mrec_ = nullptr;

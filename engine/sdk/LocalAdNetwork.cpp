@@ -455,16 +455,42 @@ void LocalAdNetwork::showAppOpenAd(const std::string& adUnitId, const std::strin
 
 AdScreen LocalAdNetwork::screen() const {
     AdScreen s;
+    screen(s);
+    return s;
+}
+
+namespace {
+void assignView(AdScreen::View& to, const std::string& id, AdViewPosition position,
+                const std::string& headline) {
+    to.adUnitId.assign(id);
+    to.position = position;
+    to.headline.assign(headline);
+}
+}  // namespace
+
+void LocalAdNetwork::screen(AdScreen& s) const {
+    size_t shownBanners = 0;
     for (const std::string& id : bannerOrder_) {
         const ViewAd& v = banners_.at(id);
-        if (v.shown && v.state == LoadState::Ready) s.banners.push_back({id, v.position, v.headline});
+        if (!v.shown || v.state != LoadState::Ready) continue;
+        if (shownBanners == s.banners.size()) s.banners.emplace_back();
+        assignView(s.banners[shownBanners++], id, v.position, v.headline);
     }
-    for (const auto& [id, v] : mrecs_)
-        if (v.shown && v.state == LoadState::Ready) s.mrec = AdScreen::View{id, v.position, v.headline};
-    if (const AdScreen::FullScreen* shown = onScreen()) s.fullScreen = *shown;
+    s.banners.resize(shownBanners);
+    bool mrec = false;
+    for (const auto& [id, v] : mrecs_) {
+        if (!v.shown || v.state != LoadState::Ready) continue;
+        if (!s.mrec) s.mrec.emplace();
+        assignView(*s.mrec, id, v.position, v.headline);
+        mrec = true;
+    }
+    if (!mrec) s.mrec.reset();
+    if (const AdScreen::FullScreen* shown = onScreen())
+        s.fullScreen = *shown;  // assigns into an engaged one, reusing its strings
+    else
+        s.fullScreen.reset();
     s.consentDialog = overlays_->isFront(consentDialog_);
     s.mediationDebugger = overlays_->isFront(debugger_);
-    return s;
 }
 
 }  // namespace engine::sdk

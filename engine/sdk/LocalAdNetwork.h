@@ -58,6 +58,9 @@ public:
     /// Advances the network by `realSeconds` and delivers what fell due, in order. Main thread.
     void update(float realSeconds);
     [[nodiscard]] AdScreen screen() const;
+    /// The same into `into`, whose storage (the lists, the strings) it reuses: no allocation
+    /// while what is on screen stays put (the overlay asks every frame).
+    void screen(AdScreen& into) const;
 
     // The player's answers (the presenter's buttons, the autopilot).
     /// Closes the full-screen advert when its close button is up; a rewarded video may always

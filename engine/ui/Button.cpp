@@ -41,16 +41,18 @@ void Button::setOnClick(OperationBinding b) {
 
 std::vector<std::string> Button::problems() const {
     std::vector<std::string> out;
-    const std::pair<const char*, OperationBinding> all[] = {{"onPress", binding(onPress_, onPressArgument_)},
-                                                            {"onRelease", binding(onRelease_, onReleaseArgument_)},
-                                                            {"onClick", binding(onClick_, onClickArgument_)}};
+    const std::pair<const char*, OperationBinding> all[] = {
+        {"onPress", binding(onPress_, onPressArgument_)},
+        {"onRelease", binding(onRelease_, onReleaseArgument_)},
+        {"onClick", binding(onClick_, onClickArgument_)}};
     for (const auto& [what, b] : all)
         if (std::string p = b.problem(gameObject()); !p.empty())
             out.push_back("Button '" + gameObject().path() + "' " + what + ": " + p);
     for (const std::string& k : keys_)
         if (!keyFromName(k)) out.push_back("Button '" + gameObject().path() + "': unknown key '" + k + "'");
     for (const std::string& p : padButtons_)
-        if (!padButtonFromName(p)) out.push_back("Button '" + gameObject().path() + "': unknown pad button '" + p + "'");
+        if (!padButtonFromName(p))
+            out.push_back("Button '" + gameObject().path() + "': unknown pad button '" + p + "'");
     return out;
 }
 
@@ -92,19 +94,19 @@ bool Button::shortcutHeld() const {
 void Button::pointerDown(const PointerEventData& /*e*/) {
     if (!interactable_) return;
     if (++holders_ > 1) return;
-    binding(onPress_, onPressArgument_).invoke(gameObject(), &gameObject());
+    OperationBinding::call(target_, onPress_, onPressArgument_, gameObject(), &gameObject());
     pressed.raise();
 }
 
 void Button::pointerUp(const PointerEventData& e) {
-    if (holders_ == 0) return;   // pressed while not interactable
+    if (holders_ == 0) return;  // pressed while not interactable
     if (--holders_ > 0) return;
     // The release binding runs even when the button was made non-interactable while held, so a
     // held pedal always lets go.
-    binding(onRelease_, onReleaseArgument_).invoke(gameObject(), &gameObject());
+    OperationBinding::call(target_, onRelease_, onReleaseArgument_, gameObject(), &gameObject());
     released.raise();
     if (e.inside && interactable_ && isActiveAndEnabled()) {
-        binding(onClick_, onClickArgument_).invoke(gameObject(), &gameObject());
+        OperationBinding::call(target_, onClick_, onClickArgument_, gameObject(), &gameObject());
         clicked.raise();
     }
 }

@@ -27,11 +27,15 @@ std::optional<bool> parseBool(const std::string& s) {
 }
 
 // The argument value for `kind`, or empty when the text does not fit.
-std::optional<Value> argumentFor(ArgKind kind, const std::string& text, GameObject* pressed, std::optional<float> value) {
+std::optional<Value> argumentFor(ArgKind kind, const std::string& text, GameObject* pressed,
+                                 std::optional<float> value) {
     switch (kind) {
-        case ArgKind::None: return Value{};
-        case ArgKind::Object: return Value{pressed};
-        case ArgKind::String: return value ? Value{std::to_string(*value)} : Value{text};
+        case ArgKind::None:
+            return Value{};
+        case ArgKind::Object:
+            return Value{pressed};
+        case ArgKind::String:
+            return value ? Value{std::to_string(*value)} : Value{text};
         case ArgKind::Int:
             if (value) return Value{static_cast<int>(std::lround(*value))};
             if (text.empty()) return Value{0};
@@ -52,51 +56,55 @@ std::optional<Value> argumentFor(ArgKind kind, const std::string& text, GameObje
 
 }  // namespace
 
-OperationBinding::Resolved OperationBinding::resolve(const GameObject& self, std::string& why) const {
+OperationBinding::Resolved OperationBinding::resolve(const GameObject* target, std::string_view operation,
+                                                     const GameObject& self, std::string& why) {
     const GameObject& on = target ? *target : self;
     const size_t dot = operation.find('.');
-    const std::string typeName = dot == std::string::npos ? std::string() : operation.substr(0, dot);
-    const std::string opName = dot == std::string::npos ? operation : operation.substr(dot + 1);
+    const std::string_view typeName =
+        dot == std::string_view::npos ? std::string_view() : operation.substr(0, dot);
+    const std::string_view opName = dot == std::string_view::npos ? operation : operation.substr(dot + 1);
     if (!typeName.empty()) {
         Component* c = on.getComponent(typeName);
         if (!c) {
-            why = "no " + typeName + " on '" + on.path() + "'";
+            why = "no " + std::string(typeName) + " on '" + on.path() + "'";
             return {};
         }
         const OperationInfo* op = c->type().findOperation(opName);
         if (!op) {
-            why = typeName + " has no operation '" + opName + "'";
+            why = std::string(typeName) + " has no operation '" + std::string(opName) + "'";
             return {};
         }
         return {c, op};
     }
     for (const auto& c : on.components())
         if (const OperationInfo* op = c->type().findOperation(opName)) return {c.get(), op};
-    why = "no component of '" + on.path() + "' has an operation '" + opName + "'";
+    why = "no component of '" + on.path() + "' has an operation '" + std::string(opName) + "'";
     return {};
 }
 
 std::string OperationBinding::problem(const GameObject& self) const {
     if (empty()) return {};
     std::string why;
-    const Resolved r = resolve(self, why);
+    const Resolved r = resolve(target, operation, self, why);
     if (!r.op) return why;
     if (!argumentFor(r.op->arg, argument, nullptr, std::nullopt))
         return "argument '" + argument + "' does not fit " + operation;
     return {};
 }
 
-bool OperationBinding::invoke(GameObject& self, GameObject* pressed, std::optional<float> value) const {
-    if (empty()) return false;
+bool OperationBinding::call(GameObject* target, const std::string& operation, const std::string& argument,
+                            GameObject& self, GameObject* pressed, std::optional<float> value) {
+    if (operation.empty()) return false;
     std::string why;
-    const Resolved r = resolve(self, why);
+    const Resolved r = resolve(target, operation, self, why);
     if (!r.op) {
         Log::write("Widget '" + self.path() + "' cannot call " + operation + ": " + why);
         return false;
     }
     const std::optional<Value> arg = argumentFor(r.op->arg, argument, pressed, value);
     if (!arg) {
-        Log::write("Widget '" + self.path() + "' cannot call " + operation + ": argument '" + argument + "' does not fit");
+        Log::write("Widget '" + self.path() + "' cannot call " + operation + ": argument '" + argument +
+                   "' does not fit");
         return false;
     }
     r.op->call(*r.component, *arg);

@@ -2,12 +2,13 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 class Component;
 class GameObject;
 struct OperationInfo;
-}
+}  // namespace engine
 
 namespace engine::ui {
 
@@ -26,14 +27,21 @@ struct OperationBinding {
     /// not parse), or empty when it can be called. `self` is the widget's object.
     [[nodiscard]] std::string problem(const GameObject& self) const;
     /// Makes the call; false (with one log line naming `self`) when it cannot.
-    bool invoke(GameObject& self, GameObject* pressed, std::optional<float> value = std::nullopt) const;
+    bool invoke(GameObject& self, GameObject* pressed, std::optional<float> value = std::nullopt) const {
+        return call(target, operation, argument, self, pressed, value);
+    }
+    /// The same for a binding kept in pieces (a widget's fields), without copying them: a press
+    /// allocates nothing unless the call fails or takes a string.
+    static bool call(GameObject* target, const std::string& operation, const std::string& argument,
+                     GameObject& self, GameObject* pressed, std::optional<float> value = std::nullopt);
 
 private:
     struct Resolved {
         Component* component = nullptr;
         const OperationInfo* op = nullptr;
     };
-    [[nodiscard]] Resolved resolve(const GameObject& self, std::string& why) const;
+    [[nodiscard]] static Resolved resolve(const GameObject* target, std::string_view operation,
+                                          const GameObject& self, std::string& why);
 };
 
 }  // namespace engine::ui

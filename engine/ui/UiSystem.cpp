@@ -138,10 +138,23 @@ GameObject* UiSystem::raycast(const Scene& scene, Vec2 p) {
 // at the first hit: canvases from the highest, children from the last, an object's own graphics
 // after everything drawn over them.
 GameObject* UiSystem::hitAt(Vec2 p) {
-    std::vector<Canvas*> canvases;  // on input only, never per frame
-    canvasesInOrder(canvases);
-    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
-        if (GameObject* hit = hitBelow((*it)->gameObject(), (*it)->rootLayout(), std::nullopt, p)) return hit;
+    // canvasesInOrder() from the last, without building the list (a press asks every time):
+    // the highest sort order first, of equal ones the one enabled last. The canvases are few.
+    const std::vector<Canvas*>& canvases = Canvas::active();
+    auto above = [&](size_t a, size_t b) {  // a is visited before b
+        const auto oa = canvases[a]->sortOrder(), ob = canvases[b]->sortOrder();
+        return oa != ob ? oa > ob : a > b;
+    };
+    size_t last = canvases.size();  // the canvas visited last; none yet
+    for (size_t visited = 0; visited < canvases.size(); ++visited) {
+        size_t next = canvases.size();
+        for (size_t k = 0; k < canvases.size(); ++k)
+            if ((last == canvases.size() || above(last, k)) && (next == canvases.size() || above(k, next)))
+                next = k;
+        last = next;
+        Canvas& c = *canvases[next];
+        if (GameObject* hit = hitBelow(c.gameObject(), c.rootLayout(), std::nullopt, p)) return hit;
+    }
     return nullptr;
 }
 

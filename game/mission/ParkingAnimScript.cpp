@@ -15,11 +15,13 @@ void ParkingAnimScript::hideOnly(int part) {
 
 engine::Sequence ParkingAnimScript::blink() {
     static constexpr std::array<int, 4> kHidden{0, 1, 2, 1};
-    for (int part : kHidden) {
-        hideOnly(part);
-        co_await engine::waitSeconds(kPhaseSeconds);
+    // One sequence for ever (a new one each round would allocate its frame every cycle).
+    for (;;) {
+        for (int part : kHidden) {
+            hideOnly(part);
+            co_await engine::waitSeconds(kPhaseSeconds);
+        }
     }
-    startSequence(blink());
 }
 
 ENGINE_REGISTER_COMPONENT(ParkingAnimScript);

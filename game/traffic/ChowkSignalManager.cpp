@@ -61,7 +61,9 @@ engine::Sequence ChowkSignalManager::StartSignal() {
     const int arms = threeArm ? 3 : 4;
     const Phase* phases = threeArm ? kThreeArm.data() : kFourArm.data();
     const int count = threeArm ? static_cast<int>(kThreeArm.size()) : static_cast<int>(kFourArm.size());
-    for (int p = 0; p < count; ++p) {
+    // Round the phases for as long as the crossing lives, in this one sequence: starting a new
+    // one for each round would allocate its frame every cycle.
+    for (int p = 0;; p = (p + 1) % count) {
         showPhase(phases[p].lamps.data(), arms);
         // Delays are read at each wait, so a designer's change shows from the next phase on.
         const float seconds = phases[p].wait == Wait::Green    ? greenLightDelay
@@ -69,7 +71,6 @@ engine::Sequence ChowkSignalManager::StartSignal() {
                                                                : RedLightDelay;
         co_await engine::waitSeconds(seconds);
     }
-    startSequence(StartSignal());
 }
 
 ENGINE_REGISTER_COMPONENT(ChowkSignalManager);

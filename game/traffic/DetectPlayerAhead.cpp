@@ -43,7 +43,24 @@ bool DetectPlayerAhead::sense(engine::GameObject* sensor) {
     return hit && !playerdetected;
 }
 
+bool DetectPlayerAhead::busOutOfReach() const {
+    if (playerdetected) return false;  // it stands for the bus: resume() must run when it goes
+    // Anything else the sensors hit only puts the car back to its cruising speed: a no-op
+    // when it cruises already.
+    const auto* agent = getComponent<engine::NavAgent>();
+    if (!agent || agent->speed() != prevspeed) return false;
+    const engine::GameObject* bus = engine::GameObject::findWithTag("Player");
+    if (!bus) return true;
+    const engine::Vec3 d = bus->transform().position() - transform().position();
+    return d.lengthSquared() > kBusReachMetres * kBusReachMetres;
+}
+
 void DetectPlayerAhead::onUpdate() {
+    // The three rays are most of a traffic car's frame, and they matter only near the bus.
+    if (busOutOfReach()) {
+        hit.reset();
+        return;
+    }
     if (sense(center) || sense(left) || sense(right))
         judge();
     else if (playerdetected)

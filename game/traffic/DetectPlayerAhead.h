@@ -26,6 +26,11 @@ public:
 
     /// Metres each sensor looks ahead.
     static constexpr float kSensorRange = 10.0f;
+    /// Beyond this distance between the car's and the bus's origins no sensor can reach the
+    /// bus, so a cruising car casts nothing: the sensors' range, 3 m for where they sit on the
+    /// car, and 15 m from the bus's origin to the far end of any collider of a bus (the longest
+    /// is 12 m) with room for a frame's travel. Metres.
+    static constexpr float kBusReachMetres = kSensorRange + 3.0f + 15.0f;
 
     std::optional<engine::RaycastHit> hit;  // the last cast
     engine::GameObject* left = nullptr;     // sensors; each casts along its own forward
@@ -37,6 +42,9 @@ public:
 private:
     void onStart() override;
     void onUpdate() override;
+    /// True when the sensors cannot find the bus and anything else they found would change
+    /// nothing: the car cruises and the bus is beyond kBusReachMetres.
+    [[nodiscard]] bool busOutOfReach() const;
     /// Casts from `sensor`; true when the hit leads to the judgement.
     bool sense(engine::GameObject* sensor);
     void judge();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
@@ -69,7 +70,7 @@ TEST(SceneLoad, EveryFieldKindArrivesAsWritten) {
     EXPECT_EQ(p->target, town.at("Level/Stations/Station2/FrontDoor")) << "renamed by an override, inactive";
     EXPECT_EQ(p->marker, town.get<SceneMarker>("Level/Stations/Station1"));
     EXPECT_EQ(p->stops, (std::vector<GameObject*>{town.at("Level/Stations/Station1"), nullptr,
-                                                 town.at("Level/Depot/Bay/Door")}));
+                                                  town.at("Level/Depot/Bay/Door")}));
     EXPECT_EQ(p->spawn, "Passenger");
     EXPECT_EQ(bus->getComponent<SceneMarker>()->id, 5);
 }
@@ -92,7 +93,8 @@ TEST(SceneLoad, TemplateInstancesTakeTheirOverrides) {
     GameObject* zone2 = town.at("Level/Stations/Station2/Zone");
     EXPECT_EQ(zone2->tag(), "checkdirection");
     EXPECT_EQ(zone2->getComponent<SceneProbe>()->count, 7);
-    EXPECT_EQ(zone2->getComponent<SceneProbe>()->label, "zone") << "fields not overridden keep the template's";
+    EXPECT_EQ(zone2->getComponent<SceneProbe>()->label, "zone")
+        << "fields not overridden keep the template's";
     EXPECT_NE(zone2->findChild("Extra"), nullptr);
     EXPECT_EQ(zone2->transform().localScale(), (engine::Vec3{2, 1, 3}));
 
@@ -114,7 +116,7 @@ TEST(SceneLoad, TemplatePathsNameTheirOwnInstance) {
     EXPECT_EQ(z1->target, town.at("Level/Stations/Station1/Door"));
     EXPECT_EQ(z1->marker, town.get<SpecialMarker>("Level/Stations/Station1/Door"));
     EXPECT_EQ(z1->stops, (std::vector<GameObject*>{town.at("Level/Stations/Station1"),
-                                                  town.at("Level/Stations/Station1/Door")}));
+                                                   town.at("Level/Stations/Station1/Door")}));
     // Station2's own paths still find its door after the instance renamed it; the scene's
     // override points its zone at the other station.
     EXPECT_EQ(z2->marker, town.get<SpecialMarker>("Level/Stations/Station2/FrontDoor"));
@@ -147,8 +149,8 @@ TEST(SceneLoad, FieldsAreSetBeforeAnyWakeUpAndStartsComeAfter) {
     Loaded town(0);
     ASSERT_TRUE(town.ok);
     EXPECT_EQ(SceneProbe::journal(),
-              (std::vector<std::string>{"Zone.awake", "Zone.enable", "Zone.awake", "Zone.enable", "Controller.awake",
-                                        "Controller.enable"}))
+              (std::vector<std::string>{"Zone.awake", "Zone.enable", "Zone.awake", "Zone.enable",
+                                        "Controller.awake", "Controller.enable"}))
         << "Station2 is inactive: its components do not wake";
     town.e.runFrames(1);
     const std::vector<std::string> starts(SceneProbe::journal().begin() + 6, SceneProbe::journal().end());
@@ -157,7 +159,8 @@ TEST(SceneLoad, FieldsAreSetBeforeAnyWakeUpAndStartsComeAfter) {
         EXPECT_TRUE(town.get<SceneProbe>(path)->targetSetAtAwake) << path;
 
     town.at("Level/Stations/Station2")->setActive(true);
-    EXPECT_EQ(SceneProbe::journal().back(), "Zone.enable") << "the disabled added probe wakes but does not enable";
+    EXPECT_EQ(SceneProbe::journal().back(), "Zone.enable")
+        << "the disabled added probe wakes but does not enable";
 }
 
 TEST(SceneLoad, RoundTripGivesTheSameTree) {
@@ -186,6 +189,33 @@ TEST(SceneLoad, RoundTripGivesTheSameTree) {
     EXPECT_EQ(controller["components"][0]["fields"]["mode"], "Park");
     EXPECT_EQ(controller["components"][0]["fields"]["speed"], 12.5);
     EXPECT_EQ(doc["objects"][0]["children"][0]["children"][1]["active"], false);
+}
+
+// A scene loaded again is built from the file as read the first time, as long as the file
+// stays the same: the same tree, its references to the objects of this load, the wake-ups
+// again; a file changed in between is read afresh.
+TEST(SceneLoad, LoadingAgainBuildsTheSameTreeAndSeesAChangedFile) {
+    TempContent copy({}, true);
+    Loaded town(0, copy.dir());
+    ASSERT_TRUE(town.ok);
+    const std::string first = engine::SceneDump::world(town.e.world());
+    SceneProbe::journal().clear();
+    ASSERT_TRUE(town.e.loadSceneNow(0));
+    EXPECT_EQ(engine::SceneDump::world(town.e.world()), first);
+    EXPECT_FALSE(SceneProbe::journal().empty()) << "the new objects wake";
+    const SceneProbe* p = town.get<SceneProbe>("Controller");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->target, town.at("Level/Stations/Station2/FrontDoor"))
+        << "a reference names this load's object";
+    EXPECT_EQ(p->marker, town.get<SceneMarker>("Level/Stations/Station1"));
+
+    nlohmann::json doc = nlohmann::json::parse(first);
+    doc["objects"][1]["components"][0]["fields"]["label"] = "edited between loads";
+    copy.write("scenes/Town.json", doc.dump());
+    ASSERT_TRUE(town.e.loadSceneNow(0));
+    p = town.get<SceneProbe>("Controller");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->label, "edited between loads");
 }
 
 TEST(SceneDump, DumpsABuildIndexOrSaysWhyNot) {

@@ -107,6 +107,21 @@ TEST_F(TrafficCars, CarDrivesOnOnceTheBusIsOutOfRange) {
     EXPECT_GT(c.root->transform().position().z, held + 8.0f);
 }
 
+// Far from the bus the sensors rest only while the car cruises: a car held by something else
+// (the bus's own zones stop a car and may let it go far away) still drives on at its cruising
+// speed as soon as its sensors find anything ahead, and stays held with nothing ahead.
+TEST_F(TrafficCars, HeldCarFarFromTheBusResumesWhenItsSensorsFindSomething) {
+    kinematicBox("bus", {0, 1.5f, -300.0f}, {2.5f, 3.0f, 12.0f}, "Player");
+    Car c = car();
+    engine.runFrames(1);
+    c.mover->changeSpeed(0.0f);
+    engine.runFrames(3);
+    EXPECT_EQ(c.mover->speed(), 0.0f) << "nothing ahead: held";
+    kinematicBox("wall", {0, 1.5f, 2.3f + 5.0f}, {6.0f, 3.0f, 1.0f});
+    engine.runFrames(2);
+    EXPECT_EQ(c.mover->speed(), 8.0f);
+}
+
 /// A dormant car: simulated body, an engine sound, and a 10 m trigger zone around it.
 class SleepingCar : public TrafficCars {
 protected:

@@ -1,0 +1,245 @@
+// Heap allocations per frame of the real game: the level scene with career level 10, headless,
+// the autopilot driving it from the start to the end, every allocation of the process counted at
+// malloc (Bullet's and the standard library's end there too). Steady driving is every frame from
+// 10 s after the level's start (settled, the first advert closed, the bus away) until the level
+// is decided; the frames of a scene load are left out. Counters: allocations per frame of the
+// engine's frame (allocs_per_frame) and of the autopilot's own act() beside it
+// (pilot_allocs_per_frame), the most in any one frame, and how many frames allocated at all.
+// window = 1 plays the first 30 s of steady driving in a hidden window (SDL's driver, the
+// software renderer) and splits the allocations: those made while the renderer or the UI draws
+// (inside Renderer::render or UiSystem::render, found on each allocation's call stack) and
+// every other (non_render_allocs_per_frame: the game, the engine's other parts, the platform).
+// The same run times every frame of the level scene (the engine's frame alone, wall clock):
+// frame_p50_us, frame_p95_us, frame_max_us; with CITYBUS_FRAME_TIMES=FILE.json the times go
+// there too (the headless case), for bench/frame_plot.py.
+// With CITYBUS_ALLOC_TRACE=N the first N allocations of the engine in steady frames print their
+// call stacks on stderr (to find where they come from; in the window, those outside the drawing
+// steps); CITYBUS_ALLOC_TRACE_PILOT=N the same for the autopilot's.
+#include <benchmark/benchmark.h>
+#include <dlfcn.h>
+#include <execinfo.h>
+#include <link.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/Autopilot.h"
+#include "app/GameRuntime.h"
+#include "app/RoadGraph.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/platform/InstallLayout.h"
+#include "engine/prefs/Prefs.h"
+#include "game/saved/PrefKeys.h"
+
+extern "C" void* __libc_malloc(std::size_t n);
+
+namespace {
+std::atomic<long long> gMallocs{0};
+std::atomic<long long> gTraceLeft{0};
+thread_local bool tInTrace = false;
+
+// The code of the two drawing steps, to tell their allocations from the rest.
+struct Span {
+    std::uintptr_t from = 0, to = 0;
+};
+Span gDrawing[2];
+std::atomic<bool> gSplit{false};
+std::atomic<long long> gDrawingMallocs{0};
+
+Span spanOf(const char* symbol) {
+    Span s;
+    void* at = dlsym(RTLD_DEFAULT, symbol);
+    Dl_info info;
+    ElfW(Sym)* sym = nullptr;
+    if (at && dladdr1(at, &info, reinterpret_cast<void**>(&sym), RTLD_DL_SYMENT) && sym) {
+        s.from = reinterpret_cast<std::uintptr_t>(at);
+        s.to = s.from + sym->st_size;
+    }
+    return s;
+}
+
+bool whileDrawing() {
+    void* frames[48];
+    const int n = backtrace(frames, 48);
+    for (int i = 0; i < n; ++i) {
+        const auto a = reinterpret_cast<std::uintptr_t>(frames[i]);
+        for (const Span& s : gDrawing)
+            if (a > s.from && a <= s.to) return true;
+    }
+    return false;
+}
+
+void traceOne() {
+    tInTrace = true;
+    void* frames[32];
+    const int n = backtrace(frames, 32);
+    static const char kRule[] = "---- allocation\n";
+    (void)!write(2, kRule, sizeof kRule - 1);
+    backtrace_symbols_fd(frames, n, 2);
+    tInTrace = false;
+}
+}  // namespace
+
+// Every heap allocation of the program passes here.
+extern "C" void* malloc(std::size_t n) {
+    gMallocs.fetch_add(1, std::memory_order_relaxed);
+    bool drawing = false;
+    if (gSplit.load(std::memory_order_relaxed) && !tInTrace) {
+        tInTrace = true;
+        drawing = whileDrawing();
+        if (drawing) gDrawingMallocs.fetch_add(1, std::memory_order_relaxed);
+        tInTrace = false;
+    }
+    if (!drawing && gTraceLeft.load(std::memory_order_relaxed) > 0 && !tInTrace) {
+        gTraceLeft.fetch_sub(1, std::memory_order_relaxed);
+        traceOne();
+    }
+    return __libc_malloc(n);
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kSettleSeconds = 10.0;    // from the level's start: the first advert, moving off
+constexpr long long kWindowFrames = 1500;  // 30 s of driving in the window
+
+struct Count {
+    long long frames = 0, engineAllocs = 0, pilotAllocs = 0, maxInFrame = 0, framesAllocating = 0;
+    long long drawingAllocs = 0;
+    std::vector<double> frameUs;  // every frame of the level scene, reserved before the run
+};
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5)];
+}
+
+bool playLevel10(Count& c, long long traceBudget, long long pilotBudget, bool windowed) {
+    const fs::path data = fs::temp_directory_path() / ("citybus-bench-allocs-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    fs::create_directories(data);
+    engine::Log::setStdout(false);
+    engine::Random::seed(1);
+    engine::Prefs::open(data.string());
+    bool ok = false;
+    {
+        engine::Engine engine;
+        app::RuntimeDef def;
+        def.windowed = windowed;
+        def.hiddenWindow = windowed;
+        def.contentDir = engine::InstallLayout::contentDir();
+        def.dataDir = data.string();
+        std::string error;
+        std::optional<app::RoadGraph> roads = app::RoadGraph::load(def.contentDir + "/roads.json", error);
+        if (roads && app::assembleRuntime(engine, def)) {
+            PrefKeys::levelno.set(10);
+            if (engine.loadSceneNow(5)) {
+                app::AutopilotDef pd;
+                app::Autopilot pilot(pd, std::move(*roads));
+                const double from = engine::Time::unscaledTime() + kSettleSeconds;
+                while (engine::Time::unscaledTime() < 900.0 && !engine.quitRequested()) {
+                    const int loads = engine.sceneLoadCount();
+                    const bool steady =
+                        engine::Time::unscaledTime() >= from && engine.currentSceneIndex() == 5;
+                    const long long a = gMallocs.load();
+                    if (steady) gTraceLeft = pilotBudget;
+                    const bool going = pilot.act(engine);
+                    gTraceLeft = 0;
+                    const long long b = gMallocs.load();
+                    if (!going) break;
+                    if (steady) gTraceLeft = traceBudget;
+                    gSplit = windowed && steady;
+                    const long long d0 = gDrawingMallocs.load();
+                    const auto t0 = std::chrono::steady_clock::now();
+                    engine.frame(engine::Time::kFixedDeltaTime);
+                    const auto t1 = std::chrono::steady_clock::now();
+                    gTraceLeft = 0;
+                    gSplit = false;
+                    const long long e = gMallocs.load();
+                    const long long drawn = gDrawingMallocs.load() - d0;
+                    if (steady) c.drawingAllocs += drawn;
+                    if (c.frameUs.size() < c.frameUs.capacity())
+                        c.frameUs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+                    if (steady && engine.sceneLoadCount() == loads) {
+                        ++c.frames;
+                        c.pilotAllocs += b - a;
+                        c.engineAllocs += e - b;
+                        c.maxInFrame = std::max(c.maxInFrame, e - b);
+                        c.framesAllocating += (e - b) > 0;
+                        traceBudget = std::max(0LL, traceBudget - (e - b - drawn));
+                        pilotBudget = std::max(0LL, pilotBudget - (b - a));
+                    }
+                    if (engine.sceneLoadCount() != loads) break;  // the level is decided
+                    if (windowed && c.frames >= kWindowFrames) break;
+                }
+                ok = windowed ? c.frames >= kWindowFrames
+                              : !pilot.results().empty() && pilot.results().front().complete;
+            }
+        }
+        app::disassembleRuntime();
+    }
+    engine::Prefs::close();
+    fs::remove_all(data);
+    return ok;
+}
+
+void BM_Level10Allocations(benchmark::State& state) {
+    gDrawing[0] = spanOf("_ZN6engine8Renderer6renderEv");
+    gDrawing[1] = spanOf("_ZN6engine2ui8UiSystem6renderEv");
+    const char* trace = std::getenv("CITYBUS_ALLOC_TRACE");
+    const char* tracePilot = std::getenv("CITYBUS_ALLOC_TRACE_PILOT");
+    const long long budget = trace ? std::atoll(trace) : 0;
+    const long long pilotBudget = tracePilot ? std::atoll(tracePilot) : 0;
+    Count c;
+    for (auto _ : state) {
+        c = Count{};
+        c.frameUs.reserve(900 * 50);  // 15 simulated minutes
+        if (!playLevel10(c, budget, pilotBudget, state.range(0) != 0)) {
+            state.SkipWithError(state.range(0) ? "no window, or the level ended early"
+                                               : "the autopilot did not complete level 10");
+            return;
+        }
+    }
+    const double frames = static_cast<double>(std::max(1LL, c.frames));
+    state.counters["frames"] = static_cast<double>(c.frames);
+    state.counters["allocs_per_frame"] = static_cast<double>(c.engineAllocs) / frames;
+    state.counters["max_allocs_in_frame"] = static_cast<double>(c.maxInFrame);
+    state.counters["frames_allocating"] = static_cast<double>(c.framesAllocating);
+    state.counters["pilot_allocs_per_frame"] = static_cast<double>(c.pilotAllocs) / frames;
+    if (state.range(0)) {
+        state.counters["drawing_allocs_per_frame"] = static_cast<double>(c.drawingAllocs) / frames;
+        state.counters["non_render_allocs_per_frame"] =
+            static_cast<double>(c.engineAllocs - c.drawingAllocs) / frames;
+    }
+    state.counters["frame_p50_us"] = percentile(c.frameUs, 0.50);
+    state.counters["frame_p95_us"] = percentile(c.frameUs, 0.95);
+    state.counters["frame_max_us"] =
+        c.frameUs.empty() ? 0.0 : *std::max_element(c.frameUs.begin(), c.frameUs.end());
+    if (const char* file = std::getenv("CITYBUS_FRAME_TIMES"); file && state.range(0) == 0) {
+        std::ofstream out(file);
+        out << "{\"what\": \"headless frame time, career level 10, the autopilot driving\", \"step_s\": "
+               "0.02, \"frame_us\": [";
+        for (size_t i = 0; i < c.frameUs.size(); ++i)
+            out << (i ? "," : "") << static_cast<float>(c.frameUs[i]);
+        out << "]}\n";
+    }
+}
+BENCHMARK(BM_Level10Allocations)->ArgName("window")->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
