@@ -21,7 +21,9 @@
 #include "engine/scene_io/ContentCheck.h"
 #include "engine/scene_io/SceneDump.h"
 #include "engine/scene_io/SceneLoader.h"
+#include "engine/setup/EngineComponents.h"
 #include "engine/ui/Font.h"
+#include "game/GameComponents.h"
 #include "game/menus/FPSDisplay.h"
 #include "game/menus/ModeSelection.h"
 #include "game/saved/PrefKeys.h"
@@ -107,6 +109,8 @@ int play(const app::Options& o, const std::string& contentDir, const std::string
 }
 
 int run(const app::Options& o) {
+    engine::registerComponents();
+    game::registerComponents();
     const std::string contentDir = o.contentDir ? *o.contentDir : engine::InstallLayout::contentDir();
     engine::ui::Font::addSearchFolder(engine::InstallLayout::fontsDir());
     if (o.checkContent) return checkContent(contentDir);

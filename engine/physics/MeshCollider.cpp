@@ -21,6 +21,4 @@ ColliderShape MeshCollider::shape() const {
     return s;
 }
 
-ENGINE_REGISTER_COMPONENT(MeshCollider);
-
 }  // namespace engine

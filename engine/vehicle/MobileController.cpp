@@ -54,6 +54,4 @@ void MobileController::onUpdate() {
     target->setInputs(steer_, throttle, brake_ ? 1.0f : 0.0f, handbrake_ ? 1.0f : 0.0f);
 }
 
-ENGINE_REGISTER_COMPONENT(MobileController);
-
 }  // namespace engine

@@ -462,6 +462,4 @@ void VehicleController::onCollisionEnter(const Collision& collision) {
     if (audio_ && !soundsOff() && collision.relativeSpeed > 1.0f) audio_->collision(collision.relativeSpeed);
 }
 
-ENGINE_REGISTER_COMPONENT(VehicleController);
-
 }  // namespace engine

@@ -22,4 +22,3 @@ engine::Sequence ParkingAnimScript::blink() {
     startSequence(blink());
 }
 
-ENGINE_REGISTER_COMPONENT(ParkingAnimScript);

@@ -22,4 +22,3 @@ void SaveFailedNotice::onUpdate() {
                            style);
 }
 
-ENGINE_REGISTER_COMPONENT(SaveFailedNotice);

@@ -72,4 +72,3 @@ engine::Sequence ChowkSignalManager::StartSignal() {
     startSequence(StartSignal());
 }
 
-ENGINE_REGISTER_COMPONENT(ChowkSignalManager);
