@@ -19,10 +19,15 @@
 
 namespace app {
 
+namespace {
+constexpr const char* kWindowTitle = "City Bus";
+}  // namespace
+
 bool assembleRuntime(engine::Engine& engine, const RuntimeDef& def) {
     engine::Window* window = nullptr;
     if (def.windowed) {
         engine::WindowDef wd;
+        wd.title = kWindowTitle;
         wd.hidden = def.hiddenWindow;
         auto w = engine::Window::create(wd);
         if (!w) {
