@@ -115,12 +115,14 @@ void writeKept(std::string_view line) {
 
 void writeLine(std::string_view line, bool fault) {
     LogState& s = state();
+    // The kept log first: a line anyone has seen on the console is already kept when a crash
+    // follows at once.
+    writeKept(line);
     if (fault || s.toStdout) writeConsole(line, fault);
     if (s.file) {
         putLine(s.file, line);
         std::fflush(s.file);
     }
-    writeKept(line);
     if (s.capturing) s.lines.emplace_back(line);
 }
 
