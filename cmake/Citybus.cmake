@@ -10,9 +10,9 @@ if(CITYBUS_SANITIZE)
     -fno-sanitize-recover=undefined)
   target_link_options(citybus_options INTERFACE -fsanitize=address,undefined)
 endif()
-# Components register themselves when their shared library loads: a program must load libgame
-# even when it calls nothing in it by name (the content check, the scene loader), so the linker's
-# default of dropping unreferenced shared libraries is off.
+# Programs load every library they link, named or not (the linker's default of dropping
+# unreferenced shared libraries is off). Component types no longer depend on it: each layer
+# registers them with an explicit call at start-up.
 target_link_options(citybus_options INTERFACE "LINKER:--no-as-needed")
 # The source tree's root as an include path: only for what stands above the layers (app/, the
 # tests, the benchmarks). engine/ and game/ reach headers through their own include trees.
