@@ -28,6 +28,7 @@
 #include "game/menus/ModeSelection.h"
 #include "game/saved/PrefKeys.h"
 #include "game/saved/SaveFailedNotice.h"
+#include "game/saved/VehicleSettingsSource.h"
 
 namespace {
 
@@ -111,6 +112,7 @@ int play(const app::Options& o, const std::string& contentDir, const std::string
 int run(const app::Options& o) {
     engine::registerComponents();
     game::registerComponents();
+    game::installVehicleSettings();
     const std::string contentDir = o.contentDir ? *o.contentDir : engine::InstallLayout::contentDir();
     engine::ui::Font::addSearchFolder(engine::InstallLayout::fontsDir());
     if (o.checkContent) return checkContent(contentDir);

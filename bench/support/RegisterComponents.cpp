@@ -3,11 +3,13 @@
 // name them; operations called by name need them).
 #include "engine/setup/EngineComponents.h"
 #include "game/GameComponents.h"
+#include "game/saved/VehicleSettingsSource.h"
 
 namespace {
 [[maybe_unused]] const bool registered = [] {
     engine::registerComponents();
     game::registerComponents();
+    game::installVehicleSettings();
     return true;
 }();
 }  // namespace

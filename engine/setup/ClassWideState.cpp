@@ -56,7 +56,7 @@ void ClassWideState::reset() {
     AudioListener::setVolume(1.0f);
     // vehicle
     MobileController::setMode(MobileControllerMode::TouchScreen);
-    VehiclePreferences::setReaders({}, {});
+    VehiclePreferences::setSource({});
     VehicleAudio::setFactory({});
     // sdk: back to the stand-ins that do nothing
     sdk::AdMediation::install(nullptr);

@@ -43,7 +43,7 @@ void MobileController::onEnable() {
 void MobileController::onUpdate() {
     switch (gMode) {
         case MobileControllerMode::Gyro:
-            steer_ = Input::accelerometer().x * gyroSensitivity * VehiclePreferences::getFloat("tiltsens");
+            steer_ = Input::accelerometer().x * gyroSensitivity * VehiclePreferences::current().tiltSensitivity;
             break;
         case MobileControllerMode::SteeringWheel: steer_ = wheel_; break;
         case MobileControllerMode::TouchScreen: steer_ = (right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f); break;

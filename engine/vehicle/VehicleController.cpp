@@ -27,7 +27,7 @@ constexpr float kDriveEfficiency = 0.9f;
 constexpr float kMsToKmh = 3.6f;
 constexpr float kKmhToMph = 0.621371f;
 
-bool soundsOff() { return VehiclePreferences::getInt("sounds") == 1; }
+bool soundsOff() { return VehiclePreferences::current().soundsOff; }
 }  // namespace
 
 namespace detail {
@@ -174,7 +174,7 @@ VehicleController::VehicleController() = default;
 VehicleController::~VehicleController() = default;
 
 void VehicleController::onAwake() {
-    semiAutomaticGear = VehiclePreferences::getInt("transmission") != 1;
+    semiAutomaticGear = !VehiclePreferences::current().automaticGear;
     audio_ = VehicleAudio::make(*this);
     engineRpm_ = minEngineRPM;
     if (gearRatios.empty()) gearRatios = {1.0f};
