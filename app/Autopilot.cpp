@@ -24,7 +24,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/vehicle/VehicleController.h"
-#include "engine/vehicle/VehiclePreferences.h"
 #include "game/driving/TimeerScript.h"
 #include "game/menus/Constants.h"
 #include "game/menus/vehicleSelection.h"
@@ -322,8 +321,7 @@ void Autopilot::garage() {
 // How much steering one g of sideways tilt gives: the tilt sensitivity of the settings, times
 // the gearbox setting, which the bus's input doubles as a tilt factor (1 automatic, 2 manual).
 float Autopilot::tiltFactor() {
-    return engine::VehiclePreferences::getFloat("tiltsens") *
-           static_cast<float>(PrefKeys::transmission.get());
+    return PrefKeys::tiltsens.get() * static_cast<float>(PrefKeys::transmission.get());
 }
 
 void Autopilot::startDriving() {

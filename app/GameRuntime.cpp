@@ -21,10 +21,15 @@
 
 namespace app {
 
+namespace {
+constexpr const char* kWindowTitle = "City Bus";
+}  // namespace
+
 bool assembleRuntime(engine::Engine& engine, const RuntimeDef& def) {
     engine::Window* window = nullptr;
     if (def.windowed) {
         engine::WindowDef wd;
+        wd.title = kWindowTitle;
         wd.hidden = def.hiddenWindow;
         wd.width = def.width;
         wd.height = def.height;

@@ -23,13 +23,16 @@
 #include "engine/render/Screenshot.h"
 #include "engine/replay/BuildIdentity.h"
 #include "engine/replay/ReplayRecorder.h"
-#include "engine/scene_io/ContentCheck.h"
+#include "engine/setup/ContentCheck.h"
 #include "engine/scene_io/SceneDump.h"
 #include "engine/scene_io/SceneLoader.h"
+#include "engine/setup/EngineComponents.h"
 #include "engine/ui/Font.h"
+#include "game/GameComponents.h"
 #include "game/menus/FPSDisplay.h"
 #include "game/menus/ModeSelection.h"
 #include "game/saved/PrefKeys.h"
+#include "game/saved/VehicleSettingsSource.h"
 
 namespace {
 
@@ -118,6 +121,9 @@ int play(const app::Options& o, const std::string& contentDir, const std::string
 }
 
 int run(const app::Options& o) {
+    engine::registerComponents();
+    game::registerComponents();
+    game::installVehicleSettings();
     const std::string contentDir = o.contentDir ? *o.contentDir : engine::InstallLayout::contentDir();
     engine::ui::Font::addSearchFolder(engine::InstallLayout::fontsDir());
     if (o.checkContent) return checkContent(contentDir);

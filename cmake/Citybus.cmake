@@ -10,11 +10,14 @@ if(CITYBUS_SANITIZE)
     -fno-sanitize-recover=undefined)
   target_link_options(citybus_options INTERFACE -fsanitize=address,undefined)
 endif()
-# Components register themselves when their shared library loads: a program must load libgame
-# even when it calls nothing in it by name (the content check, the scene loader), so the linker's
-# default of dropping unreferenced shared libraries is off.
+# Programs load every library they link, named or not (the linker's default of dropping
+# unreferenced shared libraries is off). Component types no longer depend on it: each layer
+# registers them with an explicit call at start-up.
 target_link_options(citybus_options INTERFACE "LINKER:--no-as-needed")
-target_include_directories(citybus_options INTERFACE ${PROJECT_SOURCE_DIR})
+# The source tree's root as an include path: only for what stands above the layers (app/, the
+# tests, the benchmarks). engine/ and game/ reach headers through their own include trees.
+add_library(citybus_source_root INTERFACE)
+target_include_directories(citybus_source_root INTERFACE ${PROJECT_SOURCE_DIR})
 # The game finds its files beside its own program (engine/platform/InstallLayout), so nothing it
 # ships names the source tree: assertions name their files from the tree's root.
 target_compile_options(citybus_options INTERFACE "-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=")
@@ -27,7 +30,7 @@ file(CREATE_LINK ${PROJECT_SOURCE_DIR}/content ${CMAKE_BINARY_DIR}/share/citybus
 function(citybus_add_test name label)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE citybus_options GTest::gtest GTest::gmock ${T_LIBS})
+  target_link_libraries(${name} PRIVATE citybus_options citybus_source_root GTest::gtest GTest::gmock ${T_LIBS})
   # Tests read their fixtures from the source tree; the game itself never does.
   target_compile_definitions(${name} PRIVATE CITYBUS_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)

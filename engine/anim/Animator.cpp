@@ -7,8 +7,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(Animator);
-
 void Animator::describe(Fields<Animator>& fields) {
     fields.field("parameters", &Animator::parameters_)
         .field("states", &Animator::states_)

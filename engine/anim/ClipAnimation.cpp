@@ -6,8 +6,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(ClipAnimation);
-
 void ClipAnimation::describe(Fields<ClipAnimation>& fields) {
     fields.field("clips", &ClipAnimation::clips_)
         .field("tracks", &ClipAnimation::tracks_)

@@ -20,8 +20,6 @@ std::vector<AudioListener*>& enabledListeners() {
 }
 }  // namespace
 
-ENGINE_REGISTER_COMPONENT(AudioListener);
-
 AudioListener::~AudioListener() { std::erase(enabledListeners(), this); }
 
 float AudioListener::volume() { return listenerVolume().load(std::memory_order_relaxed); }

@@ -10,8 +10,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(AudioSource);
-
 void AudioSource::describe(Fields<AudioSource>& f) {
     f.resource("clip", &AudioSource::clipName_, ResourceKind::AudioClip)
         .field("loop", &AudioSource::loop_)

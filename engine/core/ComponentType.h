@@ -93,8 +93,10 @@ private:
     mutable std::vector<std::ptrdiff_t> castOffsets_;
 };
 
-/// The class-wide list of component types. Types register at static-initialisation time with
-/// ENGINE_REGISTER_COMPONENT; a type never registered gets an anonymous entry on first use.
+/// The class-wide list of component types. Each layer registers its types with one explicit
+/// call at start-up (engine::registerComponents(), the game's registerComponents()); a program's
+/// own types (test probes) may use ENGINE_REGISTER_COMPONENT in its own sources. A type never
+/// registered gets an anonymous entry on first use.
 class ComponentRegistry {
 public:
     /// Registers T under `name`, calling T::describe when T declares one.
@@ -266,6 +268,9 @@ concept Describable = requires(Fields<T>& f) { T::describe(f); };
 
 template <class T>
 const ComponentType& ComponentRegistry::add(std::string name) {
+    // Registering again (a second start-up call) keeps the fields others already point at.
+    if (const ComponentType* known = find(name); known && known->type == std::type_index(typeid(T)))
+        return *known;
     ComponentType& t = insert(std::move(name), typeid(T));
     if constexpr (std::is_default_constructible_v<T>) {
         t.create = [] {
@@ -281,7 +286,9 @@ const ComponentType& ComponentRegistry::add(std::string name) {
     return t;
 }
 
-/// Registers a component class under its own name. Put it once in the class's .cpp file.
+/// Registers a program's own component class under its own name when the program starts. Only for
+/// sources linked straight into a program (test probes): a library's unreferenced objects may be
+/// dropped by the linker, so the engine and the game register theirs explicitly instead.
 #define ENGINE_REGISTER_COMPONENT(T) \
     [[maybe_unused]] static const ::engine::ComponentType& engineRegistered_##T = ::engine::ComponentRegistry::add<T>(#T)
 

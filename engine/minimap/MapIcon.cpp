@@ -4,8 +4,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(MapIcon);
-
 void MapIcon::describe(Fields<MapIcon>& fields) {
     fields.field("color", &MapIcon::color_)
         .field("size", &MapIcon::size_)

@@ -5,8 +5,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(MapRoad);
-
 void MapRoad::describe(Fields<MapRoad>& fields) {
     fields.field("points", &MapRoad::points_)
         .field("width", &MapRoad::width_)

@@ -12,8 +12,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(MiniMap);
-
 void MiniMap::describe(Fields<MiniMap>& fields) {
     fields.field("target", &MiniMap::target_)
         .field("centre", &MiniMap::centre_)

@@ -9,8 +9,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(NavAgent);
-
 void NavAgent::describe(Fields<NavAgent>& fields) {
     fields.field("speed", &NavAgent::speed_)
         .field("acceleration", &NavAgent::acceleration_)

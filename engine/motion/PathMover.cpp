@@ -10,8 +10,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(PathMover);
-
 void PathMover::describe(Fields<PathMover>& fields) {
     fields.field("path", &PathMover::path_)
         .field("moveOnStart", &PathMover::moveOnStart_)

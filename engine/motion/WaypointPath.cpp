@@ -12,8 +12,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(WaypointPath);
-
 void WaypointPath::describe(Fields<WaypointPath>& fields) {
     fields.field("points", &WaypointPath::points_)
         .field("laneOffset", &WaypointPath::laneOffset_)

@@ -22,6 +22,4 @@ ColliderShape BoxCollider::shape() const {
     return s;
 }
 
-ENGINE_REGISTER_COMPONENT(BoxCollider);
-
 }  // namespace engine

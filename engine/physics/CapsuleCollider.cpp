@@ -38,6 +38,4 @@ ColliderShape CapsuleCollider::shape() const {
     return s;
 }
 
-ENGINE_REGISTER_COMPONENT(CapsuleCollider);
-
 }  // namespace engine

@@ -27,6 +27,4 @@ ColliderShape MeshCollider::shape() const {
     return s;
 }
 
-ENGINE_REGISTER_COMPONENT(MeshCollider);
-
 }  // namespace engine

@@ -157,6 +157,4 @@ void Rigidbody::movePosition(Vec3 position) { transform().setPosition(position);
 
 void Rigidbody::moveRotation(Quat rotation) { transform().setRotation(rotation); }
 
-ENGINE_REGISTER_COMPONENT(Rigidbody);
-
 }  // namespace engine

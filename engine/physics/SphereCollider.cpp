@@ -21,6 +21,4 @@ ColliderShape SphereCollider::shape() const {
     return s;
 }
 
-ENGINE_REGISTER_COMPONENT(SphereCollider);
-
 }  // namespace engine

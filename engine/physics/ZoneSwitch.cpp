@@ -41,6 +41,4 @@ void ZoneSwitch::onDisable() {
     inside_ = 0;
 }
 
-ENGINE_REGISTER_COMPONENT(ZoneSwitch);
-
 }  // namespace engine

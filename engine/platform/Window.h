@@ -10,7 +10,7 @@ namespace engine {
 
 /// How the game window starts.
 struct WindowDef {
-    std::string title = "City Bus";
+    std::string title;             ///< the window's caption, given by the program
     int width = 1280;              ///< pixels
     int height = 720;              ///< pixels
     bool resizable = true;

@@ -99,6 +99,4 @@ bool Camera::drawsLayer(int layer) const {
     return (static_cast<unsigned>(cullingMask) >> static_cast<unsigned>(layer)) & 1u;
 }
 
-ENGINE_REGISTER_COMPONENT(Camera);
-
 }  // namespace engine

@@ -11,6 +11,4 @@ void Light::describe(Fields<Light>& f) {
         .field("shadowStrength", &Light::shadowStrength);
 }
 
-ENGINE_REGISTER_COMPONENT(Light);
-
 }  // namespace engine

@@ -86,6 +86,4 @@ Vec3 MeshRenderer::meshScale() const {
     return size_;
 }
 
-ENGINE_REGISTER_COMPONENT(MeshRenderer);
-
 }  // namespace engine

@@ -248,6 +248,4 @@ void MiniMapView::populate(ui::MeshBuilder& mesh, const ui::RectLayout& layout, 
     mesh.setScissor(before);
 }
 
-ENGINE_REGISTER_COMPONENT(MiniMapView);
-
 }  // namespace engine

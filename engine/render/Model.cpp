@@ -60,6 +60,4 @@ void Model::onAwake() {
     }
 }
 
-ENGINE_REGISTER_COMPONENT(Model);
-
 }  // namespace engine

@@ -95,8 +95,6 @@ void AdOverlay::describe(Fields<AdOverlay>& f) {
         .call("NotNow", &AdOverlay::NotNow);
 }
 
-ENGINE_REGISTER_COMPONENT(AdOverlay);
-
 namespace {
 AdOverlay*& latest() {
     static AdOverlay* o = nullptr;

@@ -19,8 +19,6 @@ std::vector<MRecSlot*>& enabledSlots() {
 
 void MRecSlot::describe(Fields<MRecSlot>&) {}
 
-ENGINE_REGISTER_COMPONENT(MRecSlot);
-
 void MRecSlot::onEnable() { enabledSlots().push_back(this); }
 
 void MRecSlot::onDisable() { std::erase(enabledSlots(), this); }

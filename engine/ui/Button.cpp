@@ -6,8 +6,6 @@
 
 namespace engine::ui {
 
-ENGINE_REGISTER_COMPONENT(Button);
-
 void Button::describe(Fields<Button>& f) {
     f.field("interactable", &Button::interactable_)
         .field("target", &Button::target_)

@@ -14,8 +14,6 @@ std::vector<Canvas*>& activeList() {
 }
 }  // namespace
 
-ENGINE_REGISTER_COMPONENT(Canvas);
-
 void Canvas::describe(Fields<Canvas>& f) {
     f.field("referenceResolution", &Canvas::referenceResolution_)
         .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight_)

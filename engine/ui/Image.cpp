@@ -5,8 +5,6 @@
 
 namespace engine::ui {
 
-ENGINE_REGISTER_COMPONENT(Image);
-
 void Image::describe(Fields<Image>& f) {
     describeGraphic(f);
     f.enumField("shape", &Image::shape_, {"Rectangle", "Rounded", "Circle", "Ring"})

@@ -2,8 +2,6 @@
 
 namespace engine::ui {
 
-ENGINE_REGISTER_COMPONENT(ModalLayer);
-
 void ModalLayer::describe(Fields<ModalLayer>& fields) {
     fields.field("passBackKey", &ModalLayer::passBackKey_);
 }

@@ -4,8 +4,6 @@
 
 namespace engine::ui {
 
-ENGINE_REGISTER_COMPONENT(PointerEvents);
-
 PointerEvents& PointerEvents::on(GameObject& object) {
     if (auto* p = object.getComponent<PointerEvents>()) return *p;
     return object.addComponent<PointerEvents>();

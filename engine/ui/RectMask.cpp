@@ -2,6 +2,4 @@
 
 namespace engine::ui {
 
-ENGINE_REGISTER_COMPONENT(RectMask);
-
 }  // namespace engine::ui

@@ -4,8 +4,6 @@
 
 namespace engine::ui {
 
-ENGINE_REGISTER_COMPONENT(RectTransform);
-
 void RectTransform::describe(Fields<RectTransform>& f) {
     f.field("anchorMin", &RectTransform::anchorMin_)
         .field("anchorMax", &RectTransform::anchorMax_)

@@ -10,8 +10,6 @@
 
 namespace engine::ui {
 
-ENGINE_REGISTER_COMPONENT(Slider);
-
 void Slider::describe(Fields<Slider>& f) {
     describeGraphic(f);
     f.field("minValue", &Slider::minValue_)

@@ -7,8 +7,6 @@
 
 namespace engine::ui {
 
-ENGINE_REGISTER_COMPONENT(Text);
-
 void Text::describe(Fields<Text>& f) {
     describeGraphic(f);
     f.field("text", &Text::text_)

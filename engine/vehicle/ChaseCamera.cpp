@@ -120,6 +120,4 @@ float ChaseCamera::clearReach(Vec3 pivot, Vec3 wanted, float dt) {
     return reach_;
 }
 
-ENGINE_REGISTER_COMPONENT(ChaseCamera);
-
 }  // namespace engine

@@ -8,8 +8,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(EngineNote);
-
 void EngineNote::describe(Fields<EngineNote>& f) {
     f.field("idlePitch", &EngineNote::idlePitch)
         .field("topPitch", &EngineNote::topPitch)

@@ -43,7 +43,7 @@ void MobileController::onEnable() {
 void MobileController::onUpdate() {
     switch (gMode) {
         case MobileControllerMode::Gyro:
-            steer_ = Input::accelerometer().x * gyroSensitivity * VehiclePreferences::getFloat("tiltsens");
+            steer_ = Input::accelerometer().x * gyroSensitivity * VehiclePreferences::current().tiltSensitivity;
             break;
         case MobileControllerMode::SteeringWheel: steer_ = wheel_; break;
         case MobileControllerMode::TouchScreen: steer_ = (right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f); break;
@@ -53,7 +53,5 @@ void MobileController::onUpdate() {
     const float throttle = gas_ ? 1.0f : (reverse_ ? -1.0f : 0.0f);
     target->setInputs(steer_, throttle, brake_ ? 1.0f : 0.0f, handbrake_ ? 1.0f : 0.0f);
 }
-
-ENGINE_REGISTER_COMPONENT(MobileController);
 
 }  // namespace engine

@@ -16,7 +16,7 @@ enum class MobileControllerMode : std::uint8_t { TouchScreen, Gyro, SteeringWhee
 /// its operations), tilt steering, or a steering wheel widget's value. Every frame it hands the
 /// target vehicle steering, throttle, brake and handbrake. The mode is class-wide, shared by all
 /// of them. In gyro mode the steering is the accelerometer's x (g) × gyroSensitivity × the
-/// preference "tiltsens", clamped to -1..1.
+/// player's tilt sensitivity (VehiclePreferences), clamped to -1..1.
 class MobileController final : public Component {
 public:
     static void describe(Fields<MobileController>& f);

@@ -35,6 +35,4 @@ void RigidbodyPause::apply() {
     applied_ = isPaused;
 }
 
-ENGINE_REGISTER_COMPONENT(RigidbodyPause);
-
 }  // namespace engine

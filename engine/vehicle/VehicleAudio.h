@@ -9,7 +9,7 @@ class VehicleController;
 
 /// The sounds of one vehicle. The vehicle package calls these; the audio layer supplies a real
 /// implementation through setFactory. The base class plays nothing. Calls are skipped while the
-/// preference "sounds" is 1.
+/// player's settings turn vehicle sounds off (VehiclePreferences).
 class VehicleAudio {
 public:
     using Factory = std::function<std::unique_ptr<VehicleAudio>(VehicleController& vehicle)>;

@@ -27,7 +27,7 @@ constexpr float kDriveEfficiency = 0.9f;
 constexpr float kMsToKmh = 3.6f;
 constexpr float kKmhToMph = 0.621371f;
 
-bool soundsOff() { return VehiclePreferences::getInt("sounds") == 1; }
+bool soundsOff() { return VehiclePreferences::current().soundsOff; }
 }  // namespace
 
 namespace detail {
@@ -207,7 +207,7 @@ VehicleController::VehicleController() = default;
 VehicleController::~VehicleController() = default;
 
 void VehicleController::onAwake() {
-    semiAutomaticGear = VehiclePreferences::getInt("transmission") != 1;
+    semiAutomaticGear = !VehiclePreferences::current().automaticGear;
     audio_ = VehicleAudio::make(*this);
     engineRpm_ = minEngineRPM;
     if (gearRatios.empty()) gearRatios = {1.0f};
@@ -494,7 +494,5 @@ void VehicleController::playSounds() {
 void VehicleController::onCollisionEnter(const Collision& collision) {
     if (audio_ && !soundsOff() && collision.relativeSpeed > 1.0f) audio_->collision(collision.relativeSpeed);
 }
-
-ENGINE_REGISTER_COMPONENT(VehicleController);
 
 }  // namespace engine

@@ -27,8 +27,8 @@ enum class SpeedUnit : std::uint8_t { KilometresPerHour, MilesPerHour };
 ///
 /// Gearbox: forward gears shift by engine speed; reverse is one gear. A change of direction
 /// happens only once the vehicle has (nearly) stopped; until then a pedal asking for the other
-/// direction brakes. With the semi-automatic mode on (at wake-up when the preference
-/// "transmission" is not 1) the driver's selection alone decides the direction: a negative
+/// direction brakes. With the semi-automatic mode on (at wake-up when the player's settings
+/// have no automatic gearbox) the driver's selection alone decides the direction: a negative
 /// throttle selects reverse, a positive one drive, and the brake only ever brakes. With it off
 /// (automatic) holding the brake at a standstill also engages reverse and then drives backwards.
 ///
@@ -157,7 +157,7 @@ private:
     float brakeInput_ = 0.0f;
     float handbrakeInput_ = 0.0f;
     bool resetPending_ = false;
-    bool silenced_ = false;    // "sounds" is 1: the engine sound was stopped
+    bool silenced_ = false;    // the settings' soundsOff: the engine sound was stopped
     float steerAngle_ = 0.0f;  // degrees, current front-wheel angle
     float forwardSpeed_ = 0.0f;
     float engineRpm_ = 650.0f;

@@ -11,6 +11,4 @@ void VehicleEngineAudio::onDisable() {
     if (auto* v = getComponent<VehicleController>(); v && v->audio()) v->audio()->engineOff();
 }
 
-ENGINE_REGISTER_COMPONENT(VehicleEngineAudio);
-
 }  // namespace engine

@@ -1,26 +1,17 @@
 #include "engine/vehicle/VehiclePreferences.h"
 
-#include "engine/prefs/Prefs.h"
+#include <utility>
 
 namespace engine {
 namespace {
-VehiclePreferences::IntReader& ints() {
-    static VehiclePreferences::IntReader r;
-    return r;
-}
-VehiclePreferences::FloatReader& floats() {
-    static VehiclePreferences::FloatReader r;
-    return r;
+VehiclePreferences::Source& source() {
+    static VehiclePreferences::Source s;
+    return s;
 }
 }  // namespace
 
-void VehiclePreferences::setReaders(IntReader i, FloatReader f) {
-    ints() = std::move(i);
-    floats() = std::move(f);
-}
+void VehiclePreferences::setSource(Source s) { source() = std::move(s); }
 
-int VehiclePreferences::getInt(const std::string& key) { return ints() ? ints()(key) : Prefs::getInt(key); }
-
-float VehiclePreferences::getFloat(const std::string& key) { return floats() ? floats()(key) : Prefs::getFloat(key); }
+VehicleSettings VehiclePreferences::current() { return source() ? source()() : VehicleSettings{}; }
 
 }  // namespace engine

@@ -1,24 +1,27 @@
 #pragma once
 
 #include <functional>
-#include <string>
 
 namespace engine {
 
-/// Where the vehicle package reads the game's preferences: "transmission" (1 automatic, else the
-/// semi-automatic gear mode), "sounds" (1 silences every vehicle sound) and "tiltsens" (a factor
-/// of gyro steering), at the moment of use, caching nothing. Without readers installed it reads
-/// the game's store, engine::Prefs (a missing key reads 0 and 0.0f); readers replace it (tests,
-/// another store).
+/// The player's settings the vehicle package uses, as the program keeps them.
+struct VehicleSettings {
+    bool automaticGear = false;    ///< false: the semi-automatic gear mode
+    bool soundsOff = false;        ///< true silences every vehicle sound
+    float tiltSensitivity = 0.0f;  ///< factor of gyro steering, >= 0
+};
+
+/// Where the vehicle package reads the player's settings: at the moment of use, caching nothing,
+/// from the source the program installs (the game reads its save data). Without a source every
+/// setting has its default above, as a player who never chose one.
 class VehiclePreferences {
 public:
-    using IntReader = std::function<int(const std::string& key)>;
-    using FloatReader = std::function<float(const std::string& key)>;
+    using Source = std::function<VehicleSettings()>;
 
-    /// Installs the readers (empty functions: back to engine::Prefs).
-    static void setReaders(IntReader ints, FloatReader floats);
-    [[nodiscard]] static int getInt(const std::string& key);
-    [[nodiscard]] static float getFloat(const std::string& key);
+    /// Installs the source (an empty function: the defaults).
+    static void setSource(Source source);
+    /// The settings now.
+    [[nodiscard]] static VehicleSettings current();
 };
 
 }  // namespace engine

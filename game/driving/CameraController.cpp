@@ -83,4 +83,3 @@ void CameraController::CamPosForPassengers(engine::GameObject* obj) {
 
 void CameraController::RotateCam(engine::GameObject* /*obj*/) {}
 
-ENGINE_REGISTER_COMPONENT(CameraController);

@@ -46,4 +46,3 @@ void ControlSchemeView::apply() {
             true);
 }
 
-ENGINE_REGISTER_COMPONENT(ControlSchemeView);

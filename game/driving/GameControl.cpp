@@ -539,4 +539,3 @@ void GameControl::BusDoor() {
     show(SpeedUppassengers, true);
 }
 
-ENGINE_REGISTER_COMPONENT(GameControl);

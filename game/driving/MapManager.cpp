@@ -45,4 +45,3 @@ void MapManager::Cancle() {
     show(mainCanvas, true);
 }
 
-ENGINE_REGISTER_COMPONENT(MapManager);

@@ -55,4 +55,3 @@ void SmoothFollow1::follow(float dt) {
     self.lookAt(targetPos, engine::Vec3::up());
 }
 
-ENGINE_REGISTER_COMPONENT(SmoothFollow1);

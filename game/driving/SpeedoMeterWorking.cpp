@@ -40,4 +40,3 @@ engine::Sequence SpeedoMeterWorking::SpeedoMeter() {
     }
 }
 
-ENGINE_REGISTER_COMPONENT(SpeedoMeterWorking);

@@ -96,4 +96,3 @@ void SteeringWheel::onUpdate() {
     if (UI_Element) UI_Element->transform().setLocalEulerAngles({0.0f, 0.0f, -wheelAngle});
 }
 
-ENGINE_REGISTER_COMPONENT(SteeringWheel);

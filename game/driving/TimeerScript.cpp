@@ -153,4 +153,3 @@ void TimeerScript::StartFuelAgain() {
     startCountdown();
 }
 
-ENGINE_REGISTER_COMPONENT(TimeerScript);

@@ -124,4 +124,3 @@ void VehicleStandardInput::onFixedUpdate() {
     }
 }
 
-ENGINE_REGISTER_COMPONENT(VehicleStandardInput);

@@ -22,4 +22,3 @@ void Constants::onStart() {
     starttime = false;
 }
 
-ENGINE_REGISTER_COMPONENT(Constants);

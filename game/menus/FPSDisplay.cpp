@@ -52,4 +52,3 @@ void FPSDisplay::onUpdate() {
     if (text != fpsText->text()) fpsText->assignText(text);
 }
 
-ENGINE_REGISTER_COMPONENT(FPSDisplay);

@@ -107,4 +107,3 @@ void GameSettings::ShadowNext() {
     PrefKeys::shadows.set(now == 1 ? 0 : 1);
 }
 
-ENGINE_REGISTER_COMPONENT(GameSettings);

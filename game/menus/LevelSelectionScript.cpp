@@ -101,4 +101,3 @@ engine::Sequence LevelSelectionScript::waitForVideo() { co_await engine::waitSec
 
 void LevelSelectionScript::DisableText() { MenuPress::show(videoWarningText, false); }
 
-ENGINE_REGISTER_COMPONENT(LevelSelectionScript);

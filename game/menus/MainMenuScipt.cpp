@@ -83,4 +83,3 @@ void MainMenuScipt::SettingDialoge_Cancle() {
     MenuPress::show(SettingDialoge, false);
 }
 
-ENGINE_REGISTER_COMPONENT(MainMenuScipt);

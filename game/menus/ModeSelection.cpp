@@ -72,4 +72,3 @@ engine::Sequence ModeSelection::loadlevel(int index) {
     engine::SceneManager::loadScene(engine::SceneManager::activeSceneIndex() + index);
 }
 
-ENGINE_REGISTER_COMPONENT(ModeSelection);

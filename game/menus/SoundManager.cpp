@@ -114,4 +114,3 @@ void SoundManager::ResetVolume() {
     if (source2) source2->setVolume(1.0f);
 }
 
-ENGINE_REGISTER_COMPONENT(SoundManager);

@@ -24,4 +24,3 @@ engine::Sequence TextTyping::typeNext() {
     }
 }
 
-ENGINE_REGISTER_COMPONENT(TextTyping);

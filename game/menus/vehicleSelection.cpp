@@ -212,4 +212,3 @@ engine::Sequence vehicleSelection::fillBar(engine::ui::Image* bar, float target)
     }
 }
 
-ENGINE_REGISTER_COMPONENT(vehicleSelection);

@@ -341,4 +341,3 @@ void BusWorking::onCollisionEnter(const engine::Collision& /*collision*/) {
     }
 }
 
-ENGINE_REGISTER_COMPONENT(BusWorking);

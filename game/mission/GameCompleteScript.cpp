@@ -98,4 +98,3 @@ void GameCompleteScript::LevelFail() { fail("level Fail"); }
 
 void GameCompleteScript::TimeUp() { fail("Time up"); }
 
-ENGINE_REGISTER_COMPONENT(GameCompleteScript);

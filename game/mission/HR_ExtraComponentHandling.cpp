@@ -94,4 +94,3 @@ void HR_ExtraComponentHandling::ActivateWiper(bool isActivate) {
     }
 }
 
-ENGINE_REGISTER_COMPONENT(HR_ExtraComponentHandling);

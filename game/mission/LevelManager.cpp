@@ -71,4 +71,3 @@ void LevelManager::onStart() {
     TotalsParking = 2;
 }
 
-ENGINE_REGISTER_COMPONENT(LevelManager);

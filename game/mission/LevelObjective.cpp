@@ -16,4 +16,3 @@ void LevelObjective::onEnable() {
     target->setText(line);
 }
 
-ENGINE_REGISTER_COMPONENT(LevelObjective);

@@ -24,4 +24,3 @@ engine::Sequence ParkingAnimScript::blink() {
     }
 }
 
-ENGINE_REGISTER_COMPONENT(ParkingAnimScript);

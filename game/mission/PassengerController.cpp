@@ -107,4 +107,3 @@ void PassengerController::StopAndTurnArround() {
     transform().setLocalRotation(engine::Quat::euler(q.x, -90.0f, q.z));
 }
 
-ENGINE_REGISTER_COMPONENT(PassengerController);

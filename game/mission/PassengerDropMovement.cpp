@@ -21,4 +21,3 @@ engine::Sequence PassengerDropMovement::walkToBay() {
     }
 }
 
-ENGINE_REGISTER_COMPONENT(PassengerDropMovement);

@@ -15,4 +15,3 @@ void PassengersPAthSettig::onStart() {
     else engine::log(gameObject().name() + ": no passenger group for bus " + std::to_string(VehicleManager::vNo));
 }
 
-ENGINE_REGISTER_COMPONENT(PassengersPAthSettig);

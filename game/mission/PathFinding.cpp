@@ -19,4 +19,3 @@ void PathFinding::SetPathTarget(engine::GameObject* target, engine::GameObject* 
     if (agent && target) agent->setDestination(target->transform().position());
 }
 
-ENGINE_REGISTER_COMPONENT(PathFinding);

@@ -12,4 +12,3 @@ void RotateCoin::onUpdate() {
                        engine::Space::Self);
 }
 
-ENGINE_REGISTER_COMPONENT(RotateCoin);

@@ -93,4 +93,3 @@ void VehicleManager::onDestroy() {
     if (vehicleManager == this) vehicleManager = nullptr;
 }
 
-ENGINE_REGISTER_COMPONENT(VehicleManager);

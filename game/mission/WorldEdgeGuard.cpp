@@ -73,4 +73,3 @@ void WorldEdgeGuard::putOnNearestLane(engine::GameObject& bus) const {
     }
 }
 
-ENGINE_REGISTER_COMPONENT(WorldEdgeGuard);

@@ -36,4 +36,3 @@ void characterMovement::pay() {
     if (cashtext) cashtext->setText(std::to_string(PrefKeys::cash.get()));
 }
 
-ENGINE_REGISTER_COMPONENT(characterMovement);

@@ -129,4 +129,3 @@ engine::Sequence checkparking::completeAfterDelay() {
     if (gamecond) gamecond->LevelComplete();
 }
 
-ENGINE_REGISTER_COMPONENT(checkparking);

@@ -28,4 +28,3 @@ void SaveFailedNotice::onUpdate() {
     engine::ui::Gui::label({0.0f, 8.0f, screen.x, 40.0f}, line_, style);
 }
 
-ENGINE_REGISTER_COMPONENT(SaveFailedNotice);

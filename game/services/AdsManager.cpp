@@ -72,8 +72,6 @@ void AdsManager::describe(engine::Fields<AdsManager>& f) {
         .call("ShowAppOpenAd", &AdsManager::ShowAppOpenAd);
 }
 
-ENGINE_REGISTER_COMPONENT(AdsManager);
-
 AdMediation& AdsManager::sdk() { return AdMediation::current(); }
 
 // ---- life cycle

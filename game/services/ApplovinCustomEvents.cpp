@@ -15,8 +15,6 @@ void ApplovinCustomEvents::describe(engine::Fields<ApplovinCustomEvents>& f) {
         .call("requestRewardedVideo", &ApplovinCustomEvents::requestRewardedVideo);
 }
 
-ENGINE_REGISTER_COMPONENT(ApplovinCustomEvents);
-
 void ApplovinCustomEvents::onEnable() {
     auto& sdk = engine::sdk::AdMediation::current();
     using S = std::string;

@@ -22,8 +22,6 @@ void FireBaseManager::describe(engine::Fields<FireBaseManager>& f) {
         .call("ResetAnalyticsData", &FireBaseManager::ResetAnalyticsData);
 }
 
-ENGINE_REGISTER_COMPONENT(FireBaseManager);
-
 void FireBaseManager::onAwake() {
     if (instance && instance != this) {
         engine::GameObject::destroy(&gameObject());

@@ -13,8 +13,6 @@ void InAppReviewManager::describe(engine::Fields<InAppReviewManager>& f) {
     f.field("isEnable", &InAppReviewManager::isEnable).call("InAppReview", &InAppReviewManager::InAppReview);
 }
 
-ENGINE_REGISTER_COMPONENT(InAppReviewManager);
-
 InAppReviewManager::InAppReviewManager() = default;
 InAppReviewManager::~InAppReviewManager() = default;
 

@@ -11,8 +11,6 @@ void SplashProgress::describe(engine::Fields<SplashProgress>& f) {
     f.field("bar", &SplashProgress::bar).field("progressText", &SplashProgress::progressText);
 }
 
-ENGINE_REGISTER_COMPONENT(SplashProgress);
-
 void SplashProgress::onUpdate() {
     const std::optional<float> progress = AdsManager::instance()->sceneLoadProgress();
     const float p = progress.value_or(0.0f);

@@ -15,8 +15,6 @@ void TestAds::describe(engine::Fields<TestAds>& f) {
         .call("showrewardedVideoWithparameter", &TestAds::showrewardedVideoWithparameter);
 }
 
-ENGINE_REGISTER_COMPONENT(TestAds);
-
 void TestAds::onEnable() {
     reward_ =
         AdsManager::RewardedVideoComplete.connect([this](const std::string& p) { rewardedVideoGrant(p); });

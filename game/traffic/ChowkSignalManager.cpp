@@ -73,4 +73,3 @@ engine::Sequence ChowkSignalManager::StartSignal() {
     }
 }
 
-ENGINE_REGISTER_COMPONENT(ChowkSignalManager);

@@ -90,4 +90,3 @@ float DetectPlayerAhead::resumeSpeed(engine::GameObject& car) {
     return agent ? agent->speed() : 0.0f;
 }
 
-ENGINE_REGISTER_COMPONENT(DetectPlayerAhead);

@@ -14,4 +14,3 @@ void EnemyCars::onTriggerEnter(engine::Collider& other) {
     if (engine::GameObject* fire = gameObject().findChild("Fire")) fire->setActive(true);
 }
 
-ENGINE_REGISTER_COMPONENT(EnemyCars);

@@ -39,4 +39,3 @@ void TrafficControler::onTriggerExit(engine::Collider& other) {
     if (isPlayerCollider(other)) SetValues(false);
 }
 
-ENGINE_REGISTER_COMPONENT(TrafficControler);

@@ -74,4 +74,3 @@ void checkSignalForPlayer::crossing() {
     engine::log(lampShown(line, kRedLamp) ? "gameover" : "gameover not");
 }
 
-ENGINE_REGISTER_COMPONENT(checkSignalForPlayer);

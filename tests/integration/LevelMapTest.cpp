@@ -34,6 +34,7 @@ struct Mode {
     const char* name;
     bool freeRide;
 };
+void PrintTo(const Mode& m, std::ostream* os) { *os << m.name; }
 
 int byte(float c) { return static_cast<int>(std::lround(c * 255.0f)); }
 

@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/scene_io/ContentCheck.h"
+#include "engine/setup/ContentCheck.h"
 #include "engine/scene_io/ErrorList.h"
 #include "engine/scene_io/SceneLoader.h"
 #include "tests/engine/scene_io/SceneTestComponents.h"

@@ -25,6 +25,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/support/CaseName.h"
 
 using namespace engine::sdk;
 
@@ -45,6 +46,8 @@ AdNetworkConfig quickNetwork() {
 }
 
 enum class Press { Escape, Enter, PadB };
+std::string caseName(Press p) { return p == Press::Escape ? "Escape" : p == Press::Enter ? "Enter" : "PadB"; }
+void PrintTo(Press p, std::ostream* os) { *os << caseName(p); }
 
 class AdOverlayKeys : public ::testing::TestWithParam<Press> {
 protected:
@@ -184,7 +187,7 @@ TEST_P(AdOverlayKeys, RewardedVideoClosesFromTheKeyOnceItsRewardIsEarned) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EscEnterPadB, AdOverlayKeys,
-                         ::testing::Values(Press::Escape, Press::Enter, Press::PadB));
+                         ::testing::Values(Press::Escape, Press::Enter, Press::PadB), test::ByCaseName{});
 
 using AdOverlayInAWindow = AdOverlayKeys;
 

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/core/Time.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/vehicle/VehiclePreferences.h"
 #include "tests/support/BusRig.h"
 
@@ -16,14 +15,13 @@ using engine::VehiclePreferences;
 using test::BusRig;
 
 namespace {
-// Installs "transmission" for one test; everything else reads as missing.
+// Installs the gearbox setting for one test (1 automatic, else semi-automatic); the rest default.
 struct Transmission {
     explicit Transmission(int value) {
-        VehiclePreferences::setReaders(
-            [value](const std::string& k) { return k == "transmission" ? value : 0; },
-            [](const std::string&) { return 0.0f; });
+        VehiclePreferences::setSource(
+            [value] { return engine::VehicleSettings{.automaticGear = value == 1}; });
     }
-    ~Transmission() { VehiclePreferences::setReaders({}, {}); }
+    ~Transmission() { VehiclePreferences::setSource({}); }
 };
 }  // namespace
 
@@ -179,19 +177,24 @@ TEST(VehicleController, SameDriveGivesBitIdenticalPoseAfterThousandSteps) {
     EXPECT_GT(std::fabs(a[0]) + std::fabs(a[2]), 10.0f);  // it did drive somewhere
 }
 
-TEST(VehicleController, ReadsTheGameStoreWhenNoReadersAreInstalled) {
-    engine::Prefs::openInMemory();
-    engine::Prefs::setInt("transmission", 1);
+TEST(VehicleController, EachBusTakesItsGearboxFromTheSettingsAtWakeUp) {
+    {
+        BusRig r;
+        EXPECT_TRUE(r.controller->semiAutomatic()) << "no settings installed: the default";
+    }
+    bool automatic = true;
+    VehiclePreferences::setSource(
+        [&automatic] { return engine::VehicleSettings{.automaticGear = automatic}; });
     {
         BusRig r;
         EXPECT_FALSE(r.controller->semiAutomatic());
+        automatic = false;  // read when a bus wakes up, not cached
     }
-    engine::Prefs::setInt("transmission", 2);
     {
         BusRig r;
         EXPECT_TRUE(r.controller->semiAutomatic());
     }
-    engine::Prefs::close();
+    VehiclePreferences::setSource({});
 }
 
 TEST(VehicleController, HandbrakeStopsTheBusAndHoldsItAgainstTheThrottle) {

@@ -25,11 +25,12 @@ namespace {
 
 struct Prefs {
     Prefs(int sounds, float tiltsens) {
-        VehiclePreferences::setReaders(
-            [sounds](const std::string& k) { return k == "sounds" ? sounds : (k == "transmission" ? 1 : 0); },
-            [tiltsens](const std::string& k) { return k == "tiltsens" ? tiltsens : 0.0f; });
+        VehiclePreferences::setSource([sounds, tiltsens] {
+            return engine::VehicleSettings{
+                .automaticGear = true, .soundsOff = sounds == 1, .tiltSensitivity = tiltsens};
+        });
     }
-    ~Prefs() { VehiclePreferences::setReaders({}, {}); }
+    ~Prefs() { VehiclePreferences::setSource({}); }
 };
 
 // Records what the vehicle asked its audio for.

@@ -110,6 +110,12 @@ struct BusStop : gametest::GameFixture {
     [[nodiscard]] static GameObject* group(GameObject* zone, int i) {
         return zone->findChild("passengers")->child(i);
     }
+    /// Runs frames until the stop is complete; false when it is not within 1000 frames (20 s of
+    /// game time, far more than a stop takes), so a stop that never completes fails, not hangs.
+    [[nodiscard]] bool runUntilParkingCompletes() {
+        for (int frame = 0; frame < 1000 && !work.parkingCompletedCheck; ++frame) engine.runFrames(1);
+        return work.parkingCompletedCheck;
+    }
 };
 
 TEST_F(BusStop, ParkingBarTakesThirtyOneFillsThenCompletesTheStop) {
@@ -117,7 +123,7 @@ TEST_F(BusStop, ParkingBarTakesThirtyOneFillsThenCompletesTheStop) {
     enter(zone);
     EXPECT_EQ(zone->tag(), "Untagged");
     EXPECT_EQ(work.parkingobj, zone);
-    while (!work.parkingCompletedCheck) engine.runFrames(1);
+    ASSERT_TRUE(runUntilParkingCompletes());
     EXPECT_TRUE(engine::Log::hasLine("completeeeee"));
     EXPECT_TRUE(bar.gameObject().activeSelf());
 
@@ -366,7 +372,7 @@ TEST_F(BusStop, LeavingABaySensorStopsTheBarFill) {
     sensor->setTag("park3");
     sensor->addComponent<engine::BoxCollider>().setTrigger(true);
     enter(zone);
-    while (!work.parkingCompletedCheck) engine.runFrames(1);
+    ASSERT_TRUE(runUntilParkingCompletes());
     engine.runFrames(10);
     exit(sensor);
     EXPECT_FALSE(bar.gameObject().activeSelf());

@@ -1,5 +1,6 @@
 #include "game/services/TestAds.h"
 #include "tests/game/services/ServicesFixture.h"
+#include "tests/support/CaseName.h"
 
 using services_test::ManagerSetup;
 using services_test::ServicesTest;
@@ -11,6 +12,8 @@ struct DpiCase {
     engine::Vec2 banner;
     engine::Vec2 mrec;
 };
+std::string caseName(const DpiCase& c) { return "Dpi" + std::to_string(static_cast<int>(c.dpi)); }
+void PrintTo(const DpiCase& c, std::ostream* os) { *os << caseName(c); }
 
 class BackgroundSize : public ServicesTest, public ::testing::WithParamInterface<DpiCase> {};
 
@@ -26,7 +29,8 @@ TEST_P(BackgroundSize, BackgroundsFollowTheScreenDpi) {
 INSTANTIATE_TEST_SUITE_P(Dpi, BackgroundSize,
                          ::testing::Values(DpiCase{160.0f, {320, 40}, {250, 250}},
                                            DpiCase{420.0f, {840, 105}, {656, 656}},
-                                           DpiCase{96.0f, {192, 24}, {150, 150}}));
+                                           DpiCase{96.0f, {192, 24}, {150, 150}}),
+                         test::ByCaseName{});
 
 TEST_F(ServicesTest, WithoutBackgroundsNothingIsSizedShownOrHidden) {
     startScene0({.isShowBanner_mRec_BG = false});

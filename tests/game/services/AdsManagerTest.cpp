@@ -1,6 +1,7 @@
 #include <chrono>
 
 #include "tests/game/services/ServicesFixture.h"
+#include "tests/support/CaseName.h"
 
 using engine::sdk::ConsentDialogState;
 using engine::sdk::NetworkReachability;
@@ -196,6 +197,12 @@ struct ConsentCase {
     bool alreadyConsented;
     bool dialogShown;
 };
+std::string caseName(const ConsentCase& c) {
+    const char* states[] = {"Unknown", "Applies", "DoesNotApply"};
+    return std::string(states[static_cast<int>(c.state)]) + (c.forced ? "_Forced" : "") +
+           (c.alreadyConsented ? "_AlreadyConsented" : "");
+}
+void PrintTo(const ConsentCase& c, std::ostream* os) { *os << caseName(c); }
 
 class Consent : public ServicesTest, public ::testing::WithParamInterface<ConsentCase> {};
 
@@ -213,7 +220,8 @@ INSTANTIATE_TEST_SUITE_P(States, Consent,
                                            ConsentCase{ConsentDialogState::Applies, false, true, false},
                                            ConsentCase{ConsentDialogState::DoesNotApply, false, false, false},
                                            ConsentCase{ConsentDialogState::Unknown, false, false, false},
-                                           ConsentCase{ConsentDialogState::DoesNotApply, true, false, true}));
+                                           ConsentCase{ConsentDialogState::DoesNotApply, true, false, true}),
+                         test::ByCaseName{});
 
 TEST_F(ServicesTest, MediationDebuggerOpensOnlyWhenTestingAds) {
     startScene0({.isTestingAds = true});
@@ -225,6 +233,8 @@ struct AbsenceCase {
     int seconds;
     bool appOpenShown;
 };
+std::string caseName(const AbsenceCase& c) { return "Away" + std::to_string(c.seconds) + "s"; }
+void PrintTo(const AbsenceCase& c, std::ostream* os) { *os << caseName(c); }
 
 class FocusReturn : public ServicesTest, public ::testing::WithParamInterface<AbsenceCase> {};
 
@@ -247,7 +257,8 @@ TEST_P(FocusReturn, AppOpenAdAfterAnAbsenceWhoseSecondsComponentIsAbove30) {
 INSTANTIATE_TEST_SUITE_P(Absences, FocusReturn,
                          ::testing::Values(AbsenceCase{95, true}, AbsenceCase{65, false},
                                            AbsenceCase{30, false}, AbsenceCase{31, true},
-                                           AbsenceCase{59, true}, AbsenceCase{3630, false}));
+                                           AbsenceCase{59, true}, AbsenceCase{3630, false}),
+                         test::ByCaseName{});
 
 TEST_F(ServicesTest, FocusReturnRechecksConnectivityAfterOneAndFourSecondsOfGameTime) {
     startScene0({.checkInternetConnection = true});

@@ -55,6 +55,10 @@ struct RedLightWithTraffic : test::BusRig {
             *sensors[i] = GameObject::create("sensor", car);
             (*sensors[i])->transform().setLocalPosition({xs[i], 0.8f, 2.3f});
         }
+        // The driver below holds the brake at the red until the light changes: a semi-automatic
+        // gearbox's driver. With the automatic gearbox a brake held at a standstill backs the bus
+        // up into the car behind, so the fixture names its gearbox instead of taking the store's.
+        controller->setSemiAutomatic(true);
         t0 = engine::Time::time();
     }
     ~RedLightWithTraffic() { engine::Log::endCapture(); }

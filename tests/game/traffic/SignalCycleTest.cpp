@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "tests/game/support/GameFixture.h"
 #include "tests/game/traffic/SignalFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -40,6 +41,10 @@ struct CycleCase {
     std::vector<double> starts;  // seconds from phase 1 at which each phase begins
     double cycle;
 };
+std::string caseName(const CycleCase& c) {
+    return std::to_string(c.arms) + "Arms_Type" + std::to_string(c.chowkType);
+}
+void PrintTo(const CycleCase& c, std::ostream* os) { *os << caseName(c); }
 
 class SignalCycle : public gametest::GameFixture, public ::testing::WithParamInterface<CycleCase> {};
 
@@ -75,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"GRRR", "YYRR", "RGRR", "RYYR", "RRGR", "RRYY", "RRRG", "YRRY"},
                   {0, 10, 13, 19, 22, 32, 35, 41},
                   44},
-        CycleCase{3, 3, {"GRR", "YYR", "RGR", "RYY", "RRG", "YRY"}, {0, 10, 13, 19, 22, 32}, 35}));
+        CycleCase{3, 3, {"GRR", "YYR", "RGR", "RYY", "RRG", "YRY"}, {0, 10, 13, 19, 22, 32}, 35}),
+    test::ByCaseName{});
 
 class Signals : public gametest::GameFixture {};
 

@@ -15,6 +15,7 @@
 #include "game/traffic/EnemyCars.h"
 #include "game/traffic/TrafficControler.h"
 #include "tests/game/support/GameFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -65,6 +66,8 @@ struct AheadCase {
     std::string tag;            // of the body 8 m ahead of the centre sensor
     std::vector<float> speeds;  // the path speed after each frame
 };
+std::string caseName(const AheadCase& c) { return "Ahead_" + c.tag; }
+void PrintTo(const AheadCase& c, std::ostream* os) { *os << caseName(c); }
 
 class CarAhead : public TrafficCars, public ::testing::WithParamInterface<AheadCase> {};
 
@@ -87,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The bus: a stopped frame, then a frame at cruising speed, for as long as it stays.
         AheadCase{"Player", {0, 8, 0, 8, 0, 8}},
         // Another car: cruising speed all along.
-        AheadCase{"trafic", {8, 8, 8, 8, 8, 8}}));
+        AheadCase{"trafic", {8, 8, 8, 8, 8, 8}}),
+    test::ByCaseName{});
 
 TEST_F(TrafficCars, ResumingLogsTheAgentsSpeed) {
     car();

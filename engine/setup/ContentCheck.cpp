@@ -1,4 +1,4 @@
-#include "engine/scene_io/ContentCheck.h"
+#include "engine/setup/ContentCheck.h"
 
 #include <algorithm>
 #include <filesystem>

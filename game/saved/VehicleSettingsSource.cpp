@@ -1,0 +1,16 @@
+#include "game/saved/VehicleSettingsSource.h"
+
+#include "engine/vehicle/VehiclePreferences.h"
+#include "game/saved/PrefKeys.h"
+
+namespace game {
+
+void installVehicleSettings() {
+    engine::VehiclePreferences::setSource([] {
+        return engine::VehicleSettings{.automaticGear = PrefKeys::transmission.get() == 1,
+                                       .soundsOff = PrefKeys::sounds.get() == 1,
+                                       .tiltSensitivity = PrefKeys::tiltsens.get()};
+    });
+}
+
+}  // namespace game

@@ -1,0 +1,14 @@
+#include "engine/setup/ClassWideState.h"
+#include "engine/setup/EngineComponents.h"
+#include "game/GameComponents.h"
+#include "game/saved/VehicleSettingsSource.h"
+#include "tests/support/FreshState.h"
+
+int main(int argc, char** argv) {
+    engine::registerComponents();
+    game::registerComponents();
+    return test::runTests(argc, argv, [] {
+        engine::ClassWideState::reset();
+        game::installVehicleSettings();
+    });
+}
