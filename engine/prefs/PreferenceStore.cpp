@@ -17,6 +17,7 @@
 #include <ctime>
 #include <limits>
 #include <ostream>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 
@@ -96,6 +97,7 @@ enum class OpenFault { None, Damaged, Unwritable };
 struct OpenResult {
     OpenFault fault = OpenFault::None;
     std::string why;
+    int rc = SQLITE_CANTOPEN;  // SQLite's code when SQLite refused: a lock is told late, not at once
 };
 
 OpenFault classify(int rc) {
@@ -276,8 +278,10 @@ struct PreferenceStore::Impl {
             struct stat wal {};
             const bool walHolds = ::stat((path + "-wal").c_str(), &wal) == 0 && wal.st_size > 0;
             // (A zero-length file beside a non-empty log is a store whose first commit is still
-            // in the log: not empty at all.)
-            if (firstOpen && st.st_size == 0 && !walHolds)
+            // in the log: not empty at all. One made in the last seconds is another copy of the
+            // game creating the store at this moment.)
+            const bool justMade = std::time(nullptr) - st.st_mtime < 3;
+            if (firstOpen && st.st_size == 0 && !walHolds && !justMade && !lockedByAnotherProcess(path))
                 Log::error("save file " + path + " is empty (0 bytes): starting a fresh store in it");
         }
         clearStaleIndex();
@@ -298,6 +302,19 @@ struct PreferenceStore::Impl {
             Log::error("save data: removed " + shm + ", a stale index that could not be written (" +
                        (S_ISREG(st.st_mode) ? "read-only" : kindOf(st.st_mode)) +
                        "); it is rebuilt from the log");
+    }
+
+    // Switching the journal to WAL needs the file to itself, and SQLite's busy wait does not cover
+    // it: another copy opening at the same moment makes it fail at once. A file opened before is
+    // WAL already, so read the mode first; otherwise try again for up to the busy wait.
+    int enableWal() {
+        std::string mode;
+        if (const int rc = exec("PRAGMA journal_mode", &mode); rc != SQLITE_OK || mode == "wal") return rc;
+        for (int waitedMs = 0;; waitedMs += 5) {
+            const int rc = exec("PRAGMA journal_mode=WAL");
+            if ((rc & 0xff) != SQLITE_BUSY || waitedMs >= def.busyTimeoutMs) return rc;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
     }
 
     OpenResult tryOpen() {
@@ -326,7 +343,7 @@ struct PreferenceStore::Impl {
         }
         // Where WAL is impossible (no shared memory) SQLite keeps its rollback journal, which is
         // as durable; reads then check for other writers the slower way.
-        if ((rc = exec("PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail(rc, "cannot open");
+        if ((rc = enableWal()) != SQLITE_OK) return fail(rc, "cannot open");
         if ((rc = exec("PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc, "cannot open");
         if (def.maxPageCount > 0) {
             const std::string cap = "PRAGMA max_page_count=" + std::to_string(def.maxPageCount);
@@ -359,7 +376,7 @@ struct PreferenceStore::Impl {
     }
 
     OpenResult fail(int rc, const char* what) {
-        OpenResult r{classify(rc), dbError(what)};
+        OpenResult r{classify(rc), dbError(what), rc};
         closeDb();
         return r;
     }
@@ -430,7 +447,7 @@ struct PreferenceStore::Impl {
         const OpenResult r = openFile(true);
         if (r.fault == OpenFault::None) return;
         readOnlySeed();
-        failed(SQLITE_CANTOPEN, r.why);
+        failed(r.rc, r.why);
     }
 
     // Takes `fresh` (the file's values) as the copy, with the writes still waiting laid over it.
@@ -481,7 +498,7 @@ struct PreferenceStore::Impl {
     void reopen() {
         lastAttempt = Clock::now();
         const OpenResult r = openFile(false);
-        if (r.fault != OpenFault::None) failed(SQLITE_CANTOPEN, r.why);
+        if (r.fault != OpenFault::None) failed(r.rc, r.why);
     }
 
     // Writes every waiting change in one transaction. True when nothing is left waiting.

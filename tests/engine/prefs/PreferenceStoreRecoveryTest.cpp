@@ -240,7 +240,15 @@ TEST_F(PreferenceStoreRecovery, AnotherProgramsDatabaseIsKeptAsItWas) {
 }
 
 TEST_F(PreferenceStoreRecovery, AnEmptyFileIsSaidSoAndUsed) {
+    // One made this very moment is another copy of the game creating the store: nothing to say.
     std::ofstream(file, std::ios::binary).close();
+    { PreferenceStore store({.folder = dir.path()}); }
+    EXPECT_TRUE(linesWith("is empty").empty());
+    for (const std::string& f : {std::string(file), file + "-wal", file + "-shm"}) fs::remove(f);
+
+    // One left long ago is said.
+    std::ofstream(file, std::ios::binary).close();
+    fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
     {
         PreferenceStore store({.folder = dir.path()});
         store.setInt("cash", 3);
