@@ -384,7 +384,8 @@ TEST_F(ControlPanelLevel, OneDialogAtATimeAndNothingRunsBehindThePause) {
     EXPECT_FALSE(panel->isGamePause);
 }
 
-// After the choice only the chosen scheme's steering is on screen; the pedals always are.
+// After the choice only the chosen scheme's steering is on screen (with tilt, a hint that says how
+// to tilt); the pedals always are.
 TEST_F(ControlPanelLevel, OnlyTheChosenSchemesSteeringControlsAreOnScreen) {
     ASSERT_NE(panel, nullptr);
     engine.runFrames(1);
@@ -394,14 +395,16 @@ TEST_F(ControlPanelLevel, OnlyTheChosenSchemesSteeringControlsAreOnScreen) {
     // Before any choice the bus follows the steering buttons.
     EXPECT_TRUE(onScreen("LeftButton"));
     EXPECT_FALSE(onScreen("SteeringWheel"));
+    EXPECT_FALSE(onScreen("TiltHint"));
     key(SDLK_RETURN);
     struct Case {
         SDL_Keycode key;
         const char* scheme;
-        bool buttons, wheel;
+        bool buttons, wheel, tilt;
     };
-    const Case cases[] = {
-        {SDLK_2, "wheel", false, true}, {SDLK_1, "tilt", false, false}, {SDLK_3, "buttons", true, false}};
+    const Case cases[] = {{SDLK_2, "wheel", false, true, false},
+                          {SDLK_1, "tilt", false, false, true},
+                          {SDLK_3, "buttons", true, false, false}};
     bool first = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scheme);
@@ -416,6 +419,7 @@ TEST_F(ControlPanelLevel, OnlyTheChosenSchemesSteeringControlsAreOnScreen) {
         EXPECT_EQ(onScreen("LeftButton"), c.buttons);
         EXPECT_EQ(onScreen("RightButton"), c.buttons);
         EXPECT_EQ(onScreen("SteeringWheel"), c.wheel);
+        EXPECT_EQ(onScreen("TiltHint"), c.tilt);
         EXPECT_TRUE(onScreen("RaceButton"));
         EXPECT_TRUE(onScreen("ReverseButton"));
     }
