@@ -6,23 +6,9 @@
 #include <cstdlib>
 #include <new>
 
+#include "bench/support/CountingAllocator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-
-namespace {
-std::atomic<long long> gAllocations{0};
-}
-
-// Counting replacements of the global allocator; g++ 12 wrongly flags malloc/free pairs here.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -47,9 +33,9 @@ void BM_Frame(benchmark::State& state) {
     }
     engine.runFrames(3);  // starts done, lists settled
 
-    long long before = gAllocations.load();
+    long long before = bench::allocationCount.load();
     for (auto _ : state) engine.frame(engine::Time::kFixedDeltaTime);
-    long long allocations = gAllocations.load() - before;
+    long long allocations = bench::allocationCount.load() - before;
 
     const double frames = static_cast<double>(state.iterations());
     state.counters["components"] = kComponents + kSequences;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 
+#include "bench/support/CountingAllocator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -18,21 +19,6 @@
 #include "engine/ui/MeshBuilder.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/UiSystem.h"
-
-namespace {
-std::atomic<long long> gAllocations{0};
-}
-
-// Counting replacements of the global allocator; g++ 12 wrongly flags malloc/free pairs here.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -66,13 +52,14 @@ void drawMap(benchmark::State& state, const char* viewPath) {
         view->populate(mesh, *layout, engine::Color::white());
     };
     draw();  // reads the roads, sizes the list
-    const long long before = gAllocations.load();
+    const long long before = bench::allocationCount.load();
     for (auto _ : state) {
         draw();
         benchmark::DoNotOptimize(list.vertices.data());
     }
     const double draws = static_cast<double>(state.iterations());
-    state.counters["allocations_per_draw"] = static_cast<double>(gAllocations.load() - before) / draws;
+    state.counters["allocations_per_draw"] =
+        static_cast<double>(bench::allocationCount.load() - before) / draws;
     state.counters["vertices"] = static_cast<double>(list.vertices.size());
 }
 

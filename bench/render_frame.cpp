@@ -47,29 +47,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/menus/ModeSelection.h"
+#include "bench/support/CountingAllocator.h"
 #include "game/saved/PrefKeys.h"
 
 using namespace engine;
 
-// Every heap allocation of the process, counted, so a frame's can be reported.
-namespace {
-std::atomic<long long> allocations{0};
-}
-
-// operator new is malloc here, so free is its match; GCC cannot see that across the overload.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -204,14 +186,14 @@ void timeFrames(benchmark::State& state, Renderer& renderer, const std::string& 
     renderer.render();
     renderer.finish();
     const double cpuBefore = processCpuSeconds();
-    const long long allocsBefore = allocations.load();
+    const long long allocsBefore = bench::allocationCount.load();
     for (auto _ : state) {
         if (ui) ui->render();  // the frame's draw list, laid out and tessellated again
         renderer.render();
         renderer.finish();
     }
     state.counters["allocs"] =
-        static_cast<double>(allocations.load() - allocsBefore) / static_cast<double>(state.iterations());
+        static_cast<double>(bench::allocationCount.load() - allocsBefore) / static_cast<double>(state.iterations());
     // Every thread's time, the software renderer's too: steadier than the wall clock on a busy machine.
     state.counters["cpu_ms"] =
         (processCpuSeconds() - cpuBefore) * 1000.0 / static_cast<double>(state.iterations());
