@@ -91,7 +91,7 @@ std::shared_ptr<SceneSpec> SceneLoader::readScene(const std::string& file, Error
     const std::uintmax_t size = std::filesystem::file_size(file, sizeError);
     const bool known = !timeError && !sizeError;
     if (auto it = read_.find(file); it != read_.end()) {
-        if (known && it->second.modified == modified && it->second.size == size) return it->second.spec;
+        if (known && it->second.modified == modified && it->second.size == size) return it->second.scene;
         read_.erase(it);
     }
     SceneReader reader(*library_, errors);

@@ -76,7 +76,7 @@ private:
     struct ReadScene {
         std::filesystem::file_time_type modified;
         std::uintmax_t size = 0;
-        std::shared_ptr<SceneSpec> spec;
+        std::shared_ptr<SceneSpec> scene;
     };
     [[nodiscard]] std::shared_ptr<SceneSpec> readScene(const std::string& file, ErrorList& errors);
 
