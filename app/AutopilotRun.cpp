@@ -15,10 +15,9 @@ namespace app {
 
 int runAutopilot(engine::Engine& engine, const Options& o, const std::string& contentDir,
                  ReplayKeeper* keeper) {
-    std::string error;
-    std::optional<RoadGraph> roads = RoadGraph::load(contentDir + "/roads.json", error);
+    engine::Result<RoadGraph> roads = RoadGraph::load(contentDir + "/roads.json");
     if (!roads) {
-        std::fprintf(stderr, "citybus: %s\n", error.c_str());
+        std::fprintf(stderr, "citybus: %s\n", roads.error().c_str());
         return 2;
     }
     AutopilotDef def;
@@ -27,7 +26,7 @@ int runAutopilot(engine::Engine& engine, const Options& o, const std::string& co
     def.bus = o.bus;
     if (o.seconds) def.freeRideSeconds = *o.seconds;
     if (keeper) def.failureReplay = [keeper] { return keeper->failureReplay(); };
-    Autopilot pilot(def, std::move(*roads));
+    Autopilot pilot(def, std::move(roads).value());
     // stdout carries the autopilot's own lines; the game's log goes to --log alone.
     engine::Log::setStdout(false);
 

@@ -62,9 +62,9 @@ bool assembleRuntime(engine::Engine& engine, const RuntimeDef& def) {
     if (window) {
         if (auto r = engine::Renderer::create(*window)) engine.addSubsystem(std::move(r));
     }
-    if (!engine::SceneLoader::install(engine, def.contentDir)) {
-        std::fprintf(stderr, "citybus: cannot read the game's content in %s (see the log above)\n",
-                     def.contentDir.c_str());
+    if (const auto installed = engine::SceneLoader::install(engine, def.contentDir); !installed) {
+        std::fprintf(stderr, "citybus: cannot read the game's content in %s: %s\n", def.contentDir.c_str(),
+                     installed.error().c_str());
         return false;
     }
     return true;

@@ -109,13 +109,10 @@ private:
 
 }  // namespace
 
-std::optional<RoadGraph> RoadGraph::load(const std::string& file, std::string& error) {
+engine::Result<RoadGraph> RoadGraph::load(const std::string& file) {
     engine::ErrorList errors;
     const std::unique_ptr<engine::JsonDocument> doc = engine::ContentLibrary::readFile(file, errors);
-    if (!doc) {
-        error = errors.messages().front();
-        return std::nullopt;
-    }
+    if (!doc) return engine::Failure{errors.messages().front()};
     GraphReader r(file);
     const engine::JsonPath top;
     const engine::Json root = doc->root();
@@ -169,10 +166,7 @@ std::optional<RoadGraph> RoadGraph::load(const std::string& file, std::string& e
         g.closed_.push_back(std::move(closedSet));
         g.bay_.push_back(bay.boolean());
     }
-    if (!ok) {
-        error = r.error();
-        return std::nullopt;
-    }
+    if (!ok) return engine::Failure{r.error()};
     return g;
 }
 

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Result.h"
+
 namespace app {
 
 /// A point on the ground plane, metres (x east, z north).
@@ -29,8 +31,8 @@ class RoadGraph {
 public:
     using Nodes = std::map<std::string, GroundPoint>;
 
-    /// Reads `file`; nullopt and one line in `error` when it is missing or malformed.
-    [[nodiscard]] static std::optional<RoadGraph> load(const std::string& file, std::string& error);
+    /// Reads `file`; a failure of one line ("FILE: where: what") when it is missing or malformed.
+    [[nodiscard]] static engine::Result<RoadGraph> load(const std::string& file);
 
     /// The streets to drive, first `start` and last `goal`, never taking a street in `avoid`
     /// and never turning round; empty when the goal cannot be reached.

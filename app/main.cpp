@@ -70,8 +70,8 @@ std::string keepLog() {
 int checkContent(const std::string& contentDir) {
     engine::Log::setStdout(false);  // the check builds every scene: their own lines are not faults
     std::vector<std::string> faults = engine::ContentCheck::run(contentDir);
-    std::string roads;  // the autopilot's road graph, which only the executable reads
-    if (!app::RoadGraph::load(contentDir + "/roads.json", roads)) faults.push_back(roads);
+    // The autopilot's road graph, which only the executable reads.
+    if (const auto roads = app::RoadGraph::load(contentDir + "/roads.json"); !roads) faults.push_back(roads.error());
     for (const std::string& f : faults) std::fprintf(stderr, "%s\n", f.c_str());
     return faults.empty() ? 0 : 2;
 }

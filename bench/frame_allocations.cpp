@@ -143,13 +143,12 @@ bool playLevel10(Count& c, long long traceBudget, long long pilotBudget, bool wi
         def.hiddenWindow = windowed;
         def.contentDir = engine::InstallLayout::contentDir();
         def.dataDir = data.string();
-        std::string error;
-        std::optional<app::RoadGraph> roads = app::RoadGraph::load(def.contentDir + "/roads.json", error);
+        engine::Result<app::RoadGraph> roads = app::RoadGraph::load(def.contentDir + "/roads.json");
         if (roads && app::assembleRuntime(engine, def)) {
             PrefKeys::levelno.set(10);
             if (engine.loadSceneNow(5)) {
                 app::AutopilotDef pd;
-                app::Autopilot pilot(pd, std::move(*roads));
+                app::Autopilot pilot(pd, std::move(roads).value());
                 const double from = engine::Time::unscaledTime() + kSettleSeconds;
                 while (engine::Time::unscaledTime() < 900.0 && !engine.quitRequested()) {
                     const int loads = engine.sceneLoadCount();

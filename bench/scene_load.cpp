@@ -119,12 +119,12 @@ void BM_SceneValidate(benchmark::State& state) {
     engine::Log::setStdout(false);
     Content content;
     engine::Engine e;
-    std::shared_ptr<engine::SceneLoader> loader = engine::SceneLoader::open(content.dir.string());
+    auto loader = engine::SceneLoader::open(content.dir.string());
     if (!loader) {
-        state.SkipWithError("no content");
+        state.SkipWithError(loader.error().c_str());
         return;
     }
-    for (auto _ : state) benchmark::DoNotOptimize(loader->prepare(0));
+    for (auto _ : state) benchmark::DoNotOptimize(loader.value()->prepare(0));
 }
 BENCHMARK(BM_SceneValidate)->Unit(benchmark::kMillisecond);
 

@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include "engine/core/Assert.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace engine {
 
 GameObject::GameObject(World& world, std::string name) : world_(world), name_(std::move(name)) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() { world_.releaseSlot(slot_); }
 
 GameObject* GameObject::create(std::string name, GameObject* parent) {
     return World::current().createObject(std::move(name), parent);
@@ -156,7 +157,14 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
 }
 
 GameObject* GameObject::child(int index) const {
-    if (index < 0 || index >= static_cast<int>(children_.size())) return nullptr;
+    if (index < 0 || index >= static_cast<int>(children_.size())) {
+        if (!warnedChildIndex_) {
+            warnedChildIndex_ = true;
+            Log::write("\"" + path() + "\" has no child " + std::to_string(index) + " (it has " +
+                       std::to_string(children_.size()) + ")");
+        }
+        return nullptr;
+    }
     return children_[static_cast<size_t>(index)].get();
 }
 

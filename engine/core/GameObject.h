@@ -57,7 +57,8 @@ public:
     /// Moves the object under `parent` (null: a root), keeping its world pose when asked.
     void setParent(GameObject* parent, bool keepWorldPose = true);
     [[nodiscard]] int childCount() const { return static_cast<int>(children_.size()); }
-    /// Child by index, null when out of range.
+    /// Child by index; null when out of range, which is logged once per object (a scene that
+    /// lacks a part the code expects).
     [[nodiscard]] GameObject* child(int index) const;
     /// Direct child by name, or for "a/b" the path below this object; null when none.
     [[nodiscard]] GameObject* findChild(std::string_view nameOrPath) const;
@@ -153,6 +154,7 @@ public:
 private:
     friend class World;
     friend class Component;
+    friend class ObjectRef;
     GameObject(World& world, std::string name);
 
     Component& attach(std::unique_ptr<Component> component);
@@ -171,6 +173,8 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     std::uint64_t id_ = 0;
+    std::uint32_t slot_ = 0;  // in the World's slot table, for checked references
+    mutable bool warnedChildIndex_ = false;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool persistent_ = false;

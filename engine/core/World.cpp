@@ -33,13 +33,37 @@ bool waitOver(const SequenceWait& w) {
 
 }  // namespace
 
-World::World() = default;
+namespace {
+// Serials of the Worlds made in this process (one per Engine), so a reference from an earlier
+// engine never reads an object of a later one.
+std::uint32_t g_lastWorldSerial = 0;
+}  // namespace
+
+World::World() : serial_(++g_lastWorldSerial) {}
 
 World::~World() { destroyAll(); }
 
 World& World::current() { return Engine::current().world(); }
 
 bool World::exists() { return Engine::exists(); }
+
+std::uint32_t World::takeSlot(GameObject& object) {
+    if (!freeSlots_.empty()) {
+        const std::uint32_t slot = freeSlots_.back();
+        freeSlots_.pop_back();
+        slots_[slot].object = &object;
+        return slot;
+    }
+    slots_.push_back({&object, 1});
+    return static_cast<std::uint32_t>(slots_.size() - 1);
+}
+
+void World::releaseSlot(std::uint32_t slot) {
+    ObjectSlot& s = slots_[slot];
+    s.object = nullptr;
+    ++s.generation;
+    freeSlots_.push_back(slot);
+}
 
 World::Batch::Batch() { ++World::current().batchDepth_; }
 
@@ -60,6 +84,7 @@ GameObject* World::createObject(std::string name, GameObject* parent) {
     std::unique_ptr<GameObject> o(new GameObject(*this, std::move(name)));
     GameObject* raw = o.get();
     raw->id_ = nextId_++;
+    raw->slot_ = takeSlot(*raw);
     if (parent) {
         raw->parent_ = parent;
         raw->transform_.parent_ = &parent->transform_;

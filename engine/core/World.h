@@ -27,6 +27,19 @@ public:
     [[nodiscard]] static World& current();
     [[nodiscard]] static bool exists();
 
+    /// This World's serial, unique among the Worlds of the process (never 0).
+    [[nodiscard]] std::uint32_t serial() const { return serial_; }
+    /// The live object in `slot` if the slot still has `generation`; null otherwise (checked
+    /// references read through this).
+    [[nodiscard]] GameObject* objectInSlot(std::uint32_t slot, std::uint32_t generation) const {
+        if (slot >= slots_.size()) return nullptr;
+        const ObjectSlot& s = slots_[slot];
+        return s.generation == generation ? s.object : nullptr;
+    }
+    [[nodiscard]] std::uint32_t slotGeneration(std::uint32_t slot) const {
+        return slot < slots_.size() ? slots_[slot].generation : 0;
+    }
+
     /// While a Batch is open, new components are not woken; when the last one closes, every
     /// component made inside it wakes and enables in creation order (objects active in the
     /// hierarchy only). Scene and template loading use it so that fields are set first.
@@ -114,6 +127,18 @@ private:
     void addInvoke(Component& owner, const OperationInfo& op, float delay, float every);
     [[nodiscard]] bool invoking(const Component& owner, const OperationInfo* op) const;
     [[nodiscard]] int sequencesOf(const Component& owner) const;
+
+    // Checked references: one slot per live object; a freed slot's generation moves on, so a
+    // reference taken before reads null. Declared before roots_ so it outlives every object.
+    struct ObjectSlot {
+        GameObject* object = nullptr;
+        std::uint32_t generation = 1;
+    };
+    std::vector<ObjectSlot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::uint32_t serial_;
+    std::uint32_t takeSlot(GameObject& object);
+    void releaseSlot(std::uint32_t slot);
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> components_;  // live, in creation order

@@ -22,6 +22,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/Result.h"
 #include "engine/prefs/DataFolder.h"
 
 namespace engine {
@@ -91,14 +92,13 @@ struct KeyHash {
 
 using Cache = std::unordered_map<std::string, StoredValue, KeyHash, std::equal_to<>>;
 
-// Why opening a store file did not work, and what to do about it.
-enum class OpenFault { None, Damaged, Unwritable };
+// Opening a store file: done, or why not with SQLite's code (a lock is told late, not at once).
+// What stands in the file's place that is no store of ours reads SQLITE_NOTADB; a file that
+// cannot be made or opened, SQLITE_CANTOPEN.
+using OpenResult = Result<Done>;
 
-struct OpenResult {
-    OpenFault fault = OpenFault::None;
-    std::string why;
-    int rc = SQLITE_CANTOPEN;  // SQLite's code when SQLite refused: a lock is told late, not at once
-};
+// What to do about a failed open: a damaged file is moved aside, anything else is retried.
+enum class OpenFault { Damaged, Unwritable };
 
 OpenFault classify(int rc) {
     switch (rc & 0xff) {
@@ -274,7 +274,7 @@ struct PreferenceStore::Impl {
     OpenResult preflight(bool firstOpen) {
         struct stat st {};
         if (::stat(path.c_str(), &st) == 0) {
-            if (!S_ISREG(st.st_mode)) return {OpenFault::Damaged, std::string("it is ") + kindOf(st.st_mode)};
+            if (!S_ISREG(st.st_mode)) return Failure{std::string("it is ") + kindOf(st.st_mode), SQLITE_NOTADB};
             struct stat wal {};
             const bool walHolds = ::stat((path + "-wal").c_str(), &wal) == 0 && wal.st_size > 0;
             // (A zero-length file beside a non-empty log is a store whose first commit is still
@@ -285,7 +285,7 @@ struct PreferenceStore::Impl {
                 Log::error("save file " + path + " is empty (0 bytes): starting a fresh store in it");
         }
         clearStaleIndex();
-        return {};
+        return Done{};
     }
 
     // The shared-memory index beside the store is only a cache of the log, rebuilt by the first
@@ -322,11 +322,11 @@ struct PreferenceStore::Impl {
         // memory files copy its permissions). O_NONBLOCK: a FIFO put there since the check must
         // not hold the open.
         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0600);
-        if (fd < 0) return {OpenFault::Unwritable, path + ": " + std::strerror(errno)};
+        if (fd < 0) return Failure{path + ": " + std::strerror(errno), SQLITE_CANTOPEN};
         struct stat st {};
         const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
         ::close(fd);
-        if (!regular) return {OpenFault::Damaged, std::string("it is ") + kindOf(st.st_mode)};
+        if (!regular) return Failure{std::string("it is ") + kindOf(st.st_mode), SQLITE_NOTADB};
 
         int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) return fail(rc, "cannot open");
@@ -338,8 +338,9 @@ struct PreferenceStore::Impl {
         if ((rc = exec(kForeignObjects, &foreign)) != SQLITE_OK) return fail(rc, "cannot read");
         if ((appId != "0" && appId != kApplicationId) || !foreign.empty()) {
             closeDb();
-            return {OpenFault::Damaged, "another program's database, holding " +
-                                            (foreign.empty() ? "application id " + appId : foreign)};
+            return Failure{"another program's database, holding " +
+                               (foreign.empty() ? "application id " + appId : foreign),
+                           SQLITE_NOTADB};
         }
         // Where WAL is impossible (no shared memory) SQLite keeps its rollback journal, which is
         // as durable; reads then check for other writers the slower way.
@@ -353,7 +354,7 @@ struct PreferenceStore::Impl {
         if ((rc = exec("PRAGMA quick_check", &check)) != SQLITE_OK) return fail(rc, "cannot check");
         if (check != "ok") {
             closeDb();
-            return {OpenFault::Damaged, "integrity check: " + check};
+            return Failure{"integrity check: " + check, SQLITE_CORRUPT};
         }
         if ((rc = exec(kSchema)) != SQLITE_OK) return fail(rc, "cannot write");
         if (appId == "0" &&
@@ -364,7 +365,7 @@ struct PreferenceStore::Impl {
             sqlite3_prepare_v2(db, kAdd, -1, &adder, nullptr) != SQLITE_OK) {
             const std::string why = dbError("not a save file:");
             closeDb();
-            return {OpenFault::Damaged, why};
+            return Failure{why, SQLITE_NOTADB};
         }
         if ((rc = sqlite3_prepare_v2(db, "PRAGMA data_version", -1, &dataVersion, nullptr)) != SQLITE_OK)
             return fail(rc, "cannot open");
@@ -372,13 +373,13 @@ struct PreferenceStore::Impl {
         if ((rc = load(fresh)) != SQLITE_OK) return fail(rc, "cannot read");
         if ((rc = readVersion(seenVersion)) != SQLITE_OK) return fail(rc, "cannot read");
         adopt(std::move(fresh));
-        return {};
+        return Done{};
     }
 
     OpenResult fail(int rc, const char* what) {
-        OpenResult r{classify(rc), dbError(what), rc};
+        Failure f{dbError(what), rc};
         closeDb();
-        return r;
+        return f;
     }
 
     // Renames the unusable file (and its write-ahead log, which belongs to it) out of the way.
@@ -421,13 +422,13 @@ struct PreferenceStore::Impl {
     // Opens the file, moving an unusable one aside. `firstOpen`: at start-up, not a retry.
     OpenResult openFile(bool firstOpen) {
         OpenResult r = preflight(firstOpen);
-        if (r.fault == OpenFault::None) r = tryOpen();
-        if (r.fault == OpenFault::Damaged) {
+        if (r) r = tryOpen();
+        if (!r && classify(r.code()) == OpenFault::Damaged) {
             const std::string aside = moveAside();
             if (aside.empty())
-                return {OpenFault::Unwritable,
-                        "save file " + path + " cannot be used (" + r.why + ") and cannot be moved aside"};
-            Log::error("save file " + path + " cannot be used (" + r.why + "): moved aside to " + aside +
+                return Failure{"save file " + path + " cannot be used (" + r.error() + ") and cannot be moved aside",
+                               SQLITE_CANTOPEN};
+            Log::error("save file " + path + " cannot be used (" + r.error() + "): moved aside to " + aside +
                        ", starting a fresh store");
             r = tryOpen();
         }
@@ -445,9 +446,9 @@ struct PreferenceStore::Impl {
             return;
         }
         const OpenResult r = openFile(true);
-        if (r.fault == OpenFault::None) return;
+        if (r) return;
         readOnlySeed();
-        failed(r.rc, r.why);
+        failed(r.code(), r.error());
     }
 
     // Takes `fresh` (the file's values) as the copy, with the writes still waiting laid over it.
@@ -498,7 +499,7 @@ struct PreferenceStore::Impl {
     void reopen() {
         lastAttempt = Clock::now();
         const OpenResult r = openFile(false);
-        if (r.fault != OpenFault::None) failed(r.rc, r.why);
+        if (!r) failed(r.code(), r.error());
     }
 
     // Writes every waiting change in one transaction. True when nothing is left waiting.

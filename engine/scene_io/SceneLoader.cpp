@@ -12,12 +12,12 @@ namespace engine {
 SceneLoader::SceneLoader(std::shared_ptr<ContentLibrary> library) : library_(std::move(library)) {}
 SceneLoader::~SceneLoader() = default;
 
-std::shared_ptr<SceneLoader> SceneLoader::open(const std::string& contentDir) {
+Result<std::shared_ptr<SceneLoader>> SceneLoader::open(const std::string& contentDir) {
     auto library = std::make_shared<ContentLibrary>(contentDir);
     ErrorList errors;
     if (!library->readBuildList(errors)) {
         errors.log();
-        return nullptr;
+        return Failure{errors.messages().empty() ? contentDir + ": no build list" : errors.messages().front()};
     }
     library->scanTemplates(errors);
     errors.log();  // a doubled template name is reported but does not stop the game
@@ -26,11 +26,11 @@ std::shared_ptr<SceneLoader> SceneLoader::open(const std::string& contentDir) {
     return loader;
 }
 
-bool SceneLoader::install(Engine& engine, const std::string& contentDir) {
-    std::shared_ptr<SceneLoader> loader = open(contentDir);
-    if (!loader) return false;
-    engine.setSceneSource(std::move(loader));
-    return true;
+Result<Done> SceneLoader::install(Engine& engine, const std::string& contentDir) {
+    Result<std::shared_ptr<SceneLoader>> loader = open(contentDir);
+    if (!loader) return Failure{loader.error()};
+    engine.setSceneSource(std::move(loader).value());
+    return Done{};
 }
 
 std::string SceneLoader::defaultContentDir() { return InstallLayout::contentDir(); }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Result.h"
 
 namespace engine {
 
@@ -47,11 +48,11 @@ class ContentLibrary;
 /// name on it are an error.
 class SceneLoader final : public SceneSource {
 public:
-    /// Reads the build list and registers every template with Resources. Null (and the reasons
-    /// logged) when the build list is missing or malformed.
-    [[nodiscard]] static std::shared_ptr<SceneLoader> open(const std::string& contentDir);
-    /// open() and install as `engine`'s scene source; false when open() fails.
-    [[nodiscard]] static bool install(Engine& engine, const std::string& contentDir);
+    /// Reads the build list and registers every template with Resources. A failure (its reasons
+    /// logged, the first one its line) when the build list is missing or malformed.
+    [[nodiscard]] static Result<std::shared_ptr<SceneLoader>> open(const std::string& contentDir);
+    /// open() and install as `engine`'s scene source; open()'s failure when it fails.
+    [[nodiscard]] static Result<Done> install(Engine& engine, const std::string& contentDir);
     /// The content folder: $CITYBUS_CONTENT_DIR, else the one beside the program (InstallLayout).
     [[nodiscard]] static std::string defaultContentDir();
 

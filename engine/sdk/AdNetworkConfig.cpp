@@ -58,9 +58,7 @@ struct Reader {
     }
 };
 
-}  // namespace
-
-std::optional<AdNetworkConfig> AdNetworkConfig::parse(const std::string& text, std::string& error) {
+std::optional<AdNetworkConfig> parseText(const std::string& text, std::string& error) {
     error.clear();
     // The bounded reader first: its message says where the text breaks, and it refuses nesting
     // deep enough to overflow the stack of the library tree's recursive copies below.
@@ -135,6 +133,15 @@ std::optional<AdNetworkConfig> AdNetworkConfig::parse(const std::string& text, s
     return c;
 }
 
+}  // namespace
+
+Result<AdNetworkConfig> AdNetworkConfig::parse(const std::string& text) {
+    std::string error;
+    std::optional<AdNetworkConfig> c = parseText(text, error);
+    if (!c) return Failure{error};
+    return std::move(*c);
+}
+
 AdNetworkConfig AdNetworkConfig::load(const std::string& path) {
     std::ifstream in(path);
     if (!in) {
@@ -143,13 +150,12 @@ AdNetworkConfig AdNetworkConfig::load(const std::string& path) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    std::string error;
-    auto c = parse(text.str(), error);
+    auto c = parse(text.str());
     if (!c) {
-        Log::error("ad network settings " + path + ": " + error + "; using the defaults");
+        Log::error("ad network settings " + path + ": " + c.error() + "; using the defaults");
         return {};
     }
-    return *c;
+    return std::move(c).value();
 }
 
 }  // namespace engine::sdk

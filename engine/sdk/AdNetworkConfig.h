@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "engine/sdk/AdTypes.h"
 
 namespace engine::sdk {
@@ -36,8 +37,8 @@ struct AdNetworkConfig {
     double revenuePerImpression = 0.002;  ///< US dollars, reported with each rewarded impression
     std::vector<std::string> creatives{"Your advert here"};  ///< headlines the adverts show, in turn
 
-    /// Reads the settings from JSON text. On an error: empty, and `error` names the JSON path.
-    [[nodiscard]] static std::optional<AdNetworkConfig> parse(const std::string& json, std::string& error);
+    /// Reads the settings from JSON text; a failure names the JSON path and what was expected.
+    [[nodiscard]] static Result<AdNetworkConfig> parse(const std::string& json);
     /// Reads `path`; on any error logs one line naming the file and returns the defaults.
     [[nodiscard]] static AdNetworkConfig load(const std::string& path);
 };

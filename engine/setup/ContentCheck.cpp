@@ -35,8 +35,9 @@ void collectProblems(const World& world, const std::string& file, std::vector<st
 void checkBuilt(const std::string& contentDir, const ContentLibrary& library, std::vector<std::string>& out) {
     if (Engine::exists()) return;
     Engine engine;
-    std::shared_ptr<SceneLoader> loader = SceneLoader::open(contentDir);
-    if (!loader) return;
+    Result<std::shared_ptr<SceneLoader>> opened = SceneLoader::open(contentDir);
+    if (!opened) return;
+    const std::shared_ptr<SceneLoader> loader = std::move(opened).value();
     engine.setSceneSource(loader);
     for (int i = 0; i < loader->sceneCount(); ++i)
         if (engine.loadSceneNow(i)) collectProblems(engine.world(), loader->scenePath(i), out);
@@ -58,8 +59,8 @@ void checkServiceSettings(const std::string& contentDir, std::vector<std::string
         std::ifstream in(ads, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
-        std::string error;
-        if (!sdk::AdNetworkConfig::parse(text.str(), error)) out.push_back(ads + ": " + error);
+        if (const auto config = sdk::AdNetworkConfig::parse(text.str()); !config)
+            out.push_back(ads + ": " + config.error());
     }
     std::string fault;
     (void)sdk::LocalServices::readDaysBetweenPrompts(contentDir + "/review.json", fault);

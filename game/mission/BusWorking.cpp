@@ -134,7 +134,7 @@ void BusWorking::enterStation(engine::GameObject& zone) {
         (void)fade->play();
         fadeLength = fade->clipLength();
     }
-    startSequence(PauseRigisbody(&zone));
+    startSequence(PauseRigisbody(engine::ObjectRef(&zone)));
     invoke("CheckComplete", fadeLength);
     parkingobj = &zone;
     engine::GameObject* marker = zone.child(0);
@@ -142,11 +142,13 @@ void BusWorking::enterStation(engine::GameObject& zone) {
     engine::GameObject::destroy(marker);
 }
 
-engine::Sequence BusWorking::PauseRigisbody(engine::GameObject* coll) {
+engine::Sequence BusWorking::PauseRigisbody(engine::ObjectRef coll) {
     co_await engine::waitRealSeconds(0.3f);
     if (engine::Rigidbody* b = body()) b->setIsKinematic(true);
-    transform().setPosition(coll->transform().position());
-    transform().setRotation(coll->transform().rotation());
+    if (engine::GameObject* zone = coll.get()) {
+        transform().setPosition(zone->transform().position());
+        transform().setRotation(zone->transform().rotation());
+    }
 }
 
 void BusWorking::CheckComplete() {
@@ -288,7 +290,7 @@ void BusWorking::hitPassenger(engine::GameObject& passenger) {
 void BusWorking::enterPump(engine::GameObject& pump) {
     if (VehicleManager::vehicleManager) VehicleManager::vehicleManager->StopVehicle(true);
     pump.setActive(false);
-    startSequence(ResetPumpParking(&pump));
+    startSequence(ResetPumpParking(engine::ObjectRef(&pump)));
     if (engine::MapIcon* icon = iconOn(pump.child(0))) icon->hide();
     float wait = 0.0f;
     if (auto* animator = fuelBars ? fuelBars->getComponent<engine::Animator>() : nullptr) {
@@ -298,8 +300,10 @@ void BusWorking::enterPump(engine::GameObject& pump) {
     invoke("SetFuelBar", wait);
 }
 
-engine::Sequence BusWorking::ResetPumpParking(engine::GameObject* pump) {
+engine::Sequence BusWorking::ResetPumpParking(engine::ObjectRef pumpRef) {
     co_await engine::waitSeconds(10.0f);
+    engine::GameObject* pump = pumpRef.get();
+    if (!pump) co_return;
     pump->setActive(true);
     if (engine::MapIcon* icon = iconOn(pump->child(0))) icon->show();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentType.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/core/Signal.h"
 
 namespace engine {
@@ -80,8 +81,9 @@ private:
     void onCollisionEnter(const engine::Collision& collision) override;
 
     engine::Sequence ParkingBarFillUp();
-    engine::Sequence PauseRigisbody(engine::GameObject* coll);
-    engine::Sequence ResetPumpParking(engine::GameObject* pump);
+    // Both wait; what they touch afterwards is held checked, as it may be gone by then.
+    engine::Sequence PauseRigisbody(engine::ObjectRef coll);
+    engine::Sequence ResetPumpParking(engine::ObjectRef pump);
 
     void enterStation(engine::GameObject& zone);
     void boardPassenger(engine::GameObject& passenger);

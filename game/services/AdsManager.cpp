@@ -217,7 +217,7 @@ void AdsManager::RecheckInternetConnection(engine::GameObject* connected) {
     if (!CheckInternetStatus()) return;
     if (!sdk().isInitialized()) StartInitializationProcessOfAds();
     showIndicator(connected, true);
-    startSequence(internetDialogeDisable(connected));
+    startSequence(internetDialogeDisable(engine::ObjectRef(connected)));
 }
 
 void AdsManager::showIndicator(engine::GameObject* connected, bool isConnected) {
@@ -230,11 +230,12 @@ void AdsManager::showIndicator(engine::GameObject* connected, bool isConnected) 
     }
 }
 
-engine::Sequence AdsManager::internetDialogeDisable(engine::GameObject* connected) {
-    // The indicator sits inside the dialog on this persistent object, so it outlives the wait.
+engine::Sequence AdsManager::internetDialogeDisable(engine::ObjectRef connected) {
+    // This object outlives scenes; the indicator a button passed in may not (a scene change
+    // during the wait frees it), so it is held checked.
     co_await engine::waitRealSeconds(1.0f);
     CheckForInternetNonAvailbilityDialoge(false);
-    showIndicator(connected, false);
+    showIndicator(connected.get(), false);
 }
 
 // ---- the MREC's background follows the MREC

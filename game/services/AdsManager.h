@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentType.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/core/Signal.h"
 #include "engine/sdk/AdTypes.h"
 #include "engine/sdk/WallClock.h"
@@ -125,7 +126,7 @@ private:
     void onSdkInitialized(const engine::sdk::SdkConfiguration& configuration);
     void settleConsent(const engine::sdk::SdkConfiguration& configuration);
     engine::Sequence initallAds();
-    engine::Sequence internetDialogeDisable(engine::GameObject* connected);
+    engine::Sequence internetDialogeDisable(engine::ObjectRef connected);
     void showIndicator(engine::GameObject* connected, bool isConnected);
     void showInterstitialNowOrAfterSplash(const std::string& id);
     /// Keeps the MREC's background under the MREC: in the screen's MREC slot, or at its anchor.

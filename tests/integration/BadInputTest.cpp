@@ -54,17 +54,17 @@ TEST(RoadGraphInput, EachFaultIsOneLineNamingFilePointerAndWhat) {
         test::TempFolder dir;
         const std::string file = dir / "roads.json";
         std::ofstream(file) << c.text;
-        std::string error;
-        EXPECT_FALSE(app::RoadGraph::load(file, error));
+        const auto loaded = app::RoadGraph::load(file);
+        EXPECT_FALSE(loaded);
+        const std::string& error = loaded.error();
         EXPECT_EQ(error.substr(0, file.size() + 2 + c.line.size()), file + ": " + c.line);
         EXPECT_EQ(error.find('\n'), std::string::npos);
     }
 }
 
 TEST(RoadGraphInput, TheCommittedGraphLoads) {
-    std::string error;
-    const auto g = app::RoadGraph::load(std::string(CITYBUS_SOURCE_DIR) + "/content/roads.json", error);
-    ASSERT_TRUE(g) << error;
+    const auto g = app::RoadGraph::load(std::string(CITYBUS_SOURCE_DIR) + "/content/roads.json");
+    ASSERT_TRUE(g) << g.error();
     EXPECT_EQ(g->stopsOf(1).size(), 2u);
     EXPECT_FALSE(g->endsInBay(1));
 }

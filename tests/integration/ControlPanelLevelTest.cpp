@@ -124,8 +124,9 @@ struct ControlPanelLevel : ::testing::Test {
 using Names = std::vector<std::string>;
 
 TEST_F(ControlPanelLevel, TheHudTemplateIsCleanInALevel) {
-    const auto loader = engine::SceneLoader::open(content.dir());
-    ASSERT_NE(loader, nullptr);
+    const auto opened = engine::SceneLoader::open(content.dir());
+    ASSERT_TRUE(opened) << opened.error();
+    const auto& loader = opened.value();
     for (const std::string& fault : loader->check(loader->scenePath(0))) ADD_FAILURE() << fault;
 
     // Every button's bindings resolve, the hidden dialogs' ones included; each has a shortcut.

@@ -31,7 +31,7 @@ struct Templates : ::testing::Test {
         engine::Prefs::openInMemory();
         engine::Log::setStdout(false);
         engine::Log::beginCapture();
-        loaded = engine::SceneLoader::install(rig.engine, engine::SceneLoader::defaultContentDir());
+        loaded = engine::SceneLoader::install(rig.engine, engine::SceneLoader::defaultContentDir()).ok();
     }
     ~Templates() override { engine::Log::endCapture(); }
 

@@ -118,8 +118,8 @@ std::vector<std::string> checkBad(const BadCase& c, TempContent& content) {
     content.write("scenes/Bad.json", c.scene);
     for (const auto& [path, text] : c.extra) content.write(path, text);
     auto loader = engine::SceneLoader::open(content.dir());
-    if (!loader) return {"no loader"};
-    return loader->check(content.file("scenes/Bad.json"));
+    if (!loader) return {"no loader: " + loader.error()};
+    return loader.value()->check(content.file("scenes/Bad.json"));
 }
 
 }  // namespace

@@ -123,13 +123,14 @@ Source sourceOf(const std::string& root) {
 void loadAffected(const std::string& dir, const std::string& file, const std::string& context) {
     engine::Engine e;
     engine::Log::beginCapture();
-    std::shared_ptr<engine::SceneLoader> loader = engine::SceneLoader::open(dir);
-    if (!loader) {
+    auto opened = engine::SceneLoader::open(dir);
+    if (!opened) {
         engine::Log::endCapture();
         EXPECT_FALSE(engine::Log::captured().empty()) << context << ": a refused build list says why";
         expectClearLines(context);
         return;
     }
+    const std::shared_ptr<engine::SceneLoader> loader = std::move(opened).value();
     e.setSceneSource(loader);
     const std::filesystem::path path(file);
     const std::string stem = path.stem().string();

@@ -252,11 +252,9 @@ TEST_F(LocalAdNetworkTest, ShownBannersAppearOnceLoadedAndFailedOnesReloadThemse
 }
 
 TEST(AdNetworkConfig, ParsesSettingsAndNamesTheFaultyPath) {
-    std::string error;
     auto c = AdNetworkConfig::parse(R"({"seed": 9, "formats": {"rewarded": {"fillRate": 0.25,
-        "failureCodes": ["NoFill", "NetworkTimeout"]}}, "rewardedVideoSeconds": 12})",
-                                    error);
-    ASSERT_TRUE(c) << error;
+        "failureCodes": ["NoFill", "NetworkTimeout"]}}, "rewardedVideoSeconds": 12})");
+    ASSERT_TRUE(c) << c.error();
     EXPECT_EQ(c->seed, 9u);
     EXPECT_FLOAT_EQ(c->rewarded.fillRate, 0.25f);
     EXPECT_EQ(c->rewarded.failureCodes.size(), 2u);
@@ -273,8 +271,9 @@ TEST(AdNetworkConfig, ParsesSettingsAndNamesTheFaultyPath) {
           Bad{R"({"formats": {"appOpen": {"loadDelayMin": 3, "loadDelayMax": 1}}})",
               "/formats/appOpen/loadDelayMax"},
           Bad{R"({"consentDialogState": "Maybe"})", "/consentDialogState"}}) {
-        EXPECT_FALSE(AdNetworkConfig::parse(b.json, error)) << b.json;
-        EXPECT_NE(error.find(b.path), std::string::npos) << error;
+        const auto bad = AdNetworkConfig::parse(b.json);
+        EXPECT_FALSE(bad) << b.json;
+        EXPECT_NE(bad.error().find(b.path), std::string::npos) << bad.error();
     }
 }
 

@@ -85,8 +85,9 @@ TEST(UiSceneFile, WidgetsWorkAsTheDesignerWroteThem) {
 TEST(UiSceneFile, CheckerNamesAFontThatDoesNotExist) {
     HudScene good;
     EXPECT_TRUE(good.ok);
-    const auto loader = engine::SceneLoader::open(good.content.dir());
-    ASSERT_NE(loader, nullptr);
+    const auto opened = engine::SceneLoader::open(good.content.dir());
+    ASSERT_TRUE(opened) << opened.error();
+    const auto& loader = opened.value();
     EXPECT_TRUE(loader->check(loader->scenePath(0)).empty());
 
     good.content.write("scenes/Hud.json", hud("NoSuchFont"));
