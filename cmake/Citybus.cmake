@@ -10,6 +10,12 @@ if(CITYBUS_SANITIZE)
     -fno-sanitize-recover=undefined)
   target_link_options(citybus_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(CITYBUS_TSAN)
+  # -Wno-tsan: the save store reads a memory map shared with other processes after a fence, which
+  # this sanitizer does not model (and cannot see the other processes anyway).
+  target_compile_options(citybus_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer -Wno-tsan)
+  target_link_options(citybus_options INTERFACE -fsanitize=thread)
+endif()
 # Programs load every library they link, named or not (the linker's default of dropping
 # unreferenced shared libraries is off). Component types no longer depend on it: each layer
 # registers them with an explicit call at start-up.
