@@ -1,7 +1,10 @@
 # Shared compile settings and the small functions every folder's CMakeLists uses.
 add_library(citybus_options INTERFACE)
 target_compile_options(citybus_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
-  -Wno-missing-field-initializers)
+  -Wno-missing-field-initializers -Wold-style-cast -Woverloaded-virtual)
+# GCC's -Wconversion: a narrowing of a number (double to float, int to float past 2^24) is
+# written out. (Clang's flag of that name also takes in every sign conversion.)
+target_compile_options(citybus_options INTERFACE $<$<CXX_COMPILER_ID:GNU>:-Wconversion>)
 if(CITYBUS_WERROR)
   target_compile_options(citybus_options INTERFACE -Werror)
 endif()

@@ -104,7 +104,7 @@ void Mixer::advance(int frames) {
         const auto src = sources_.find(v.source);
         if (src == sources_.end()) continue;
         const double length = static_cast<double>(v.clip->frames());
-        const double step = src->second.pitch * v.clip->sampleRate() / static_cast<double>(sampleRate_);
+        const double step = src->second.pitch * static_cast<double>(v.clip->sampleRate()) / static_cast<double>(sampleRate_);
         int n = frames;
         if (v.fadeLeft >= 0) {
             n = std::min(n, v.fadeLeft);
@@ -123,7 +123,7 @@ void Mixer::advance(int frames) {
 void Mixer::mixVoice(Voice& v, const Source& s, float master, float* out, int frames) {
     const AudioClip& clip = *v.clip;
     const double length = static_cast<double>(clip.frames());
-    const double step = s.pitch * clip.sampleRate() / static_cast<double>(sampleRate_);
+    const double step = s.pitch * static_cast<double>(clip.sampleRate()) / static_cast<double>(sampleRate_);
     const float gain = master * s.volume * s.gain * v.volumeScale;
     // Balance: the far side loses up to all of its level, the near side keeps it.
     const float target[2] = {gain * std::min(1.0f, 1.0f - s.pan), gain * std::min(1.0f, 1.0f + s.pan)};

@@ -61,7 +61,10 @@ void MeshRenderer::setRoad(std::vector<Vec3> centreLine, float roadWidth) {
 
 void MeshRenderer::setCustomMesh(std::shared_ptr<const MeshData> m) {
     mesh_ = Kind::Custom;
-    built_ = m ? std::move(m) : emptyMesh();
+    if (m)
+        built_ = std::move(m);
+    else
+        built_ = emptyMesh();
     builtKind_ = Kind::Custom;
 }
 

@@ -87,6 +87,7 @@ void ContentLibrary::scanTemplates(ErrorList& errors) {
 
 std::vector<std::string> ContentLibrary::templateNames() const {
     std::vector<std::string> out;
+    out.reserve(templates_.size());
     for (const auto& [name, file] : templates_) out.push_back(name);
     return out;
 }

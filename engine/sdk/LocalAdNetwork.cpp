@@ -480,7 +480,7 @@ void LocalAdNetwork::screen(AdScreen& s) const {
     bool mrec = false;
     for (const auto& [id, v] : mrecs_) {
         if (!v.shown || v.state != LoadState::Ready) continue;
-        if (!s.mrec) s.mrec.emplace();
+        if (!s.mrec) s.mrec = AdScreen::View{};
         assignView(*s.mrec, id, v.position, v.headline);
         mrec = true;
     }

@@ -223,8 +223,8 @@ TEST(GlyphAtlas, FillingUpStartsAgainAndKeepsDrawing) {
     EXPECT_GE(last.uvMin.x, 0.0f);
     EXPECT_LE(last.uvMax.x, 1.0f);
     EXPECT_LE(last.uvMax.y, 1.0f);
-    const int x = static_cast<int>((last.uvMin.x + last.uvMax.x) * 0.5f * atlas->width);
-    const int y = static_cast<int>((last.uvMin.y + last.uvMax.y) * 0.5f * atlas->height);
+    const int x = static_cast<int>((last.uvMin.x + last.uvMax.x) * 0.5f * static_cast<float>(atlas->width));
+    const int y = static_cast<int>((last.uvMin.y + last.uvMax.y) * 0.5f * static_cast<float>(atlas->height));
     size_t lit = 0;
     for (int dy = -40; dy <= 40; ++dy)
         for (int dx = -40; dx <= 40; ++dx)
