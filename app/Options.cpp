@@ -116,6 +116,8 @@ const std::vector<Flag>& flags() {
          }},
         {"--print-prefs", nullptr, "print every stored preference as `key type value` and exit",
          [](Options& o, const std::string&) { return o.printPrefs = true; }},
+        {"--print-key-table", nullptr, "print the default keys and gamepad buttons as a Markdown table and exit",
+         [](Options& o, const std::string&) { return o.printKeyTable = true; }},
         {"--check-content", nullptr, "validate every scene and template; exit 0 when clean, else 2",
          [](Options& o, const std::string&) { return o.checkContent = true; }},
         {"--dump-scene", "N", "print the loaded tree of scene N as JSON and exit",

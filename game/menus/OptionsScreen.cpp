@@ -183,18 +183,23 @@ void OptionsScreen::onAwake() { build(); }
 void OptionsScreen::onStart() {
     // The settings dialog sets the quality from its shadows switch when its scene starts; a
     // chosen preset still wins.
-    applyGraphics();
+    applyQuality();
 }
 
 void OptionsScreen::applyGraphics() {
-    const int preset = PrefKeys::opt_quality.value();
-    const int count = static_cast<int>(engine::Quality::presets().size());
-    if (preset >= 0 && preset < count) engine::Quality::set(preset);
-    else if (PrefKeys::opt_quality.exists()) engine::Quality::set(PrefKeys::shadows.get() == 1 ? kShadowsOnQuality : kShadowsOffQuality);
+    applyQuality();
     if (PrefKeys::opt_render_scale.exists())
         engine::Quality::setRenderScale(static_cast<float>(std::clamp(PrefKeys::opt_render_scale.value(), 25, 100)) / 100.0f);
     engine::WindowOptions::setFullscreen(PrefKeys::opt_fullscreen.value() == 1);
     engine::WindowOptions::setVsync(PrefKeys::opt_vsync.value() == 1);
+}
+
+void OptionsScreen::applyQuality() {
+    const int preset = PrefKeys::opt_quality.value();
+    const int count = static_cast<int>(engine::Quality::presets().size());
+    if (preset >= 0 && preset < count) engine::Quality::set(preset);
+    else if (PrefKeys::opt_quality.exists())
+        engine::Quality::set(PrefKeys::shadows.get() == 1 ? kShadowsOnQuality : kShadowsOffQuality);
 }
 
 void OptionsScreen::build() {

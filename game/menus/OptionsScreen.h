@@ -40,6 +40,8 @@ public:
     /// Applies the saved graphics options (quality, render scale, fullscreen, vsync) to the
     /// engine: at start-up and whenever one changes.
     static void applyGraphics();
+    /// The quality part alone (each scene start: the settings dialog sets its own).
+    static void applyQuality();
 
     [[nodiscard]] bool isOpen() const;
     /// The line under the pages: what the last rebinding did ("H swapped with HORN ...").
