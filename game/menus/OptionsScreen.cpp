@@ -208,7 +208,8 @@ void OptionsScreen::build() {
     screen_ = GameObject::create("Screen", self);
     fill(screen_);
     screen_->addComponent<Image>().setColor(kDim);
-    screen_->addComponent<engine::ui::ModalLayer>();
+    // Full of widgets: the keys of the screen behind must not land on them.
+    screen_->addComponent<engine::ui::ModalLayer>().setOwnKeysOnly(true);
     GameObject* card = GameObject::create("Card", screen_);
     place(card, {0.5f, 0.5f}, {0, 0}, {kCardWidth, kCardHeight});
     auto& cardImage = card->addComponent<Image>();
