@@ -6,8 +6,8 @@
 namespace engine {
 
 /// Tilt from the keyboard for machines without an accelerometer: holding the left key (J unless
-/// rebound) leans the device left, the right key (L) leans it right. The sideways reading x ramps toward -1 or +1 g at
-/// kRampPerSecond and back to 0 when both or neither key is held, as a hand tilting a phone would.
+/// rebound) leans the device left, the right key (L) leans it right. The sideways reading x ramps toward -1
+/// or +1 g at kRampPerSecond and back to 0 when both or neither key is held, as a hand tilting a phone would.
 class KeyboardTilt {
 public:
     /// g per second of holding (or releasing) a tilt key.

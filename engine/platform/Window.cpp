@@ -199,7 +199,8 @@ void Window::beginFrame() {
     applyOptions();
     if (!impl_->translator.sensorSeen()) {
         // The previous frame's real step: this frame's clock is read after the platform poll.
-        Input::setAccelerometer(impl_->tilt.update(Time::unscaledDeltaTime(), Input::keyHeld(KeyboardTilt::leftKey()),
+        Input::setAccelerometer(impl_->tilt.update(Time::unscaledDeltaTime(),
+                                                   Input::keyHeld(KeyboardTilt::leftKey()),
                                                    Input::keyHeld(KeyboardTilt::rightKey())));
     }
 }

@@ -56,8 +56,9 @@ std::optional<PadButton> padButtonFromName(std::string_view name) {
 }
 
 std::string_view keyName(Key key) {
-    static constexpr const char* kLetters[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
-                                               "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"};
+    static constexpr const char* kLetters[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I",
+                                               "J", "K", "L", "M", "N", "O", "P", "Q", "R",
+                                               "S", "T", "U", "V", "W", "X", "Y", "Z"};
     static constexpr const char* kDigits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
     const int k = static_cast<int>(key);
     if (key >= Key::A && key <= Key::Z) return kLetters[k - static_cast<int>(Key::A)];

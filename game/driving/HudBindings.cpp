@@ -41,7 +41,8 @@ void HudBindings::onUpdate() {
 
 void HudBindings::apply() {
     applied_ = KeyBindings::revision();
-    const std::vector<engine::ui::Button*> buttons = gameObject().getComponentsInChildren<engine::ui::Button>(true);
+    const std::vector<engine::ui::Button*> buttons =
+        gameObject().getComponentsInChildren<engine::ui::Button>(true);
     for (const KeyBindings::Action& action : KeyBindings::actions()) {
         std::vector<std::string> keys;
         for (engine::Key k : KeyBindings::keys(action))
@@ -78,9 +79,12 @@ void HudBindings::applyHints() {
                 break;
             }
             out.append(format, at, open - at);
-            const KeyBindings::Action* a = KeyBindings::find(std::string_view(format).substr(open + 1, close - open - 1));
-            if (a) out += KeyBindings::keyText(*a);
-            else out.append(format, open, close - open + 1);  // not an action: kept as written
+            const KeyBindings::Action* a =
+                KeyBindings::find(std::string_view(format).substr(open + 1, close - open - 1));
+            if (a)
+                out += KeyBindings::keyText(*a);
+            else
+                out.append(format, open, close - open + 1);  // not an action: kept as written
             at = close + 1;
         }
         t->setText(std::move(out));

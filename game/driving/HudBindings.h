@@ -28,5 +28,5 @@ private:
     void applyHints();
 
     std::vector<std::string> hintFormats_;  // each hint's text as the scene wrote it
-    std::uint32_t applied_ = 0;  // KeyBindings::revision() at the last apply
+    std::uint32_t applied_ = 0;             // KeyBindings::revision() at the last apply
 };

@@ -12,8 +12,9 @@ using engine::PadButton;
 namespace {
 
 // The stored numbers are engine::Key and engine::PadButton values: the save format.
-static_assert(static_cast<int>(Key::A) == 1 && static_cast<int>(Key::Num0) == 27 && static_cast<int>(Key::Up) == 37 &&
-                  static_cast<int>(Key::Space) == 41 && static_cast<int>(Key::F12) == 49,
+static_assert(static_cast<int>(Key::A) == 1 && static_cast<int>(Key::Num0) == 27 &&
+                  static_cast<int>(Key::Up) == 37 && static_cast<int>(Key::Space) == 41 &&
+                  static_cast<int>(Key::F12) == 49,
               "bind_*_key values are stored key numbers");
 static_assert(static_cast<int>(PadButton::A) == 0 && static_cast<int>(PadButton::Start) == 5 &&
                   static_cast<int>(PadButton::DpadRight) == 11,
@@ -25,14 +26,31 @@ constexpr int kDefaults = -1;
 constexpr Key U = Key::Unknown;
 constexpr KeyBindings::Action kActions[] = {
     {"race", "GO (race pedal)", {"RaceButtonPressed", ""}, {Key::W, Key::Up}, PadButton::RightShoulder},
-    {"reverse", "REV (manual gearbox: brake)", {"ReverseButtonPressed", ""}, {Key::S, Key::Down},
+    {"reverse",
+     "REV (manual gearbox: brake)",
+     {"ReverseButtonPressed", ""},
+     {Key::S, Key::Down},
      PadButton::LeftShoulder},
     {"brake", "BRAKE (automatic gearbox)", {"BreakButtonPressed", ""}, {Key::Space, U}, PadButton::B},
-    {"steer_left", "steer left (buttons)", {"LeftButtonPressed", ""}, {Key::A, Key::Left}, PadButton::DpadLeft},
-    {"steer_right", "steer right (buttons)", {"RightButtonPressed", ""}, {Key::D, Key::Right}, PadButton::DpadRight},
-    {"gear_toggle", "gear: toggle D/R (manual)", {"DriveGearPress", "ReverseGearPress"}, {Key::G, U},
+    {"steer_left",
+     "steer left (buttons)",
+     {"LeftButtonPressed", ""},
+     {Key::A, Key::Left},
+     PadButton::DpadLeft},
+    {"steer_right",
+     "steer right (buttons)",
+     {"RightButtonPressed", ""},
+     {Key::D, Key::Right},
+     PadButton::DpadRight},
+    {"gear_toggle",
+     "gear: toggle D/R (manual)",
+     {"DriveGearPress", "ReverseGearPress"},
+     {Key::G, U},
      KeyBindings::kNoPad},
-    {"gear_engage", "gear: engage the other (manual)", {"DriveGearActivePress", "ReverseActivePress"}, {Key::V, U},
+    {"gear_engage",
+     "gear: engage the other (manual)",
+     {"DriveGearActivePress", "ReverseActivePress"},
+     {Key::V, U},
      KeyBindings::kNoPad},
     {"indicator_left", "left indicator", {"leftSignal", ""}, {Key::Q, U}, KeyBindings::kNoPad},
     {"indicator_right", "right indicator", {"rightSignal", ""}, {Key::E, U}, KeyBindings::kNoPad},
@@ -58,23 +76,35 @@ std::uint32_t changes = 0;
 
 std::string_view shownKey(Key k) {
     switch (k) {
-        case Key::Up: return "\u2191";
-        case Key::Down: return "\u2193";
-        case Key::Left: return "\u2190";
-        case Key::Right: return "\u2192";
-        default: return engine::ui::keyName(k);
+        case Key::Up:
+            return "\u2191";
+        case Key::Down:
+            return "\u2193";
+        case Key::Left:
+            return "\u2190";
+        case Key::Right:
+            return "\u2192";
+        default:
+            return engine::ui::keyName(k);
     }
 }
 
 std::string_view shownPad(PadButton b) {
     switch (b) {
-        case PadButton::LeftShoulder: return "left shoulder";
-        case PadButton::RightShoulder: return "right shoulder";
-        case PadButton::DpadUp: return "d-pad up";
-        case PadButton::DpadDown: return "d-pad down";
-        case PadButton::DpadLeft: return "d-pad left";
-        case PadButton::DpadRight: return "d-pad right";
-        default: return engine::ui::padButtonName(b);
+        case PadButton::LeftShoulder:
+            return "left shoulder";
+        case PadButton::RightShoulder:
+            return "right shoulder";
+        case PadButton::DpadUp:
+            return "d-pad up";
+        case PadButton::DpadDown:
+            return "d-pad down";
+        case PadButton::DpadLeft:
+            return "d-pad left";
+        case PadButton::DpadRight:
+            return "d-pad right";
+        default:
+            return engine::ui::padButtonName(b);
     }
 }
 
@@ -116,7 +146,8 @@ const KeyBindings::Action* KeyBindings::find(std::string_view name) {
 
 std::array<Key, KeyBindings::kMaxKeys> KeyBindings::keys(const Action& action) {
     const int stored = PrefKeys::bindKey(action.name).get(kDefaults);
-    if (stored == kDefaults || stored < 0 || stored >= static_cast<int>(Key::Count)) return action.defaultKeys;
+    if (stored == kDefaults || stored < 0 || stored >= static_cast<int>(Key::Count))
+        return action.defaultKeys;
     return {static_cast<Key>(stored), Key::Unknown};
 }
 
@@ -147,8 +178,8 @@ KeyBindings::Outcome KeyBindings::bindKey(const Action& action, Key key) {
                                              std::string(shownKey(left))};
         } else if (mineBefore != Key::Unknown) {
             PrefKeys::bindKey(other->name).set(static_cast<int>(mineBefore));
-            out = {Outcome::Kind::Swapped, name + " swapped with " + upper(other->label) + ", which now has " +
-                                               std::string(shownKey(mineBefore))};
+            out = {Outcome::Kind::Swapped, name + " swapped with " + upper(other->label) +
+                                               ", which now has " + std::string(shownKey(mineBefore))};
         } else {
             return {Outcome::Kind::Refused, name + " is " + upper(other->label) + "'s only key: not bound"};
         }
@@ -160,7 +191,8 @@ KeyBindings::Outcome KeyBindings::bindKey(const Action& action, Key key) {
 
 KeyBindings::Outcome KeyBindings::bindPad(const Action& action, PadButton button) {
     const std::string name(shownPad(button));
-    if (reservedPad(button)) return {Outcome::Kind::Refused, "pad " + name + " is kept for the menus: not bound"};
+    if (reservedPad(button))
+        return {Outcome::Kind::Refused, "pad " + name + " is kept for the menus: not bound"};
     const PadButton mine = pad(action);
     if (mine == button) return {Outcome::Kind::Unchanged, ""};
     Outcome out{Outcome::Kind::Bound, "pad " + name + " is now " + upper(action.label) + "'s button"};
@@ -169,9 +201,10 @@ KeyBindings::Outcome KeyBindings::bindPad(const Action& action, PadButton button
         if (&a == &action || pad(a) != button) continue;
         // One button each: the other action takes this one's old button (or none).
         PrefKeys::bindPad(a.name).set(static_cast<int>(mine));
-        out = {Outcome::Kind::Swapped, "pad " + name + " swapped with " + upper(a.label) +
-                                           (mine == kNoPad ? ", which now has none"
-                                                           : ", which now has " + std::string(shownPad(mine)))};
+        out = {
+            Outcome::Kind::Swapped,
+            "pad " + name + " swapped with " + upper(a.label) +
+                (mine == kNoPad ? ", which now has none" : ", which now has " + std::string(shownPad(mine)))};
     }
     PrefKeys::bindPad(action.name).set(static_cast<int>(button));
     ++changes;
@@ -202,7 +235,8 @@ std::string KeyBindings::defaultsTable() {
         out.append("| ").append(what).append(" | ").append(key).append(" | ").append(padName).append(" |\n");
     };
     for (const Action& a : kActions)
-        row(a.label, keysText(a.defaultKeys), a.defaultPad == kNoPad ? std::string_view{} : shownPad(a.defaultPad));
+        row(a.label, keysText(a.defaultKeys),
+            a.defaultPad == kNoPad ? std::string_view{} : shownPad(a.defaultPad));
     // Fixed keys: the menus' own, not rebindable.
     row("back: pause or resume", "Escape", "");
     row("control choice: tilt / wheel / buttons", "1 / 2 / 3", "X / Y / A");

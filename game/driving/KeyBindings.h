@@ -20,10 +20,10 @@ public:
     /// One rebindable action. `operations` are the HUD operations whose buttons it presses (empty
     /// for the tilt keys, which the window reads itself).
     struct Action {
-        std::string_view name;                           ///< the save key's middle: "race"
-        std::string_view label;                          ///< what the player reads: "GO (race pedal)"
-        std::array<std::string_view, 2> operations;      ///< button operations it presses
-        std::array<engine::Key, kMaxKeys> defaultKeys;   ///< Key::Unknown where unused
+        std::string_view name;                          ///< the save key's middle: "race"
+        std::string_view label;                         ///< what the player reads: "GO (race pedal)"
+        std::array<std::string_view, 2> operations;     ///< button operations it presses
+        std::array<engine::Key, kMaxKeys> defaultKeys;  ///< Key::Unknown where unused
         engine::PadButton defaultPad = kNoPad;
     };
 

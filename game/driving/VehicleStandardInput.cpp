@@ -93,7 +93,8 @@ void VehicleStandardInput::onUpdate() {
         const float invert = PrefKeys::opt_invert_tilt.value() == 1 ? -1.0f : 1.0f;
         steerInput = tiltReading() * static_cast<float>(PrefKeys::transmission.get()) * invert;
     } else if (Constants::steercontrol) {
-        steerInput = std::clamp(wheelValue() * factor(PrefKeys::opt_steer_sens_wheel, 0.5f, 2.0f), -1.0f, 1.0f);
+        steerInput =
+            std::clamp(wheelValue() * factor(PrefKeys::opt_steer_sens_wheel, 0.5f, 2.0f), -1.0f, 1.0f);
     }
     const engine::Key reset = keyOf(resetVehicleKey);
     if (reset != engine::Key::Unknown && engine::Input::keyPressed(reset)) m_doReset = true;
@@ -126,7 +127,8 @@ void VehicleStandardInput::onFixedUpdate() {
     }
     // The steering buttons (and their keys) turn by the player's share of full lock.
     const bool buttonScheme = handheld && !Constants::tiltcontrol && !Constants::steercontrol;
-    const float steer = buttonScheme ? steerInput * factor(PrefKeys::opt_steer_sens_keys, 0.3f, 1.0f) : steerInput;
+    const float steer =
+        buttonScheme ? steerInput * factor(PrefKeys::opt_steer_sens_keys, 0.3f, 1.0f) : steerInput;
     target->setInputs(finiteOr0(steer), throttle, brake, handbrakeInput);
     if (m_doReset) {
         target->resetVehicle();

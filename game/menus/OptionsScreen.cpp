@@ -96,15 +96,20 @@ float savedValue(const SliderSpec& s) {
 
 void save(const SliderSpec& s, float v) {
     v = std::clamp(v, s.min, s.max);
-    if (s.floatKey) s.floatKey->set(std::round(v * 100.0f) / 100.0f);
-    else s.intKey->set(static_cast<int>(std::lround(v)));
+    if (s.floatKey)
+        s.floatKey->set(std::round(v * 100.0f) / 100.0f);
+    else
+        s.intKey->set(static_cast<int>(std::lround(v)));
 }
 
 std::string shown(const SliderSpec& s, float v) {
     char text[16];
-    if (s.percent) std::snprintf(text, sizeof text, "%d%%", static_cast<int>(std::lround(v * 100.0f)));
-    else if (s.intKey) std::snprintf(text, sizeof text, "%d", static_cast<int>(std::lround(v)));
-    else std::snprintf(text, sizeof text, "%.1f", static_cast<double>(v));
+    if (s.percent)
+        std::snprintf(text, sizeof text, "%d%%", static_cast<int>(std::lround(v * 100.0f)));
+    else if (s.intKey)
+        std::snprintf(text, sizeof text, "%d", static_cast<int>(std::lround(v)));
+    else
+        std::snprintf(text, sizeof text, "%.1f", static_cast<double>(v));
     return text;
 }
 
@@ -114,7 +119,8 @@ std::string qualityName(int preset) {
     return presets[static_cast<size_t>(preset)].name;
 }
 
-engine::ui::RectTransform& place(GameObject* o, Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
+engine::ui::RectTransform& place(GameObject* o, Vec2 anchor, Vec2 position, Vec2 size,
+                                 Vec2 pivot = {0.5f, 0.5f}) {
     auto* r = o->getComponent<engine::ui::RectTransform>();
     if (!r) r = &o->addComponent<engine::ui::RectTransform>();
     r->setAnchors(anchor, anchor);
@@ -153,8 +159,9 @@ void rowLabel(GameObject* parent, const std::string& text, float x, float y, flo
 }
 
 // A button calling `operation(argument)` on the screen; its caption is returned.
-Text* button(const char* name, GameObject* parent, const std::string& caption, GameObject* target, const char* operation,
-             const std::string& argument, engine::Color color, float size = 22.0f, Button** made = nullptr) {
+Text* button(const char* name, GameObject* parent, const std::string& caption, GameObject* target,
+             const char* operation, const std::string& argument, engine::Color color, float size = 22.0f,
+             Button** made = nullptr) {
     GameObject* o = GameObject::create(name, parent);
     auto& image = o->addComponent<Image>();
     image.setColor(color);
@@ -189,7 +196,8 @@ void OptionsScreen::onStart() {
 void OptionsScreen::applyGraphics() {
     applyQuality();
     if (PrefKeys::opt_render_scale.exists())
-        engine::Quality::setRenderScale(static_cast<float>(std::clamp(PrefKeys::opt_render_scale.value(), 25, 100)) / 100.0f);
+        engine::Quality::setRenderScale(
+            static_cast<float>(std::clamp(PrefKeys::opt_render_scale.value(), 25, 100)) / 100.0f);
     engine::WindowOptions::setFullscreen(PrefKeys::opt_fullscreen.value() == 1);
     engine::WindowOptions::setVsync(PrefKeys::opt_vsync.value() == 1);
 }
@@ -197,7 +205,8 @@ void OptionsScreen::applyGraphics() {
 void OptionsScreen::applyQuality() {
     const int preset = PrefKeys::opt_quality.value();
     const int count = static_cast<int>(engine::Quality::presets().size());
-    if (preset >= 0 && preset < count) engine::Quality::set(preset);
+    if (preset >= 0 && preset < count)
+        engine::Quality::set(preset);
     else if (PrefKeys::opt_quality.exists())
         engine::Quality::set(PrefKeys::shadows.get() == 1 ? kShadowsOnQuality : kShadowsOffQuality);
 }
@@ -255,22 +264,24 @@ void OptionsScreen::build() {
         const std::string padId = std::string(a.name) + "/pad";
         GameObject* keyHolder = GameObject::create("Key", row);
         onCard(keyHolder, left + 360, y, 120, 32);
-        captions_.emplace_back(keyId, button("Button", keyHolder, "", self, "Rebind", keyId, kControl, 18.0f));
+        captions_.emplace_back(keyId,
+                               button("Button", keyHolder, "", self, "Rebind", keyId, kControl, 18.0f));
         fill(keyHolder->child(0));
         GameObject* padHolder = GameObject::create("Pad", row);
         onCard(padHolder, left + 505, y, 150, 32);
         if (a.operations[0].empty()) {  // the tilt keys: a gamepad tilts by its own sensor
             label("None", padHolder, "sensor", 16.0f, kWhite);
         } else {
-            captions_.emplace_back(padId, button("Button", padHolder, "", self, "Rebind", padId, kControl, 16.0f));
+            captions_.emplace_back(padId,
+                                   button("Button", padHolder, "", self, "Rebind", padId, kControl, 16.0f));
             fill(padHolder->child(0));
         }
     }
     GameObject* invert = GameObject::create("InvertTilt", controls);
     onCard(invert, -420, -600, 360, 44);
     toggles_.emplace_back(std::string(PrefKeys::opt_invert_tilt.name()),
-                          button("Button", invert, "", self, "Toggle", std::string(PrefKeys::opt_invert_tilt.name()),
-                                 kControl, 20.0f));
+                          button("Button", invert, "", self, "Toggle",
+                                 std::string(PrefKeys::opt_invert_tilt.name()), kControl, 20.0f));
     fill(invert->child(0));
     GameObject* reset = GameObject::create("Reset", controls);
     onCard(reset, 0, -600, 320, 44);
@@ -279,13 +290,16 @@ void OptionsScreen::build() {
 
     // Toggles and lists on the other pages, one row each below the page's sliders.
     int rowsOnPage[5] = {0, 0, 0, 0, 0};
-    auto rowY = [&rowsOnPage](int pageIndex) { return -170.0f - 70.0f * static_cast<float>(rowsOnPage[pageIndex]++); };
+    auto rowY = [&rowsOnPage](int pageIndex) {
+        return -170.0f - 70.0f * static_cast<float>(rowsOnPage[pageIndex]++);
+    };
     for (const SliderSpec& s : kSliders) {
         const std::string key(s.floatKey ? s.floatKey->name() : s.intKey->name());
         // The two steering sliders share one row of the Controls page, under the bindings.
         const bool steering = s.page == 0;
         const float y = steering ? -548.0f : rowY(s.page);
-        const float left = steering ? (s.floatKey == &PrefKeys::opt_steer_sens_keys ? -600.0f : 20.0f) : -520.0f;
+        const float left =
+            steering ? (s.floatKey == &PrefKeys::opt_steer_sens_keys ? -600.0f : 20.0f) : -520.0f;
         const float width = steering ? 170.0f : 460.0f;
         GameObject* row = GameObject::create(key.c_str(), pages_[static_cast<size_t>(s.page)]);
         fill(row);
@@ -322,8 +336,8 @@ void OptionsScreen::build() {
         rowLabel(row, text, -520, y, 460);
         GameObject* holder = GameObject::create("Choice", row);
         onCard(holder, 230, y, 400, 48);
-        toggles_.emplace_back(std::string(key.name()),
-                              button("Button", holder, "", self, "Toggle", std::string(key.name()), kControl, 22.0f));
+        toggles_.emplace_back(std::string(key.name()), button("Button", holder, "", self, "Toggle",
+                                                              std::string(key.name()), kControl, 22.0f));
         fill(holder->child(0));
     };
     listRow(1, PrefKeys::opt_quality, "Quality preset");
@@ -345,7 +359,8 @@ void OptionsScreen::build() {
 }
 
 GameObject* OptionsScreen::page(int index) const {
-    return index >= 0 && index < static_cast<int>(pages_.size()) ? pages_[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 && index < static_cast<int>(pages_.size()) ? pages_[static_cast<size_t>(index)]
+                                                                 : nullptr;
 }
 
 bool OptionsScreen::isOpen() const { return screen_ && screen_->activeSelf(); }
@@ -378,7 +393,8 @@ void OptionsScreen::ShowPage(int index) {
     // The page shown is told by its tab's colour and by its title.
     for (size_t i = 0; i < tabs_.size(); ++i) {
         const bool on = static_cast<int>(i) == index;
-        if (auto* image = tabs_[i]->gameObject().parent()->getComponent<Image>()) image->setColor(on ? kTabShown : kTab);
+        if (auto* image = tabs_[i]->gameObject().parent()->getComponent<Image>())
+            image->setColor(on ? kTabShown : kTab);
         tabs_[i]->setColor(on ? kInk : kWhite);
     }
     if (title_) title_->setText(std::string("Options: ") + kPageTitles[index]);
@@ -386,14 +402,16 @@ void OptionsScreen::ShowPage(int index) {
 
 void OptionsScreen::Rebind(std::string which) {
     const size_t slash = which.find('/');
-    const KeyBindings::Action* a = slash == std::string::npos ? nullptr : KeyBindings::find(which.substr(0, slash));
+    const KeyBindings::Action* a =
+        slash == std::string::npos ? nullptr : KeyBindings::find(which.substr(0, slash));
     if (!a || (which.substr(slash + 1) != "key" && which.substr(slash + 1) != "pad")) {
         engine::Log::write("options: no binding " + which);
         return;
     }
     listenAction_ = which;
     // What is held now (the Enter that pressed this button) is no new press.
-    for (size_t k = 0; k < keysBefore_.size(); ++k) keysBefore_[k] = engine::Input::keyHeld(static_cast<engine::Key>(k));
+    for (size_t k = 0; k < keysBefore_.size(); ++k)
+        keysBefore_[k] = engine::Input::keyHeld(static_cast<engine::Key>(k));
     for (size_t b = 0; b < padsBefore_.size(); ++b)
         padsBefore_[b] = engine::Input::padHeld(static_cast<engine::PadButton>(b));
     // Esc cancels the wait instead of leaving the screen.
@@ -401,8 +419,9 @@ void OptionsScreen::Rebind(std::string which) {
         back_->setKeys({});
         back_->setPadButtons({});
     }
-    setStatus(which.ends_with("/key") ? "Press a key for " + std::string(a->label) + " (Esc cancels)"
-                                      : "Press a gamepad button for " + std::string(a->label) + " (Esc cancels)");
+    setStatus(which.ends_with("/key")
+                  ? "Press a key for " + std::string(a->label) + " (Esc cancels)"
+                  : "Press a gamepad button for " + std::string(a->label) + " (Esc cancels)");
     refresh();
 }
 
@@ -417,7 +436,8 @@ void OptionsScreen::stopListening() {
 void OptionsScreen::onUpdate() {
     if (listenAction_.empty()) return;
     const bool wantPad = listenAction_.ends_with("/pad");
-    const KeyBindings::Action* a = KeyBindings::find(std::string_view(listenAction_).substr(0, listenAction_.find('/')));
+    const KeyBindings::Action* a =
+        KeyBindings::find(std::string_view(listenAction_).substr(0, listenAction_.find('/')));
     // New presses seen by their held state: the screen's modal layer spends every press in
     // step 1, before any update could read it.
     std::optional<engine::Key> key;
@@ -441,7 +461,8 @@ void OptionsScreen::onUpdate() {
     }
     if (wantPad && !pad) return;
     if (!wantPad && !key) return;
-    const KeyBindings::Outcome out = wantPad ? KeyBindings::bindPad(*a, *pad) : KeyBindings::bindKey(*a, *key);
+    const KeyBindings::Outcome out =
+        wantPad ? KeyBindings::bindPad(*a, *pad) : KeyBindings::bindKey(*a, *key);
     stopListening();
     setStatus(out.kind == KeyBindings::Outcome::Kind::Unchanged ? "Not changed" : out.message);
     engine::Log::write("options: " + (out.message.empty() ? std::string("binding unchanged") : out.message));
@@ -464,7 +485,8 @@ void OptionsScreen::Toggle(std::string key) {
         const int count = static_cast<int>(std::size(kLanguages));
         PrefKeys::opt_language.set((std::clamp(PrefKeys::opt_language.value(), 0, count - 1) + 1) % count);
     } else {
-        const SavedInt* found = key == PrefKeys::opt_invert_tilt.name() ? &PrefKeys::opt_invert_tilt : nullptr;
+        const SavedInt* found =
+            key == PrefKeys::opt_invert_tilt.name() ? &PrefKeys::opt_invert_tilt : nullptr;
         for (const ToggleSpec& t : kToggles)
             if (t.key->name() == key) found = t.key;
         if (!found) {
@@ -479,14 +501,16 @@ void OptionsScreen::Toggle(std::string key) {
 
 void OptionsScreen::Step(std::string which) {
     const size_t slash = which.rfind('/');
-    const SliderSpec* s = slash == std::string::npos ? nullptr : sliderSpec(std::string_view(which).substr(0, slash));
+    const SliderSpec* s =
+        slash == std::string::npos ? nullptr : sliderSpec(std::string_view(which).substr(0, slash));
     if (!s) {
         engine::Log::write("options: no slider " + which);
         return;
     }
     const float step = which.ends_with("/-") ? -s->step : s->step;
     for (auto& [key, slider] : sliders_)
-        if (key == which.substr(0, slash)) slider->setValue(savedValue(*s) + step);  // saves through valueChanged
+        if (key == which.substr(0, slash))
+            slider->setValue(savedValue(*s) + step);  // saves through valueChanged
 }
 
 void OptionsScreen::applyOption(std::string_view key) {
@@ -505,12 +529,14 @@ void OptionsScreen::refresh() {
     for (auto& [id, caption] : captions_) {
         const KeyBindings::Action* a = KeyBindings::find(std::string_view(id).substr(0, id.find('/')));
         if (!a) continue;
-        std::string text = id.ends_with("/key") ? KeyBindings::keyText(*a) : std::string(KeyBindings::padText(*a));
+        std::string text =
+            id.ends_with("/key") ? KeyBindings::keyText(*a) : std::string(KeyBindings::padText(*a));
         if (id == listenAction_) text = "...";
         caption->setText(text.empty() ? "-" : text);
     }
     for (auto& [key, caption] : toggles_) {
-        if (key == PrefKeys::opt_quality.name()) caption->setText(qualityName(PrefKeys::opt_quality.value()));
+        if (key == PrefKeys::opt_quality.name())
+            caption->setText(qualityName(PrefKeys::opt_quality.value()));
         else if (key == PrefKeys::opt_language.name())
             caption->setText(kLanguages[std::clamp(PrefKeys::opt_language.value(), 0,
                                                    static_cast<int>(std::size(kLanguages)) - 1)]);
@@ -524,5 +550,6 @@ void OptionsScreen::refresh() {
         const SliderSpec* s = sliderSpec(key);
         slider->setValueWithoutNotify(savedValue(*s));
     }
-    for (auto& [key, text] : sliderValues_) text->setText(shown(*sliderSpec(key), savedValue(*sliderSpec(key))));
+    for (auto& [key, text] : sliderValues_)
+        text->setText(shown(*sliderSpec(key), savedValue(*sliderSpec(key))));
 }

@@ -60,7 +60,7 @@ private:
     void applyOption(std::string_view key);
     engine::GameObject* page(int index) const;
 
-    engine::GameObject* screen_ = nullptr;           // the full-screen layer, hidden until Open
+    engine::GameObject* screen_ = nullptr;  // the full-screen layer, hidden until Open
     std::vector<engine::GameObject*> pages_;
     engine::ui::Text* status_ = nullptr;
     engine::ui::Text* title_ = nullptr;

@@ -92,7 +92,11 @@ inline constexpr SavedFloat opt_steer_sens_wheel{"opt_steer_sens_wheel", 1.0f};
 /// "bind_" + action + "_key" / "_pad": the player's keyboard key (an engine::Key value) or
 /// gamepad button (an engine::PadButton value) for a driving action. A missing key means the
 /// action's default keys; KeyBindings owns the action names and the defaults.
-[[nodiscard]] constexpr SavedInt bindKey(std::string_view action) { return SavedInt::joined("bind_", action, "_key"); }
-[[nodiscard]] constexpr SavedInt bindPad(std::string_view action) { return SavedInt::joined("bind_", action, "_pad"); }
+[[nodiscard]] constexpr SavedInt bindKey(std::string_view action) {
+    return SavedInt::joined("bind_", action, "_key");
+}
+[[nodiscard]] constexpr SavedInt bindPad(std::string_view action) {
+    return SavedInt::joined("bind_", action, "_pad");
+}
 
 }  // namespace PrefKeys

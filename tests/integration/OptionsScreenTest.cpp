@@ -115,7 +115,8 @@ protected:
         for (int f = 0; f < 1000; ++f) {
             GameObject* o = GameObject::find(path);
             const auto l = o ? engine::ui::RectLayout::of(*o) : std::nullopt;
-            GameObject* hit = l ? engine::ui::UiSystem::current()->raycast(l->toScreen.apply(l->center())) : nullptr;
+            GameObject* hit =
+                l ? engine::ui::UiSystem::current()->raycast(l->toScreen.apply(l->center())) : nullptr;
             if (hit && o->isAncestorOf(*hit)) return;
             eng->runFrames(1);
         }
@@ -130,7 +131,9 @@ protected:
         const auto* t = o ? o->getComponentInChildren<engine::ui::Text>(true) : nullptr;
         return t ? t->text() : "(none)";
     }
-    [[nodiscard]] static const KeyBindings::Action& action(std::string_view name) { return *KeyBindings::find(name); }
+    [[nodiscard]] static const KeyBindings::Action& action(std::string_view name) {
+        return *KeyBindings::find(name);
+    }
 
     void openMenuOptions() {
         ASSERT_TRUE(eng->loadSceneNow(kMainMenu));
@@ -192,7 +195,8 @@ TEST_F(OptionsScreenPlay, AKeyInUseMovesOrSwapsAndTheMenusKeysAreRefused) {
     tap(SDLK_w);
     EXPECT_EQ(textOf(kMenuOptions + "Page0/horn/Key/Button"), "W");
     EXPECT_EQ(textOf(kMenuOptions + "Page0/race/Key/Button"), "\u2191");
-    EXPECT_NE(textOf(kMenuOptions + "Status").find("moved from GO"), std::string::npos) << textOf(kMenuOptions + "Status");
+    EXPECT_NE(textOf(kMenuOptions + "Status").find("moved from GO"), std::string::npos)
+        << textOf(kMenuOptions + "Status");
     // H is now nobody's; the radio's R goes to the horn and the two swap.
     click(kMenuOptions + "Page0/horn/Key/Button");
     tap(SDLK_r);
@@ -300,7 +304,8 @@ TEST(KeyTable, ReadmeMatchesTheDefaults) {
     ASSERT_EQ(out.status, 0) << out.err;
     EXPECT_EQ(out.out, KeyBindings::defaultsTable());
     const std::string readme = test::readFile(std::string(CITYBUS_SOURCE_DIR) + "/README.md");
-    const std::string begin = "<!-- key table: written by tools/readme/key_table.py from the default bindings -->\n";
+    const std::string begin =
+        "<!-- key table: written by tools/readme/key_table.py from the default bindings -->\n";
     const size_t at = readme.find(begin);
     ASSERT_NE(at, std::string::npos) << "README.md lost its key table markers";
     const size_t end = readme.find("<!-- end of key table -->", at);

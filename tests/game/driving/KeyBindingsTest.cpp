@@ -1,5 +1,3 @@
-#include "game/driving/KeyBindings.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -7,6 +5,7 @@
 #include <string>
 
 #include "engine/prefs/Prefs.h"
+#include "game/driving/KeyBindings.h"
 #include "game/saved/PrefKeys.h"
 #include "tests/support/CaseName.h"
 
@@ -20,7 +19,9 @@ struct Bindings : ::testing::Test {
     void SetUp() override { engine::Prefs::openInMemory(); }
     void TearDown() override { engine::Prefs::close(); }
     static const KeyBindings::Action& a(std::string_view name) { return *KeyBindings::find(name); }
-    static std::array<Key, KeyBindings::kMaxKeys> keys(std::string_view name) { return KeyBindings::keys(a(name)); }
+    static std::array<Key, KeyBindings::kMaxKeys> keys(std::string_view name) {
+        return KeyBindings::keys(a(name));
+    }
 };
 
 struct KeyCase {
@@ -28,9 +29,9 @@ struct KeyCase {
     const char* action;
     Key key;
     Kind kind;
-    std::array<Key, 2> mine;       // the action's keys after
-    const char* other;             // the action that had the key, or ""
-    std::array<Key, 2> theirs;     // its keys after
+    std::array<Key, 2> mine;    // the action's keys after
+    const char* other;          // the action that had the key, or ""
+    std::array<Key, 2> theirs;  // its keys after
 };
 
 std::string caseName(const KeyCase& c) { return c.name; }
@@ -45,9 +46,7 @@ TEST_P(KeyConflicts, TakenSwappedOrRefused) {
     const KeyBindings::Outcome out = KeyBindings::bindKey(a(c.action), c.key);
     EXPECT_EQ(out.kind, c.kind) << out.message;
     EXPECT_EQ(keys(c.action), c.mine);
-    if (*c.other) {
-        EXPECT_EQ(keys(c.other), c.theirs);
-    }
+    if (*c.other) { EXPECT_EQ(keys(c.other), c.theirs); }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -55,18 +54,33 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         KeyCase{"FreeKey", "horn", Key::U, Kind::Bound, {Key::U, Key::Unknown}, "", {}},
         // GO keeps its other key.
-        KeyCase{"TakenFromATwoKeyAction", "horn", Key::Up, Kind::Taken, {Key::Up, Key::Unknown}, "race",
+        KeyCase{"TakenFromATwoKeyAction",
+                "horn",
+                Key::Up,
+                Kind::Taken,
+                {Key::Up, Key::Unknown},
+                "race",
                 {Key::W, Key::Unknown}},
         // The radio had only R: it gets the horn's H.
-        KeyCase{"SwappedWithAOneKeyAction", "horn", Key::R, Kind::Swapped, {Key::R, Key::Unknown}, "radio",
+        KeyCase{"SwappedWithAOneKeyAction",
+                "horn",
+                Key::R,
+                Kind::Swapped,
+                {Key::R, Key::Unknown},
+                "radio",
                 {Key::H, Key::Unknown}},
         // One of its own two keys: it keeps just that one.
         KeyCase{"OneOfItsOwn", "race", Key::Up, Kind::Bound, {Key::Up, Key::Unknown}, "", {}},
         KeyCase{"TheBackKey", "horn", Key::Escape, Kind::Refused, {Key::H, Key::Unknown}, "", {}},
         KeyCase{"EnterResetsTheBus", "race", Key::Enter, Kind::Refused, {Key::W, Key::Up}, "", {}},
         KeyCase{"TheFullscreenKey", "camera", Key::F11, Kind::Refused, {Key::C, Key::Unknown}, "", {}},
-        KeyCase{"TheTiltKeysTooWhichTheWindowReads", "door", Key::J, Kind::Swapped, {Key::J, Key::Unknown},
-                "tilt_left", {Key::F, Key::Unknown}}),
+        KeyCase{"TheTiltKeysTooWhichTheWindowReads",
+                "door",
+                Key::J,
+                Kind::Swapped,
+                {Key::J, Key::Unknown},
+                "tilt_left",
+                {Key::F, Key::Unknown}}),
     test::ByCaseName());
 
 TEST_F(Bindings, PadButtonsSwapAndAIsKeptForTheMenus) {
