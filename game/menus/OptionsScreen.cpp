@@ -235,7 +235,10 @@ void OptionsScreen::build() {
     for (int i = 0; i < 5; ++i) {
         GameObject* holder = GameObject::create(kPages[i], tabs);
         onCard(holder, -480.0f + 240.0f * static_cast<float>(i), -92, 228, 48);
-        tabs_.push_back(button("Tab", holder, kPages[i], self, "ShowPage", std::to_string(i), kTab, 20.0f));
+        Button* tab = nullptr;
+        tabs_.push_back(
+            button("Tab", holder, std::to_string(i + 1) + " " + kPages[i], self, "ShowPage", std::to_string(i), kTab, 20.0f, &tab));
+        tabButtons_.push_back(tab);
         fill(holder->child(0));
     }
     for (int i = 0; i < 5; ++i) {
@@ -351,8 +354,7 @@ void OptionsScreen::build() {
     onCard(back, 480, -660, 220, 48);
     button("Button", back, "BACK (Esc)", self, "Close", "", kTabShown, 22.0f, &back_);
     fill(back->child(0));
-    back_->setKeys({"Escape"});
-    back_->setPadButtons({"B"});
+    enableShortcuts(true);
 
     screen_->setActive(false);
     ShowPage(0);
@@ -414,11 +416,9 @@ void OptionsScreen::Rebind(std::string which) {
         keysBefore_[k] = engine::Input::keyHeld(static_cast<engine::Key>(k));
     for (size_t b = 0; b < padsBefore_.size(); ++b)
         padsBefore_[b] = engine::Input::padHeld(static_cast<engine::PadButton>(b));
-    // Esc cancels the wait instead of leaving the screen.
-    if (back_) {
-        back_->setKeys({});
-        back_->setPadButtons({});
-    }
+    // The next key is the binding: Esc cancels the wait instead of leaving the screen, and the
+    // page keys are keys like any other.
+    enableShortcuts(false);
     setStatus(which.ends_with("/key")
                   ? "Press a key for " + std::string(a->label) + " (Esc cancels)"
                   : "Press a gamepad button for " + std::string(a->label) + " (Esc cancels)");
@@ -427,10 +427,16 @@ void OptionsScreen::Rebind(std::string which) {
 
 void OptionsScreen::stopListening() {
     listenAction_.clear();
+    enableShortcuts(true);
+}
+
+void OptionsScreen::enableShortcuts(bool on) {
     if (back_) {
-        back_->setKeys({"Escape"});
-        back_->setPadButtons({"B"});
+        back_->setKeys(on ? std::vector<std::string>{"Escape"} : std::vector<std::string>{});
+        back_->setPadButtons(on ? std::vector<std::string>{"B"} : std::vector<std::string>{});
     }
+    for (size_t i = 0; i < tabButtons_.size(); ++i)
+        tabButtons_[i]->setKeys(on ? std::vector<std::string>{std::to_string(i + 1)} : std::vector<std::string>{});
 }
 
 void OptionsScreen::onUpdate() {

@@ -57,6 +57,7 @@ private:
     void refresh();
     void setStatus(std::string line);
     void stopListening();
+    void enableShortcuts(bool on);  // the page keys 1..5 and BACK's Esc / pad B
     void applyOption(std::string_view key);
     engine::GameObject* page(int index) const;
 
@@ -65,6 +66,7 @@ private:
     engine::ui::Text* status_ = nullptr;
     engine::ui::Text* title_ = nullptr;
     std::vector<engine::ui::Text*> tabs_;  // the tab buttons' captions
+    std::vector<engine::ui::Button*> tabButtons_;
     engine::ui::Button* back_ = nullptr;
     std::vector<std::pair<std::string, engine::ui::Text*>> captions_;  // "race/key" → its caption
     std::vector<std::pair<std::string, engine::ui::Text*>> toggles_;   // save key → its caption

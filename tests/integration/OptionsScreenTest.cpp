@@ -88,6 +88,19 @@ protected:
         e.key.keysym.sym = sym;
         push(e);
     }
+    static void padButton(SDL_GameControllerButton b, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        e.cbutton.button = static_cast<Uint8>(b);
+        e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+        push(e);
+    }
+    void padTap(SDL_GameControllerButton b) {
+        padButton(b, true);
+        eng->runFrames(1);
+        padButton(b, false);
+        eng->runFrames(2);
+    }
     void tap(SDL_Keycode sym) {
         key(sym, true);
         eng->runFrames(1);
@@ -214,7 +227,16 @@ TEST_F(OptionsScreenPlay, AKeyInUseMovesOrSwapsAndTheMenusKeysAreRefused) {
     EXPECT_TRUE(shown(kMenuOptions + "Title"));
     EXPECT_EQ(textOf(kMenuOptions + "Page0/radio/Key/Button"), "W");
 
+    // The gamepad column: B (the brake's, and the screen's back button) goes to GO, and the
+    // brake takes GO's right shoulder; the wait for a button is not a press of BACK.
+    click(kMenuOptions + "Page0/race/Pad/Button");
+    padTap(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_TRUE(shown(kMenuOptions + "Title"));
+    EXPECT_EQ(textOf(kMenuOptions + "Page0/race/Pad/Button"), "B");
+    EXPECT_EQ(textOf(kMenuOptions + "Page0/brake/Pad/Button"), "right shoulder");
+
     click(kMenuOptions + "Page0/Reset/Button");
+    EXPECT_EQ(textOf(kMenuOptions + "Page0/race/Pad/Button"), "right shoulder");
     EXPECT_EQ(textOf(kMenuOptions + "Page0/horn/Key/Button"), "H");
     EXPECT_EQ(textOf(kMenuOptions + "Page0/radio/Key/Button"), "R");
     EXPECT_EQ(textOf(kMenuOptions + "Page0/race/Key/Button"), "W or \u2191");
@@ -224,7 +246,7 @@ TEST_F(OptionsScreenPlay, AKeyInUseMovesOrSwapsAndTheMenusKeysAreRefused) {
 
 TEST_F(OptionsScreenPlay, EachGraphicsOptionActsAtOnceAndIsSaved) {
     openMenuOptions();
-    click(kMenuOptions + "Tabs/GRAPHICS/Tab");
+    tap(SDLK_2);  // the page keys
     ASSERT_TRUE(shown(kMenuOptions + "Page1"));
     EXPECT_FALSE(shown(kMenuOptions + "Page0"));
 
