@@ -272,9 +272,16 @@ TEST_F(OptionsScreenPlay, EachGraphicsOptionActsAtOnceAndIsSaved) {
     EXPECT_FLOAT_EQ(engine::Quality::renderScale(), 0.95f);
     eng->runFrames(1);
     EXPECT_FALSE(window->vsync());
-    ASSERT_TRUE(eng->loadSceneNow(kMainMenu));  // the settings dialog's shadows switch does not undo a preset
-    eng->runFrames(2);
+    // Opening the settings dialog leaves a chosen preset; its shadows switch takes over again.
+    ASSERT_TRUE(eng->loadSceneNow(kMainMenu));
+    eng->runFrames(1);
+    waitUntilReachable("Canvas/Settings");
+    tap(SDLK_s);
+    ASSERT_TRUE(shown("Canvas/SettingsDialog"));
     EXPECT_EQ(engine::Quality::level(), 0);
+    click("Canvas/SettingsDialog/Card/Shadows/Toggle");
+    EXPECT_EQ(engine::Quality::level(), 4);
+    EXPECT_EQ(PrefKeys::opt_quality.value(), -1);
 }
 
 TEST_F(OptionsScreenPlay, FromThePauseDialogTheReadoutAndTogglePedalsActInTheRunningLevel) {
