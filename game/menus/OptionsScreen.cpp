@@ -236,8 +236,8 @@ void OptionsScreen::build() {
         GameObject* holder = GameObject::create(kPages[i], tabs);
         onCard(holder, -480.0f + 240.0f * static_cast<float>(i), -92, 228, 48);
         Button* tab = nullptr;
-        tabs_.push_back(
-            button("Tab", holder, std::to_string(i + 1) + " " + kPages[i], self, "ShowPage", std::to_string(i), kTab, 20.0f, &tab));
+        tabs_.push_back(button("Tab", holder, std::to_string(i + 1) + " " + kPages[i], self, "ShowPage",
+                               std::to_string(i), kTab, 20.0f, &tab));
         tabButtons_.push_back(tab);
         fill(holder->child(0));
     }
@@ -436,7 +436,8 @@ void OptionsScreen::enableShortcuts(bool on) {
         back_->setPadButtons(on ? std::vector<std::string>{"B"} : std::vector<std::string>{});
     }
     for (size_t i = 0; i < tabButtons_.size(); ++i)
-        tabButtons_[i]->setKeys(on ? std::vector<std::string>{std::to_string(i + 1)} : std::vector<std::string>{});
+        tabButtons_[i]->setKeys(on ? std::vector<std::string>{std::to_string(i + 1)}
+                                   : std::vector<std::string>{});
 }
 
 void OptionsScreen::onUpdate() {
