@@ -23,6 +23,7 @@ struct Options {
     bool freeRide = false;
     std::optional<std::string> screenshot;
     bool printPrefs = false;              // print the stored preferences and exit
+    bool printKeyTable = false;           // print the default bindings (the README's table) and exit
     bool checkContent = false;            // validate every scene and template and exit
     std::optional<int> dumpScene;         // print the loaded tree of that build index and exit
     std::optional<float> renderScale;     // the 3D pass's fraction of the window's pixels, 0.25..1

@@ -8,9 +8,9 @@
 #include "app/AutopilotRun.h"
 #include "app/GameRuntime.h"
 #include "app/Options.h"
-#include "app/RoadGraph.h"
 #include "app/ReplayKeeper.h"
 #include "app/ReplayRun.h"
+#include "app/RoadGraph.h"
 #include "app/RunLoop.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -23,14 +23,16 @@
 #include "engine/render/Screenshot.h"
 #include "engine/replay/BuildIdentity.h"
 #include "engine/replay/ReplayRecorder.h"
-#include "engine/setup/ContentCheck.h"
 #include "engine/scene_io/SceneDump.h"
 #include "engine/scene_io/SceneLoader.h"
+#include "engine/setup/ContentCheck.h"
 #include "engine/setup/EngineComponents.h"
 #include "engine/ui/Font.h"
 #include "game/GameComponents.h"
+#include "game/driving/KeyBindings.h"
 #include "game/menus/FPSDisplay.h"
 #include "game/menus/ModeSelection.h"
+#include "game/menus/OptionsScreen.h"
 #include "game/saved/PrefKeys.h"
 #include "game/saved/VehicleSettingsSource.h"
 
@@ -90,7 +92,6 @@ int dumpScene(const std::string& contentDir, int index) {
 
 int play(const app::Options& o, const std::string& contentDir, const std::string& dataDir,
          const std::string& logFolder) {
-    if (o.renderScale) engine::Quality::setRenderScale(*o.renderScale);
     if (o.network) engine::Reachability::force(engine::Reachability::parse(*o.network));
     FPSDisplay::forceShown = o.showFps;
     app::ReplayKeeper replays({engine::BuildIdentity::of(app::version()), contentDir, logFolder, o.record});
@@ -101,6 +102,8 @@ int play(const app::Options& o, const std::string& contentDir, const std::string
     def.dataDir = dataDir;
     def.addInputBoundary = [&replays](engine::Engine& e) { replays.install(e); };
     if (!app::assembleRuntime(engine, def)) return 2;
+    OptionsScreen::applyGraphics();  // the saved options; the window takes them at its first frame
+    if (o.renderScale) engine::Quality::setRenderScale(*o.renderScale);
     app::addNotices();
     // Straight into the level scene: the choices the menus would have stored come first.
     if (o.scene == 5) {
@@ -126,6 +129,10 @@ int run(const app::Options& o) {
     game::installVehicleSettings();
     const std::string contentDir = o.contentDir ? *o.contentDir : engine::InstallLayout::contentDir();
     engine::ui::Font::addSearchFolder(engine::InstallLayout::fontsDir());
+    if (o.printKeyTable) {
+        std::fputs(KeyBindings::defaultsTable().c_str(), stdout);
+        return 0;
+    }
     if (o.checkContent) return checkContent(contentDir);
     if (o.dumpScene) return dumpScene(contentDir, *o.dumpScene);
 

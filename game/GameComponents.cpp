@@ -4,6 +4,7 @@
 #include "game/driving/CameraController.h"
 #include "game/driving/ControlSchemeView.h"
 #include "game/driving/GameControl.h"
+#include "game/driving/HudBindings.h"
 #include "game/driving/MapManager.h"
 #include "game/driving/SmoothFollow1.h"
 #include "game/driving/SpeedoMeterWorking.h"
@@ -16,6 +17,7 @@
 #include "game/menus/LevelSelectionScript.h"
 #include "game/menus/MainMenuScipt.h"
 #include "game/menus/ModeSelection.h"
+#include "game/menus/OptionsScreen.h"
 #include "game/menus/SoundManager.h"
 #include "game/menus/TextTyping.h"
 #include "game/menus/vehicleSelection.h"
@@ -55,6 +57,7 @@ void registerComponents() {
     engine::ComponentRegistry::add<CameraController>("CameraController");
     engine::ComponentRegistry::add<ControlSchemeView>("ControlSchemeView");
     engine::ComponentRegistry::add<GameControl>("GameControl");
+    engine::ComponentRegistry::add<HudBindings>("HudBindings");
     engine::ComponentRegistry::add<MapManager>("MapManager");
     engine::ComponentRegistry::add<SmoothFollow1>("SmoothFollow1");
     engine::ComponentRegistry::add<SpeedoMeterWorking>("SpeedoMeterWorking");
@@ -66,6 +69,7 @@ void registerComponents() {
     engine::ComponentRegistry::add<Constants>("Constants");
     engine::ComponentRegistry::add<FPSDisplay>("FPSDisplay");
     engine::ComponentRegistry::add<GameSettings>("GameSettings");
+    engine::ComponentRegistry::add<OptionsScreen>("OptionsScreen");
     engine::ComponentRegistry::add<LevelSelectionScript>("LevelSelectionScript");
     engine::ComponentRegistry::add<MainMenuScipt>("MainMenuScipt");
     engine::ComponentRegistry::add<ModeSelection>("ModeSelection");

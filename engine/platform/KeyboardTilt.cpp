@@ -4,6 +4,21 @@
 
 namespace engine {
 
+namespace {
+Key tiltLeft = Key::J;
+Key tiltRight = Key::L;
+}  // namespace
+
+void KeyboardTilt::setKeys(Key left, Key right) {
+    tiltLeft = left;
+    tiltRight = right;
+}
+
+Key KeyboardTilt::leftKey() { return tiltLeft; }
+Key KeyboardTilt::rightKey() { return tiltRight; }
+
+void KeyboardTilt::resetKeys() { setKeys(Key::J, Key::L); }
+
 Vec3 KeyboardTilt::update(float seconds, bool leftHeld, bool rightHeld) {
     float target = 0.0f;
     if (leftHeld != rightHeld) target = leftHeld ? -1.0f : 1.0f;

@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/KeyboardTilt.h"
+#include "engine/platform/WindowOptions.h"
 #include "engine/platform/detail/EventTranslator.h"
 
 namespace engine {
@@ -87,6 +88,8 @@ struct Window::Impl {
     KeyboardTilt tilt;
     bool gamepads = false;
     bool unpacedSwap = false;  // the offscreen driver's swap
+    bool vsync = true;
+    std::uint32_t optionsSeen = 0;  // WindowOptions::revision() last applied
 
     // SDL counts subsystem starts, so every window starts and stops its own.
     bool init() {
@@ -128,6 +131,10 @@ std::unique_ptr<Window> Window::create(const WindowDef& def) {
         return nullptr;
     }
     SDL_GL_SetSwapInterval(def.vsync ? 1 : 0);
+    impl->vsync = def.vsync;
+    WindowOptions::setFullscreen(def.fullscreen);
+    WindowOptions::setVsync(def.vsync);
+    impl->optionsSeen = WindowOptions::revision();
     const char* driver = SDL_GetCurrentVideoDriver();
     impl->unpacedSwap = driver && std::string_view(driver) == "offscreen";
     std::unique_ptr<Window> w(new Window(std::move(impl)));
@@ -176,7 +183,7 @@ void Window::beginFrame() {
     while (SDL_PollEvent(&e)) {
         switch (impl_->translator.handle(e)) {
             case detail::WindowRequest::ToggleFullscreen:
-                setFullscreen(!fullscreen_);
+                WindowOptions::setFullscreen(!fullscreen_);
                 break;
             case detail::WindowRequest::OpenGamepad:
             case detail::WindowRequest::CloseGamepad:
@@ -189,12 +196,27 @@ void Window::beginFrame() {
                 break;
         }
     }
+    applyOptions();
     if (!impl_->translator.sensorSeen()) {
         // The previous frame's real step: this frame's clock is read after the platform poll.
-        Input::setAccelerometer(
-            impl_->tilt.update(Time::unscaledDeltaTime(), Input::keyHeld(Key::J), Input::keyHeld(Key::L)));
+        Input::setAccelerometer(impl_->tilt.update(Time::unscaledDeltaTime(),
+                                                   Input::keyHeld(KeyboardTilt::leftKey()),
+                                                   Input::keyHeld(KeyboardTilt::rightKey())));
     }
 }
+
+void Window::applyOptions() {
+    if (impl_->optionsSeen == WindowOptions::revision()) return;
+    impl_->optionsSeen = WindowOptions::revision();
+    if (WindowOptions::fullscreen() != fullscreen_) setFullscreen(WindowOptions::fullscreen());
+    if (WindowOptions::vsync() != impl_->vsync) {
+        impl_->vsync = WindowOptions::vsync();
+        if (SDL_GL_SetSwapInterval(impl_->vsync ? 1 : 0) != 0)
+            Log::write(std::string("window: vsync switch failed (") + SDL_GetError() + ")");
+    }
+}
+
+bool Window::vsync() const { return impl_->vsync; }
 
 Vec2 Window::drawableSize() const {
     int w = 0, h = 0;
@@ -213,6 +235,8 @@ void Window::setFullscreen(bool on) {
         return;
     }
     fullscreen_ = on;
+    WindowOptions::setFullscreen(on);
+    impl_->optionsSeen = WindowOptions::revision();
     refreshSizes();
 }
 

@@ -24,7 +24,9 @@ struct WindowDef {
 /// with edges, mouse and touch as pointer events (pixels, origin lower-left), gamepad buttons,
 /// axes and accelerometer, keyboard tilt (J leans left, L leans right) when no gamepad sensor
 /// reports, screen size and dpi; focus changes go to Engine::notifyFocus and closing the
-/// window to Engine::requestQuit(0). F11 toggles fullscreen. Add it before the Renderer.
+/// window to Engine::requestQuit(0). F11 toggles fullscreen. Changes asked through
+/// WindowOptions (fullscreen, vsync) apply at the start of the next frame. Add it before the
+/// Renderer.
 class Window final : public Subsystem {
 public:
     /// Opens the window and its GL context; null (after one log line saying why) when the
@@ -42,6 +44,8 @@ public:
     void setSize(int width, int height);
     [[nodiscard]] bool fullscreen() const { return fullscreen_; }
     void setFullscreen(bool on);
+    /// Whether the swap waits for the display now.
+    [[nodiscard]] bool vsync() const;
     /// Shows the finished frame (the Renderer calls it).
     void present();
     /// Makes this window's GL context current on the calling thread.
@@ -56,6 +60,7 @@ private:
     struct Impl;
     explicit Window(std::unique_ptr<Impl> impl);
     void refreshSizes();
+    void applyOptions();
     void openGamepads();
 
     std::unique_ptr<Impl> impl_;

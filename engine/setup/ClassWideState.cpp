@@ -8,7 +8,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/KeyboardTilt.h"
 #include "engine/platform/Reachability.h"
+#include "engine/platform/WindowOptions.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Quality.h"
 #include "engine/sdk/AdMediation.h"
@@ -43,6 +45,8 @@ void ClassWideState::reset() {
     Prefs::close();
     // platform
     Input::reset();
+    KeyboardTilt::resetKeys();
+    WindowOptions::reset();
     Reachability::force(std::nullopt);
     // render
     Quality::set(kFirstQualityLevel);

@@ -55,6 +55,25 @@ std::optional<PadButton> padButtonFromName(std::string_view name) {
     return std::nullopt;
 }
 
+std::string_view keyName(Key key) {
+    static constexpr const char* kLetters[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I",
+                                               "J", "K", "L", "M", "N", "O", "P", "Q", "R",
+                                               "S", "T", "U", "V", "W", "X", "Y", "Z"};
+    static constexpr const char* kDigits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    const int k = static_cast<int>(key);
+    if (key >= Key::A && key <= Key::Z) return kLetters[k - static_cast<int>(Key::A)];
+    if (key >= Key::Num0 && key <= Key::Num9) return kDigits[k - static_cast<int>(Key::Num0)];
+    for (const Named& n : kKeys)
+        if (n.key == key) return n.name;
+    return {};
+}
+
+std::string_view padButtonName(PadButton button) {
+    for (const NamedPad& p : kPad)
+        if (p.button == button) return p.name;
+    return {};
+}
+
 bool KeySet::anyHeld() const {
     for (size_t k = 0; k < keys.size(); ++k)
         if (keys.test(k) && Input::keyHeld(static_cast<Key>(k))) return true;

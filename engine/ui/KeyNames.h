@@ -16,6 +16,11 @@ namespace engine::ui {
 /// "RightShoulder", "DpadUp", "DpadDown", "DpadLeft", "DpadRight" (case-insensitive).
 [[nodiscard]] std::optional<PadButton> padButtonFromName(std::string_view name);
 
+/// The name scene files use for `key` ("W", "3", "Up", "Space"); "" for Key::Unknown and Count.
+[[nodiscard]] std::string_view keyName(Key key);
+/// The name scene files use for `button` ("A", "RightShoulder"); "" for Count.
+[[nodiscard]] std::string_view padButtonName(PadButton button);
+
 /// A set of keys and gamepad buttons (the shortcuts that went down together, or that hold a
 /// widget pressed). Plain bits: copying and testing it allocates nothing.
 struct KeySet {

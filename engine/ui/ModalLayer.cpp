@@ -3,7 +3,7 @@
 namespace engine::ui {
 
 void ModalLayer::describe(Fields<ModalLayer>& fields) {
-    fields.field("passBackKey", &ModalLayer::passBackKey_);
+    fields.field("passBackKey", &ModalLayer::passBackKey_).field("ownKeysOnly", &ModalLayer::ownKeysOnly_);
 }
 
 }  // namespace engine::ui

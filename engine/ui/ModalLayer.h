@@ -22,8 +22,15 @@ public:
     [[nodiscard]] bool passBackKey() const { return passBackKey_; }
     void setPassBackKey(bool on) { passBackKey_ = on; }
 
+    /// True: while it is the topmost modal layer, the keys of the buttons it covers press
+    /// nothing, not even its own widget where one lies at such a button's centre (a page full of
+    /// widgets over a screen of shortcuts). False (default): a covered key taps what covers it.
+    [[nodiscard]] bool ownKeysOnly() const { return ownKeysOnly_; }
+    void setOwnKeysOnly(bool on) { ownKeysOnly_ = on; }
+
 private:
     bool passBackKey_ = false;
+    bool ownKeysOnly_ = false;
 };
 
 }  // namespace engine::ui

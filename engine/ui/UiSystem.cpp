@@ -316,6 +316,9 @@ void UiSystem::runShortcuts(const Scene& scene) {
         const KeySet keys = b->pressedShortcuts();
         if (keys.empty()) continue;
         keys.consumePresses();
+        if (scene.topModal && scene.topModal->ownKeysOnly() &&
+            !scene.topModal->gameObject().isAncestorOf(b->gameObject()))
+            continue;  // covered by a layer that answers only its own keys
         PointerTarget* target = handlerFor(raycast(scene, it->centre));
         if (!target) continue;
         captures_.push_back({kShortcutPointer, target, it->centre, keys});

@@ -400,6 +400,12 @@ void GameControl::showBacklights(bool on) const { show(backlights, on); }
 void GameControl::RaceButtonPressed() {
     VehicleStandardInput* in = input();
     if (!in) return;
+    if (raceLatched_) {  // the second press of a toggled GO lets go
+        raceLatched_ = false;
+        in->forwardInput = in->reverseInput = 0.0f;
+        return;
+    }
+    raceLatched_ = PrefKeys::opt_pedal_toggle.value() == 1;
     if (!manualGearbox() || shown(gearDrive)) {
         in->forwardInput = 1.0f;
     } else if (shown(gearReverse)) {
@@ -409,12 +415,15 @@ void GameControl::RaceButtonPressed() {
 }
 
 void GameControl::RaceButtonReleased() {
+    if (raceLatched_) return;
     if (VehicleStandardInput* in = input()) in->forwardInput = in->reverseInput = 0.0f;
 }
 
 void GameControl::ReverseButtonPressed() {
     VehicleStandardInput* in = input();
     if (!in) return;
+    if (raceLatched_) in->forwardInput = in->reverseInput = 0.0f;
+    raceLatched_ = false;
     if (manualGearbox()) {
         in->handbrakeInput = 1.0f;
         showBacklights(true);
@@ -436,7 +445,11 @@ void GameControl::ReverseButtonReleased() {
 }
 
 void GameControl::BreakButtonPressed() {
-    if (VehicleStandardInput* in = input()) in->handbrakeInput = 1.0f;
+    if (VehicleStandardInput* in = input()) {
+        if (raceLatched_) in->forwardInput = in->reverseInput = 0.0f;
+        in->handbrakeInput = 1.0f;
+    }
+    raceLatched_ = false;
     showBacklights(true);
 }
 

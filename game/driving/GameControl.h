@@ -130,6 +130,8 @@ public:
     bool temp = false;                              // the door flag, flipped by every door press
 
 private:
+    /// With "opt_pedal_toggle" on, one press of GO holds it until GO, REV or BRAKE is pressed.
+    bool raceLatched_ = false;
     void onEnable() override;
     void onDisable() override;
     void onStart() override;

@@ -52,6 +52,12 @@ bool reverseModifierHeld() {
 
 float finiteOr0(float v) { return std::isfinite(v) ? v : 0.0f; }
 
+// A saved factor held to its range; a damaged value reads as the key's default.
+float factor(const SavedFloat& key, float lo, float hi) {
+    const float v = key.value();
+    return std::isfinite(v) ? std::clamp(v, lo, hi) : key.fallback();
+}
+
 }  // namespace
 
 void VehicleStandardInput::describe(engine::Fields<VehicleStandardInput>& fields) {
@@ -84,9 +90,11 @@ void VehicleStandardInput::onUpdate() {
     if (!target) return;
     if (Constants::tiltcontrol) {
         // The gearbox setting doubles as the tilt factor: 1 automatic, 2 manual.
-        steerInput = tiltReading() * static_cast<float>(PrefKeys::transmission.get());
+        const float invert = PrefKeys::opt_invert_tilt.value() == 1 ? -1.0f : 1.0f;
+        steerInput = tiltReading() * static_cast<float>(PrefKeys::transmission.get()) * invert;
     } else if (Constants::steercontrol) {
-        steerInput = wheelValue();
+        steerInput =
+            std::clamp(wheelValue() * factor(PrefKeys::opt_steer_sens_wheel, 0.5f, 2.0f), -1.0f, 1.0f);
     }
     const engine::Key reset = keyOf(resetVehicleKey);
     if (reset != engine::Key::Unknown && engine::Input::keyPressed(reset)) m_doReset = true;
@@ -117,7 +125,11 @@ void VehicleStandardInput::onFixedUpdate() {
         throttle = forwardInput;
         brake = reverseInput;
     }
-    target->setInputs(finiteOr0(steerInput), throttle, brake, handbrakeInput);
+    // The steering buttons (and their keys) turn by the player's share of full lock.
+    const bool buttonScheme = handheld && !Constants::tiltcontrol && !Constants::steercontrol;
+    const float steer =
+        buttonScheme ? steerInput * factor(PrefKeys::opt_steer_sens_keys, 0.3f, 1.0f) : steerInput;
+    target->setInputs(finiteOr0(steer), throttle, brake, handbrakeInput);
     if (m_doReset) {
         target->resetVehicle();
         m_doReset = false;

@@ -1,7 +1,9 @@
 #include "game/menus/FPSDisplay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -16,6 +18,12 @@ namespace {
 constexpr float kShortestFrame = 1e-4f;
 constexpr float kLongestFrame = 10.0f;
 constexpr float kSmoothing = 0.1f;
+
+// The readouts alive now (a level has one).
+std::vector<FPSDisplay*>& live() {
+    static std::vector<FPSDisplay*> all;
+    return all;
+}
 
 }  // namespace
 
@@ -34,9 +42,20 @@ std::string_view FPSDisplay::format(float seconds, std::array<char, 32>& out) {
 }
 
 void FPSDisplay::onStart() {
+    live().push_back(this);
+    applySetting();
+}
+
+void FPSDisplay::onDestroy() { std::erase(live(), this); }
+
+void FPSDisplay::applySetting() {
     const bool on = forceShown || PrefKeys::showfps.get() == 1;
     if (fpsText) fpsText->gameObject().setActive(on);
-    if (!on) setEnabled(false);
+    setEnabled(on);
+}
+
+void FPSDisplay::refreshAll() {
+    for (FPSDisplay* d : live()) d->applySetting();
 }
 
 void FPSDisplay::onUpdate() {

@@ -31,8 +31,14 @@ public:
     /// finite). Never allocates.
     static std::string_view format(float seconds, std::array<char, 32>& out);
 
+    /// Shows or hides the readouts of the running scene by the setting now (the Options screen
+    /// calls it when "showfps" changes).
+    static void refreshAll();
+
 private:
     void onStart() override;
+    void onDestroy() override;
+    void applySetting();
     void onUpdate() override;
 
     float deltaTime_ = 0.0f;     // smoothed real frame time, seconds; 0 before the first frame

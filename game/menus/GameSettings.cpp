@@ -39,7 +39,7 @@ void GameSettings::SetDefaultPrefs() {
     if (!PrefKeys::transmission.exists()) PrefKeys::transmission.set(1);
     if (!PrefKeys::shadows.exists()) {
         PrefKeys::shadows.set(0);
-        engine::Quality::set(kShadowsOffQuality);
+        if (PrefKeys::opt_quality.value() < 0) engine::Quality::set(kShadowsOffQuality);
     }
 }
 
@@ -67,7 +67,8 @@ void GameSettings::showMusic(bool on) {
 void GameSettings::showShadows(bool on) {
     MenuPress::show(ShadowOn, on);
     MenuPress::show(ShadowOff, !on);
-    engine::Quality::set(on ? kShadowsOnQuality : kShadowsOffQuality);
+    // A preset chosen in Options stands until the switch itself is pressed.
+    if (PrefKeys::opt_quality.value() < 0) engine::Quality::set(on ? kShadowsOnQuality : kShadowsOffQuality);
 }
 
 void GameSettings::showGearbox(bool automatic) {
@@ -103,6 +104,7 @@ void GameSettings::TransmissionControl() {
 void GameSettings::ShadowNext() {
     const int now = PrefKeys::shadows.get();
     engine::Log::write("shadows pref in fun: " + std::to_string(now));
+    if (PrefKeys::opt_quality.exists()) PrefKeys::opt_quality.set(-1);  // the switch decides again
     showShadows(now != 1);
     PrefKeys::shadows.set(now == 1 ? 0 : 1);
 }

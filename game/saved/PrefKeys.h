@@ -55,4 +55,48 @@ inline constexpr SavedInt showfps{"showfps"};
 /// missing; nothing reads it.
 inline constexpr SavedInt rateuscounter{"rateuscounter"};
 
+// ---- the Options screen: each written the moment it changes; value() gives the default
+
+/// Master, music and effects volumes, 0..1 each, multiplied into the mixer's buses. The sound
+/// and music switches of the settings dialog still silence their bus whatever these say.
+inline constexpr SavedFloat opt_volume_master{"opt_volume_master", 1.0f};
+inline constexpr SavedFloat opt_volume_music{"opt_volume_music", 1.0f};
+inline constexpr SavedFloat opt_volume_effects{"opt_volume_effects", 1.0f};
+/// Text and UI scale in percent, 100..200.
+inline constexpr SavedInt opt_text_scale{"opt_text_scale", 100};
+/// 1: the cameras move without sway or shake. Default 0.
+inline constexpr SavedInt opt_reduced_motion{"opt_reduced_motion", 0};
+/// 1: GO is a toggle (one press holds it, the next press, REV or BRAKE lets go). Default 0.
+inline constexpr SavedInt opt_pedal_toggle{"opt_pedal_toggle", 0};
+/// 1: the bus keeps its lane while the player works the pedals. Default 0.
+inline constexpr SavedInt opt_assist_steer{"opt_assist_steer", 0};
+/// 1: tilting left steers right. Default 0.
+inline constexpr SavedInt opt_invert_tilt{"opt_invert_tilt", 0};
+/// Index of the language of the player's texts: 0 English.
+inline constexpr SavedInt opt_language{"opt_language", 0};
+/// The renderer's quality preset, 0..5; -1 (the default) leaves it to the settings dialog's
+/// shadows switch (preset 3 without, 4 with shadows).
+inline constexpr SavedInt opt_quality{"opt_quality", -1};
+/// The 3D view's share of the window's pixels in percent, 25..100. Default 100; the
+/// --render-scale flag overrides it for one run.
+inline constexpr SavedInt opt_render_scale{"opt_render_scale", 100};
+/// 1: the window fills the screen. Default 0; F11 changes it for the session only.
+inline constexpr SavedInt opt_fullscreen{"opt_fullscreen", 0};
+/// 1: frames wait for the display. Default 1.
+inline constexpr SavedInt opt_vsync{"opt_vsync", 1};
+/// Steering button (and key) travel, 0.3..1 of full lock. Default 1.
+inline constexpr SavedFloat opt_steer_sens_keys{"opt_steer_sens_keys", 1.0f};
+/// The on-screen wheel's gain, 0.5..2 (full lock sooner above 1). Default 1.
+inline constexpr SavedFloat opt_steer_sens_wheel{"opt_steer_sens_wheel", 1.0f};
+
+/// "bind_" + action + "_key" / "_pad": the player's keyboard key (an engine::Key value) or
+/// gamepad button (an engine::PadButton value) for a driving action. A missing key means the
+/// action's default keys; KeyBindings owns the action names and the defaults.
+[[nodiscard]] constexpr SavedInt bindKey(std::string_view action) {
+    return SavedInt::joined("bind_", action, "_key");
+}
+[[nodiscard]] constexpr SavedInt bindPad(std::string_view action) {
+    return SavedInt::joined("bind_", action, "_pad");
+}
+
 }  // namespace PrefKeys

@@ -22,6 +22,8 @@ public:
     static constexpr std::size_t kMaxLength = 31;
 
     constexpr explicit SavedKey(std::string_view name) { append(name); }
+    /// A key whose value before the first write is `fallback` (an option's default).
+    constexpr SavedKey(std::string_view name, T fallback) : fallback_(fallback) { append(name); }
 
     /// `word` followed by the decimal form of `number`: no leading zeros, no separator, then
     /// `tail` ("vehicle", 12, "lock" gives "vehicle12lock").
@@ -41,6 +43,14 @@ public:
         return key;
     }
 
+    /// `word`, `middle` and `tail` in a row ("bind_", "horn", "_key" gives "bind_horn_key").
+    static constexpr SavedKey joined(std::string_view word, std::string_view middle, std::string_view tail) {
+        SavedKey key(word);
+        key.append(middle);
+        key.append(tail);
+        return key;
+    }
+
     /// The key's text as stored.
     [[nodiscard]] constexpr std::string_view name() const { return {text_, length_}; }
     constexpr operator std::string_view() const { return name(); }
@@ -49,6 +59,10 @@ public:
     [[nodiscard]] bool exists() const { return engine::Prefs::hasKey(name()); }
     /// The stored value; 0 when the key is missing (or holds the other type).
     [[nodiscard]] T get() const { return get(T{}); }
+    /// The stored value; the key's own default (0 unless declared with one) when missing.
+    [[nodiscard]] T value() const { return get(fallback_); }
+    /// The value a missing key reads as through value().
+    [[nodiscard]] constexpr T fallback() const { return fallback_; }
     /// The stored value; `defaultValue` when the key is missing (or holds the other type).
     [[nodiscard]] T get(T defaultValue) const {
         if constexpr (std::is_same_v<T, float>)
@@ -77,6 +91,7 @@ private:
         for (const char c : part) text_[length_++] = c;
     }
 
+    T fallback_{};
     char text_[kMaxLength] = {};
     std::size_t length_ = 0;
 };

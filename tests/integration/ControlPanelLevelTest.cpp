@@ -129,12 +129,16 @@ TEST_F(ControlPanelLevel, TheHudTemplateIsCleanInALevel) {
     const auto& loader = opened.value();
     for (const std::string& fault : loader->check(loader->scenePath(0))) ADD_FAILURE() << fault;
 
-    // Every button's bindings resolve, the hidden dialogs' ones included; each has a shortcut.
+    // Every button's bindings resolve, the hidden dialogs' ones included; each has a shortcut but
+    // the Options screen's rows (some forty: its pages and BACK have keys, a row is pointed at).
     const auto buttons = GameObject::find("Hud")->getComponentsInChildren<engine::ui::Button>(true);
     ASSERT_FALSE(buttons.empty());
+    const GameObject* options = GameObject::find("Hud/Canvas/OptionsScreen");
+    ASSERT_NE(options, nullptr);
     for (const engine::ui::Button* b : buttons) {
         for (const std::string& p : b->problems()) ADD_FAILURE() << p;
-        EXPECT_TRUE(b->hasShortcut()) << b->gameObject().path();
+        const bool row = options->isAncestorOf(b->gameObject()) && b->gameObject().name() == "Button";
+        EXPECT_TRUE(row || b->hasShortcut()) << b->gameObject().path();
     }
 }
 

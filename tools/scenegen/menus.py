@@ -63,9 +63,15 @@ def dialog(name, title, message, buttons, size=(620, 340), pass_back=False):
 # ---------------------------------------------------------------- main menu
 
 
+def options_screen():
+    """The Options screen: it builds its own widgets below this object and stays hidden until opened."""
+    return obj("OptionsScreen", [fill(), comp("OptionsScreen")])
+
+
 def main_menu():
     logic = "MenuLogic"
     settings_path = "Canvas/SettingsDialog"
+    options_path = "Canvas/OptionsScreen"
 
     def menu_button(name, caption, pos, color, keys, press=None, click=None):
         # Main-menu buttons rest at 0.8; those that pass themselves dip to 0.7 while pressed.
@@ -132,8 +138,11 @@ def main_menu():
         menu_button("Exit", "EXIT", (390, 110), RED, ["X"], click=("exitButton",)),
         button("Privacy", rect((0, 0), (110, 30), (200, 40)), "Privacy policy", logic, "#1d243099", WHITE, 20,
                click=("openPrivacy",)),
+        button("Options", rect((0.5, 0), (0, 34), (230, 56)), "OPTIONS", options_path, BLUE, WHITE, 26,
+               click=("OptionsScreen.Open",), keys=["O"]),
         exit_dialog,
         settings,
+        options_screen(),
     ])
     return backdrop(("#f2b21bff", "#1f4e9cff")) + [
         sound_manager("menu"),

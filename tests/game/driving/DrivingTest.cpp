@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -140,6 +141,71 @@ TEST(Tilt, OnlyTheChosenSchemeSteers) {
     bus.panel.SteeringControl();
     bus.rig.engine.runFrames(2);
     EXPECT_FLOAT_EQ(bus.rig.controller->steering(), -0.5f);
+}
+
+// The Options screen's steering rows: each acts on its own scheme only, held to its range.
+TEST(SteeringOptions, SensitivityPerSchemeAndInvertedTilt) {
+    enum class Scheme { Buttons, Wheel, Tilt };
+    struct Case {
+        const char* name;
+        Scheme scheme;
+        float keys, wheel;
+        int invert;
+        float steering;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"buttons at half travel", Scheme::Buttons, 0.5f, 2.0f, 1, 0.5f},
+        {"buttons below the range: 0.3", Scheme::Buttons, 0.1f, 1.0f, 0, 0.3f},
+        {"buttons, a damaged value: full", Scheme::Buttons, nan, 1.0f, 0, 1.0f},
+        {"wheel gain 1.5", Scheme::Wheel, 0.3f, 1.5f, 1, -0.75f},
+        {"wheel gain 2 reaches full lock", Scheme::Wheel, 1.0f, 2.0f, 0, -1.0f},
+        {"tilt inverted", Scheme::Tilt, 0.3f, 2.0f, 1, -0.2f},
+        {"tilt as it was", Scheme::Tilt, 0.3f, 2.0f, 0, 0.2f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrivenBus bus(1);
+        PrefKeys::opt_steer_sens_keys.set(c.keys);
+        PrefKeys::opt_steer_sens_wheel.set(c.wheel);
+        PrefKeys::opt_invert_tilt.set(c.invert);
+        auto& wheel = GameObject::create("wheel")->addComponent<SteeringWheel>();
+        bus.adapter.steerWheel = &wheel;
+        wheel.wheelBeingHeld = true;
+        wheel.wheelAngle = -25.0f;  // half of its travel to the left
+        engine::Input::setAccelerometer({0.2f, -1.0f, 0.0f});
+        if (c.scheme == Scheme::Wheel) bus.panel.SteeringControl();
+        if (c.scheme == Scheme::Tilt) bus.panel.TiltControl();
+        if (c.scheme == Scheme::Buttons) bus.panel.RightButtonPressed(nullptr);
+        bus.rig.engine.runFrames(2);
+        EXPECT_NEAR(bus.rig.controller->steering(), c.steering, 1e-5f);
+    }
+}
+
+TEST(Pedals, ToggledGoHoldsUntilPressedAgainOrBraked) {
+    DrivenBus bus(1);
+    PrefKeys::opt_pedal_toggle.set(1);
+    bus.panel.RaceButtonPressed();
+    bus.panel.RaceButtonReleased();
+    bus.rig.engine.runFrames(2);
+    EXPECT_EQ(bus.adapter.forwardInput, 1.0f) << "letting go of a toggled GO released it";
+    bus.panel.RaceButtonPressed();  // the second press lets go
+    bus.panel.RaceButtonReleased();
+    EXPECT_EQ(bus.adapter.forwardInput, 0.0f);
+    bus.panel.RaceButtonPressed();
+    bus.panel.RaceButtonReleased();
+    bus.panel.BreakButtonPressed();  // so does the brake
+    EXPECT_EQ(bus.adapter.forwardInput, 0.0f);
+    bus.panel.BreakButtonReleased();
+    bus.panel.RaceButtonPressed();  // and the next press holds again
+    bus.panel.RaceButtonReleased();
+    EXPECT_EQ(bus.adapter.forwardInput, 1.0f);
+
+    PrefKeys::opt_pedal_toggle.set(0);
+    bus.panel.RaceButtonPressed();  // lets go of the held GO
+    bus.panel.RaceButtonPressed();
+    bus.panel.RaceButtonReleased();
+    EXPECT_EQ(bus.adapter.forwardInput, 0.0f) << "without the option GO is held only while pressed";
 }
 
 TEST(SteeringWheelWidget, DragTurnsItWithinItsLimitAndReleaseTurnsItBack) {
