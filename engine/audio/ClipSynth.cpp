@@ -108,6 +108,8 @@ constexpr double kEngineSeconds = 1.0;
 constexpr double kGearShiftSeconds = 0.35;
 constexpr double kSquealSeconds = 1.0;
 constexpr double kBrakeHissSeconds = 0.7;
+constexpr double kCitySeconds = 8.0;
+constexpr double kMurmurSeconds = 2.4;
 
 std::vector<float> buffer(double seconds, int rate) {
     return std::vector<float>(static_cast<size_t>(seconds * rate), 0.0f);
@@ -423,6 +425,108 @@ std::vector<float> brakeHiss(int rate) {
     return s;
 }
 
+// The city around a level, eight seconds seamless as a loop: the low rumble of traffic further
+// off, cars swishing past now and then, the hiss of a busy street and a few birds. Made at half
+// rate (nothing in it needs more than 11 kHz). Every swell is a whole number of cycles in the
+// loop and the filters settle on the same noise first, so the seam does not show.
+std::vector<float> cityAmbience(int rate) {
+    auto s = buffer(kCitySeconds, rate);
+    const double loop = kCitySeconds;
+    Noise n;
+    std::vector<float> noiseA(s.size()), noiseB(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        noiseA[i] = n.next();
+        noiseB[i] = n.next();
+    }
+    // Cars passing: when each is nearest (seconds into the loop), how long it is heard and how
+    // loud; the distance to it wraps around the seam.
+    struct Pass {
+        double at, width;
+        float level;
+    };
+    constexpr Pass kPasses[] = {{0.9, 0.9, 0.9f}, {3.1, 1.3, 0.55f}, {4.6, 0.7, 1.0f}, {6.8, 1.1, 0.7f}};
+    // Birds: when each call starts and its pitch.
+    struct Chirp {
+        double at, hz;
+    };
+    constexpr Chirp kChirps[] = {{1.7, 3600}, {1.85, 4100}, {2.0, 3700}, {5.4, 4400}, {5.52, 4700}};
+    Svf rumble, swish, hiss, hissLow;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t i = 0; i < s.size(); ++i) {
+            const double t = static_cast<double>(i) / rate;
+            const float swell = 0.75f + 0.25f * static_cast<float>(std::sin(kTau * t / loop) *
+                                                                   std::sin(kTau * 3.0 * t / loop));
+            const float low = rumble.lowpass(noiseA[i], 110.0f, 0.9f, rate) * 2.2f * swell;
+            float cars = 0;
+            for (const Pass& p : kPasses) {
+                double d = std::fabs(t - p.at);
+                d = std::min(d, loop - d);
+                cars += p.level * static_cast<float>(std::exp(-(d * d) / (p.width * p.width * 0.25)));
+            }
+            const float passing =
+                swish.bandpass(noiseB[i], 500.0f + 500.0f * std::min(cars, 1.0f), 0.7f, rate);
+            const float street =
+                hiss.highpass(hissLow.lowpass(noiseB[i], 6000.0f, 0.7f, rate), 2500.0f, 0.7f, rate);
+            float birds = 0;
+            for (const Chirp& c : kChirps) {
+                const double tc = t - c.at;
+                if (tc < 0 || tc > 0.09) continue;
+                const double sweep = c.hz * (1.0 + 0.25 * tc / 0.09);
+                birds += static_cast<float>(std::sin(kTau * sweep * tc)) *
+                         static_cast<float>(std::sin(kTau * 0.5 * tc / 0.09)) * 0.12f;
+            }
+            s[i] = low + passing * (0.25f + 0.9f * cars) + 0.08f * street + birds;
+        }
+    }
+    normalise(s, 0.45f);
+    return s;
+}
+
+// Passengers talking as they get on: four voices of different pitch, each a run of syllables
+// (a pitch glide through the formants of one vowel), overlapping into an indistinct murmur
+// that swells and fades.
+std::vector<float> murmur(int rate) {
+    auto s = buffer(kMurmurSeconds, rate);
+    Noise n;
+    // Formant pairs (Hz) of a few vowels: ah, eh, ee, oh, oo.
+    constexpr float kVowels[5][2] = {{750, 1200}, {550, 1800}, {300, 2300}, {500, 900}, {350, 800}};
+    struct Voice {
+        double f0;
+        Osc glottis;
+        Svf f1, f2;
+        double syllableEnd = 0, syllableStart = 0, glide = 0;
+        int vowel = 0;
+    };
+    Voice voices[4] = {{.f0 = 110}, {.f0 = 145}, {.f0 = 205}, {.f0 = 240}};
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        float sum = 0;
+        for (size_t k = 0; k < 4; ++k) {
+            Voice& v = voices[k];
+            if (t >= v.syllableEnd) {
+                // A new syllable after a short gap: its vowel, length and pitch glide by chance.
+                v.syllableStart = v.syllableEnd + 0.03 + 0.08 * (0.5 + 0.5 * n.next());
+                v.syllableEnd = v.syllableStart + 0.11 + 0.14 * (0.5 + 0.5 * n.next());
+                v.vowel = static_cast<int>((0.5f + 0.5f * n.next()) * 4.99f);
+                v.glide = 0.15 * n.next();
+            }
+            if (t < v.syllableStart) continue;
+            const double in = (t - v.syllableStart) / (v.syllableEnd - v.syllableStart);
+            const float env = static_cast<float>(std::sin(3.141592653589793 * in));
+            const float src = v.glottis.saw(v.f0 * (1.0 + v.glide * in), rate);
+            const float* f = kVowels[static_cast<size_t>(v.vowel)];
+            sum += (v.f1.bandpass(src, f[0], 4.0f, rate) + 0.6f * v.f2.bandpass(src, f[1], 5.0f, rate)) *
+                   env * (k % 2 ? 0.8f : 1.0f);
+        }
+        const float whole =
+            ramp(t, 0.25) *
+            (t > kMurmurSeconds - 0.6 ? static_cast<float>((kMurmurSeconds - t) / 0.6) : 1.0f);
+        s[i] = sum * whole;
+    }
+    normalise(s, 0.4f);
+    return s;
+}
+
 // Tunes ----------------------------------------------------------------------------------------
 
 double midiHz(int note) {
@@ -539,8 +643,9 @@ const Tune kTunes[] = {
 
 const std::vector<std::string_view>& ClipSynth::names() {
     static const std::vector<std::string_view> n{
-        "click",       "indicator", "horn",   "door",   "scream", "engine", "engine_idle",
-        "engine_load", "gearshift", "radio1", "radio2", "radio3", "menu"};
+        "click",       "indicator",   "horn",      "door",   "scream",    "engine",
+        "engine_idle", "engine_load", "gearshift", "squeal", "brakehiss", "city",
+        "murmur",      "radio1",      "radio2",    "radio3", "menu"};
     return n;
 }
 
@@ -563,6 +668,13 @@ std::shared_ptr<const AudioClip> ClipSynth::make(std::string_view name, int rate
     if (name == "gearshift") return lazy(kGearShiftSeconds, gearShift);
     if (name == "squeal") return lazy(kSquealSeconds, tyreSqueal);
     if (name == "brakehiss") return lazy(kBrakeHissSeconds, brakeHiss);
+    if (name == "murmur") return lazy(kMurmurSeconds, murmur);
+    if (name == "city") {
+        const int half = rate / 2;
+        return std::make_shared<const AudioClip>(std::string(name), half, 1,
+                                                 static_cast<size_t>(kCitySeconds * half),
+                                                 [half] { return cityAmbience(half); });
+    }
     if (name == "radio1" || name == "radio2" || name == "radio3" || name == "menu") {
         // Tunes are made at half rate: a car radio's band, and half the work. The mixer
         // resamples them.

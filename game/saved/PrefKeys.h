@@ -51,6 +51,14 @@ inline constexpr SavedInt shadows{"shadows"};
 /// --show-fps flag shows it for one run without writing this).
 inline constexpr SavedInt showfps{"showfps"};
 
+/// The player's volumes, 0..1: over everything, the music (menu tunes, the radio), and every
+/// other sound. Missing reads kVolumeDefault; written by the Options screen. The "sounds" and
+/// "music" switches still silence their sounds whatever these say.
+inline constexpr SavedFloat opt_volume_master{"opt_volume_master"};
+inline constexpr SavedFloat opt_volume_music{"opt_volume_music"};
+inline constexpr SavedFloat opt_volume_effects{"opt_volume_effects"};
+inline constexpr float kVolumeDefault = 1.0f;
+
 /// Reserved counter for the rate-us prompt: created with 0 when a level starts and the key is
 /// missing; nothing reads it.
 inline constexpr SavedInt rateuscounter{"rateuscounter"};
