@@ -39,10 +39,6 @@ void SoundManager::describe(engine::Fields<SoundManager>& fields) {
 bool SoundManager::effectsOff() { return PrefKeys::sounds.get() == 1; }
 bool SoundManager::musicOff() { return PrefKeys::music.get() == 1; }
 
-void SoundManager::onAwake() {
-    if (source1) source1->setBus(engine::AudioBus::Music);
-}
-
 void SoundManager::onEnable() {
     doorEvent_ = GameControl::BusDoorEvent.connect([this](bool open) { BusDoorOpenSound(open); });
 }
@@ -54,6 +50,7 @@ void SoundManager::onStart() {
     engine::log("music in soundmanager : " + std::to_string(PrefKeys::music.get()));
     engine::AudioListener::setVolume(1.0f);
     VolumeSettings::apply();
+    if (source1) source1->setBus(engine::AudioBus::Music);
     if (effectsOff()) PauseSound(false);
     if (musicOff() && source1) source1->setEnabled(false);
 }

@@ -57,7 +57,6 @@ public:
     [[nodiscard]] int radioIndex() const { return count_; }
 
 private:
-    void onAwake() override;
     void onEnable() override;
     void onDisable() override;
     void onStart() override;
