@@ -198,7 +198,7 @@ std::vector<float> door(int rate) {
                                    : 0.0f;
         s[i] = air * 0.6f + knock * 0.9f;
     }
-    normalise(s, 0.7f);
+    normalise(s, 0.5f);
     return s;
 }
 
@@ -264,10 +264,13 @@ std::vector<float> engineLoop(int rate) {
     return s;
 }
 
-// The bus's own engine: a six-cylinder four-stroke diesel, recorded (so to speak) at 1200 rpm,
-// where it fires 60 times a second. Each clip is one second, sixty firings, seamless as a loop;
-// the player's engine sound pitches them by rpm / 1200 and blends them by throttle.
-constexpr double kEngineFiringHz = 60.0;
+// The bus's own engine: a six-cylinder four-stroke diesel, recorded (so to speak) at two engine
+// speeds: 800 rpm, where it fires 40 times a second, and 1600 rpm (80). Each clip is one second,
+// a whole number of firings, seamless as a loop; the player's engine sound pitches each by rpm
+// over its own speed, crosses from the low pair to the high one as the revs rise, and blends
+// coasting and pulling by throttle.
+constexpr double kLowFiringHz = 40.0;
+constexpr double kHighFiringHz = 80.0;
 
 // One firing period of a harmonic series, amplitude 1 / h^tilt for h = 1..count, so that the
 // loops look it up rather than summing sines per sample.
@@ -289,6 +292,8 @@ float lookup(const std::vector<float>& wave, double phase) {
 }
 
 struct EngineVoice {
+    double firingHz;     // firings a second: a whole number, so that one second loops
+    float lumpiness;     // how uneven one cylinder is, 0..1
     int harmonics;       // how bright the firing is
     double tilt;         // how fast the harmonics fall away
     float pulseDepth;    // how much each firing swells the tone, 0..1
@@ -314,15 +319,15 @@ std::vector<float> engineVoice(const EngineVoice& e, int rate) {
     for (int pass = 0; pass < 3; ++pass) {
         for (size_t i = 0; i < s.size(); ++i) {
             const double t = static_cast<double>(i) / rate;
-            const double firing = std::fmod(t * kEngineFiringHz, 1.0);
+            const double firing = std::fmod(t * e.firingHz, 1.0);
             const float pulse = static_cast<float>(std::exp(-firing * 5.0));
             // A slightly uneven cylinder: half-order lumpiness, once every two firings.
-            const float lump = 1.0f + 0.12f * static_cast<float>(std::sin(kTau * kEngineFiringHz * 0.5 * t));
+            const float lump = 1.0f + e.lumpiness * static_cast<float>(std::sin(kTau * e.firingHz * 0.5 * t));
             float v = lookup(wave, firing) * (1.0f - e.pulseDepth + e.pulseDepth * pulse) * lump;
             v += e.rumble * rumble.lowpass(noiseA[i], 160.0f, 1.1f, rate) * pulse;
             v += e.roar * roar.bandpass(noiseB[i], e.roarHz, 0.8f, rate) * (0.4f + 0.6f * pulse);
             v += e.clatter * clatter.bandpass(noiseB[i], 2600.0f, 4.0f, rate) * pulse * pulse;
-            v += e.whistle * static_cast<float>(std::sin(kTau * kEngineFiringHz * 42.0 * t));
+            v += e.whistle * static_cast<float>(std::sin(kTau * e.firingHz * 42.0 * t));
             v = body.lowpass(std::tanh(e.drive * v) / e.drive, e.cutoff, 0.8f, rate);
             s[i] = v;
         }
@@ -331,33 +336,71 @@ std::vector<float> engineVoice(const EngineVoice& e, int rate) {
     return s;
 }
 
-// Idle and coasting: soft, low and lumpy, the clatter of the injectors on top.
+// Coasting at low revs: soft, low and lumpy, the clatter of the injectors on top.
 std::vector<float> engineIdle(int rate) {
-    return engineVoice({.harmonics = 10,
-                        .tilt = 1.6,
-                        .pulseDepth = 0.5f,
-                        .rumble = 0.7f,
-                        .roarHz = 500.0f,
+    return engineVoice({.firingHz = kLowFiringHz,
+                        .lumpiness = 0.18f,
+                        .harmonics = 12,
+                        .tilt = 1.5,
+                        .pulseDepth = 0.55f,
+                        .rumble = 0.8f,
+                        .roarHz = 420.0f,
                         .roar = 0.05f,
-                        .clatter = 0.12f,
+                        .clatter = 0.14f,
                         .whistle = 0.0f,
                         .drive = 1.0f,
-                        .cutoff = 900.0f},
+                        .cutoff = 800.0f},
                        rate);
 }
 
-// Pulling: many bright harmonics, hard firing, combustion roar and the turbo's whine.
+// Pulling at low revs: deep, hard firings with a growl of combustion.
 std::vector<float> engineLoad(int rate) {
-    return engineVoice({.harmonics = 32,
+    return engineVoice({.firingHz = kLowFiringHz,
+                        .lumpiness = 0.12f,
+                        .harmonics = 36,
+                        .tilt = 0.9,
+                        .pulseDepth = 0.85f,
+                        .rumble = 0.6f,
+                        .roarHz = 600.0f,
+                        .roar = 0.4f,
+                        .clatter = 0.06f,
+                        .whistle = 0.012f,
+                        .drive = 2.0f,
+                        .cutoff = 3000.0f},
+                       rate);
+}
+
+// Coasting at high revs: smoother, the firings run together into a hum.
+std::vector<float> engineIdleHigh(int rate) {
+    return engineVoice({.firingHz = kHighFiringHz,
+                        .lumpiness = 0.06f,
+                        .harmonics = 10,
+                        .tilt = 1.6,
+                        .pulseDepth = 0.4f,
+                        .rumble = 0.6f,
+                        .roarHz = 650.0f,
+                        .roar = 0.1f,
+                        .clatter = 0.08f,
+                        .whistle = 0.008f,
+                        .drive = 1.0f,
+                        .cutoff = 1400.0f},
+                       rate);
+}
+
+// Pulling at high revs: bright, roaring, the turbo whining over it.
+std::vector<float> engineLoadHigh(int rate) {
+    return engineVoice({.firingHz = kHighFiringHz,
+                        .lumpiness = 0.04f,
+                        .harmonics = 28,
                         .tilt = 0.85,
-                        .pulseDepth = 0.8f,
-                        .rumble = 0.5f,
-                        .roarHz = 750.0f,
-                        .roar = 0.45f,
-                        .clatter = 0.05f,
-                        .whistle = 0.025f,
+                        .pulseDepth = 0.75f,
+                        .rumble = 0.45f,
+                        .roarHz = 900.0f,
+                        .roar = 0.5f,
+                        .clatter = 0.04f,
+                        .whistle = 0.03f,
                         .drive = 1.8f,
-                        .cutoff = 3800.0f},
+                        .cutoff = 4200.0f},
                        rate);
 }
 
@@ -642,10 +685,25 @@ const Tune kTunes[] = {
 }  // namespace
 
 const std::vector<std::string_view>& ClipSynth::names() {
-    static const std::vector<std::string_view> n{
-        "click",       "indicator",   "horn",      "door",   "scream",    "engine",
-        "engine_idle", "engine_load", "gearshift", "squeal", "brakehiss", "city",
-        "murmur",      "radio1",      "radio2",    "radio3", "menu"};
+    static const std::vector<std::string_view> n{"click",
+                                                 "indicator",
+                                                 "horn",
+                                                 "door",
+                                                 "scream",
+                                                 "engine",
+                                                 "engine_idle",
+                                                 "engine_load",
+                                                 "engine_idle_high",
+                                                 "engine_load_high",
+                                                 "gearshift",
+                                                 "squeal",
+                                                 "brakehiss",
+                                                 "city",
+                                                 "murmur",
+                                                 "radio1",
+                                                 "radio2",
+                                                 "radio3",
+                                                 "menu"};
     return n;
 }
 
@@ -665,6 +723,8 @@ std::shared_ptr<const AudioClip> ClipSynth::make(std::string_view name, int rate
     if (name == "engine") return lazy(kEngineSeconds, engineLoop);
     if (name == "engine_idle") return lazy(kEngineSeconds, engineIdle);
     if (name == "engine_load") return lazy(kEngineSeconds, engineLoad);
+    if (name == "engine_idle_high") return lazy(kEngineSeconds, engineIdleHigh);
+    if (name == "engine_load_high") return lazy(kEngineSeconds, engineLoadHigh);
     if (name == "gearshift") return lazy(kGearShiftSeconds, gearShift);
     if (name == "squeal") return lazy(kSquealSeconds, tyreSqueal);
     if (name == "brakehiss") return lazy(kBrakeHissSeconds, brakeHiss);

@@ -162,8 +162,10 @@ void Mixer::mixVoice(Voice& v, const Source& s, const float* busGain, float* out
         if (v.fadeLeft >= 0) v.fadeLeft = std::max(0, v.fadeLeft - frames);
         return;
     }
-    if (!clip.ready()) {
-        // Nobody made its samples (the mixer did not listen when it started): time it only.
+    const bool silent = side[0] == 0.0f && side[1] == 0.0f && target[0] == 0.0f && target[1] == 0.0f;
+    if (!clip.ready() || silent) {
+        // Nobody made its samples (the mixer did not listen when it started), or it is silent
+        // all through this buffer (a faded-out layer, a sound out of earshot): time it only.
         v.position += step * frames;
         if (v.loop && length > 0.0 && v.position >= length) v.position = std::fmod(v.position, length);
         if (v.fadeLeft >= 0) v.fadeLeft = std::max(0, v.fadeLeft - frames);

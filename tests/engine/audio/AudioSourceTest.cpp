@@ -138,8 +138,8 @@ TEST(AudioClips, BuiltInSoundsAreAudibleAndLoopsSeamless) {
         EXPECT_LE(peak, 0.8f) << name;
         EXPECT_GT(rms, 0.02f) << name;
     }
-    for (std::string_view loop :
-         {"engine", "engine_idle", "engine_load", "squeal", "city", "radio1", "menu"}) {
+    for (std::string_view loop : {"engine", "engine_idle", "engine_load", "engine_idle_high",
+                                  "engine_load_high", "squeal", "city", "radio1", "menu"}) {
         const auto clip = engine::ClipSynth::make(loop);
         // Crossing the seam is no bigger a step than the sound takes anywhere inside it.
         const auto& s = clip->samples();
