@@ -493,23 +493,32 @@ std::vector<float> cityAmbience(int rate) {
         double at, hz;
     };
     constexpr Chirp kChirps[] = {{1.7, 3600}, {1.85, 4100}, {2.0, 3700}, {5.4, 4400}, {5.52, 4700}};
+    // How near the passing cars are, worked out once every 32 samples (it changes over tenths of
+    // a second) and held in between.
+    std::vector<float> cars(s.size() / 32 + 1);
+    for (size_t k = 0; k < cars.size(); ++k) {
+        const double t = static_cast<double>(k * 32) / rate;
+        float near = 0;
+        for (const Pass& p : kPasses) {
+            double d = std::fabs(t - p.at);
+            d = std::min(d, loop - d);
+            near += p.level * static_cast<float>(std::exp(-(d * d) / (p.width * p.width * 0.25)));
+        }
+        cars[k] = std::min(near, 1.0f);
+    }
     Svf rumble, swish, hiss, hissLow;
+    // The first pass only settles the filters on the same noise.
     for (int pass = 0; pass < 2; ++pass) {
+        const bool last = pass == 1;
         for (size_t i = 0; i < s.size(); ++i) {
+            const float low = rumble.lowpass(noiseA[i], 110.0f, 0.9f, rate);
+            const float passing = swish.bandpass(noiseB[i], 750.0f, 0.7f, rate);
+            const float street =
+                hiss.highpass(hissLow.lowpass(noiseB[i], 6000.0f, 0.7f, rate), 2500.0f, 0.7f, rate);
+            if (!last) continue;
             const double t = static_cast<double>(i) / rate;
             const float swell = 0.75f + 0.25f * static_cast<float>(std::sin(kTau * t / loop) *
                                                                    std::sin(kTau * 3.0 * t / loop));
-            const float low = rumble.lowpass(noiseA[i], 110.0f, 0.9f, rate) * 2.2f * swell;
-            float cars = 0;
-            for (const Pass& p : kPasses) {
-                double d = std::fabs(t - p.at);
-                d = std::min(d, loop - d);
-                cars += p.level * static_cast<float>(std::exp(-(d * d) / (p.width * p.width * 0.25)));
-            }
-            const float passing =
-                swish.bandpass(noiseB[i], 500.0f + 500.0f * std::min(cars, 1.0f), 0.7f, rate);
-            const float street =
-                hiss.highpass(hissLow.lowpass(noiseB[i], 6000.0f, 0.7f, rate), 2500.0f, 0.7f, rate);
             float birds = 0;
             for (const Chirp& c : kChirps) {
                 const double tc = t - c.at;
@@ -518,7 +527,7 @@ std::vector<float> cityAmbience(int rate) {
                 birds += static_cast<float>(std::sin(kTau * sweep * tc)) *
                          static_cast<float>(std::sin(kTau * 0.5 * tc / 0.09)) * 0.12f;
             }
-            s[i] = low + passing * (0.25f + 0.9f * cars) + 0.08f * street + birds;
+            s[i] = 2.2f * low * swell + passing * (0.25f + 0.9f * cars[i / 32]) + 0.08f * street + birds;
         }
     }
     normalise(s, 0.45f);
