@@ -66,7 +66,9 @@ void Mixer::play(SourceId id, std::shared_ptr<const AudioClip> clip, bool loop, 
     const double length = static_cast<double>(clip->frames());
     double start = std::isfinite(startFrame) ? std::max(startFrame, 0.0) : 0.0;
     if (loop) start = std::fmod(start, length);
+    const bool waiting = listening_ && !clip->ready();
     voices_.push_back(Voice{id, std::move(clip), start, loop, false, 1.0f});
+    voices_.back().waiting = waiting;
 }
 
 void Mixer::stop(SourceId id) {
@@ -83,7 +85,9 @@ void Mixer::playOneShot(SourceId id, std::shared_ptr<const AudioClip> clip, floa
     prepareToPlay(clip, true);
     std::lock_guard lock(mutex_);
     if (!clip || clip->frames() == 0 || !sources_.count(id)) return;
+    const bool waiting = listening_ && !clip->ready();
     voices_.push_back(Voice{id, std::move(clip), 0.0, false, true, std::max(volumeScale, 0.0f)});
+    voices_.back().waiting = waiting;
 }
 
 bool Mixer::isPlaying(SourceId id) const {
@@ -156,11 +160,14 @@ void Mixer::mixVoice(Voice& v, const Source& s, const float* busGain, float* out
     v.applied[0] = target[0];
     v.applied[1] = target[1];
     v.appliedStep = step;
-    if (!clip.ready() && listening_) {
-        // Its samples are being made: it waits at its start, and fades in when they come.
+    if (v.waiting) {
+        if (!clip.ready()) {
+            // Its samples are being made: it waits at its start, and fades in when they come.
+            if (v.fadeLeft >= 0) v.fadeLeft = std::max(0, v.fadeLeft - frames);
+            return;
+        }
+        v.waiting = false;
         v.fadeIn = kFadeFrames;
-        if (v.fadeLeft >= 0) v.fadeLeft = std::max(0, v.fadeLeft - frames);
-        return;
     }
     const bool silent = side[0] == 0.0f && side[1] == 0.0f && target[0] == 0.0f && target[1] == 0.0f;
     if (!clip.ready() || silent) {

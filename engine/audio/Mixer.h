@@ -106,6 +106,7 @@ private:
         float applied[2] = {-1.0f, -1.0f};  // gain per side reached at the end of the last buffer
         double appliedStep = -1.0;          // resampling step likewise; negative before the first
         int fadeIn = 0;                     // frames of fade-in left, for a voice whose samples came late
+        bool waiting = false;               // started before its samples were made, on the worker
     };
     void fadeOut(SourceId id, bool oneShotsToo);
     void mixVoice(Voice& v, const Source& s, const float* busGain, float* out, int frames);
