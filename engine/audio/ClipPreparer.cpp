@@ -1,6 +1,7 @@
 #include "engine/audio/ClipPreparer.h"
 
 #include <algorithm>
+#include <system_error>
 
 namespace engine {
 
@@ -16,11 +17,23 @@ ClipPreparer::~ClipPreparer() {
 
 void ClipPreparer::request(std::shared_ptr<const AudioClip> clip) {
     if (!clip || clip->ready()) return;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    clip->prepare();  // a build without threads: made at once
+    return;
+#endif
     {
         std::lock_guard lock(mutex_);
         if (std::find(queue_.begin(), queue_.end(), clip) != queue_.end()) return;
+        if (!worker_.joinable()) {
+            try {
+                worker_ = std::thread([this] { run(); });
+            } catch (const std::system_error&) {
+                // No thread to be had: the sound is made here, late rather than never.
+                clip->prepare();
+                return;
+            }
+        }
         queue_.push_back(std::move(clip));
-        if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
     }
     wake_.notify_one();
 }

@@ -13,7 +13,8 @@ namespace engine {
 /// Makes the samples of lazy clips on a worker thread of its own, one clip after another in the
 /// order they were asked for, so that a sound that takes milliseconds to make never holds up a
 /// frame. The thread starts with the first request and ends with the preparer (which waits for
-/// the clip in hand, never for the rest of the queue).
+/// the clip in hand, never for the rest of the queue). Where no thread can be started (a build
+/// without threads), a clip is made at once when asked for.
 class ClipPreparer {
 public:
     ClipPreparer() = default;
