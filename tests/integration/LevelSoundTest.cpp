@@ -13,6 +13,7 @@
 #include "app/GameRuntime.h"
 #include "engine/audio/AudioBuses.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/Limiter.h"
 #include "engine/core/Engine.h"
@@ -127,6 +128,9 @@ TEST_F(LevelSound, VolumesActOnTheirBusAtOnceAndThePauseSilencesTheLevel) {
     eng.runFrames(1);
     EXPECT_EQ(engine::AudioBuses::master(), 0.8f);  // the stored volumes, applied as it starts
     EXPECT_EQ(engine::AudioBuses::volume(engine::AudioBus::Effects), 0.9f);
+    GameObject* city = GameObject::find("SoundManager/Ambience");
+    ASSERT_NE(city, nullptr);
+    EXPECT_EQ(city->getComponent<engine::AudioSource>()->voicesPlaying("city"), 1);
     waitUntilShown(kDialogs + "Objective/Box/Ok");
     tap(SDLK_RETURN);
     waitUntilShown(kDialogs + "ControlChoice/Box/Buttons");
