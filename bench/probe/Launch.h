@@ -90,7 +90,10 @@ inline Run launch(Video video, std::vector<std::string> args, const std::string&
         setenv("CITYBUS_PROBE_FD", std::to_string(fds[1]).c_str(), 1);
         setenv("CITYBUS_PROBE_MARKS", marks.c_str(), 1);
         setenv("LD_PRELOAD", CITYBUS_PROBE, 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // CITYBUS_BENCH_AUDIO=disk measures with a device somebody hears (into /dev/null).
+        const char* audio = std::getenv("CITYBUS_BENCH_AUDIO");
+        setenv("SDL_AUDIODRIVER", audio && *audio ? audio : "dummy", 1);
+        setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
         if (video == Video::Offscreen)
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
         else

@@ -14,7 +14,7 @@ namespace engine {
 namespace {
 
 struct Library {
-    std::unordered_map<std::string, std::shared_ptr<const AudioClip>> clips;   // null: known missing
+    std::unordered_map<std::string, std::shared_ptr<const AudioClip>> clips;  // null: known missing
     std::vector<std::string> folders;
 };
 
@@ -40,7 +40,8 @@ std::string wavPath(std::string_view name) {
 }
 
 [[maybe_unused]] const bool kChecksClips = [] {
-    ResourceNames::setCheck(ResourceKind::AudioClip, [](std::string_view n) { return AudioClips::exists(n); });
+    ResourceNames::setCheck(ResourceKind::AudioClip,
+                            [](std::string_view n) { return AudioClips::exists(n); });
     return true;
 }();
 
@@ -69,7 +70,9 @@ bool AudioClips::exists(std::string_view name) {
     return !wavPath(name).empty() || std::find(synth.begin(), synth.end(), name) != synth.end();
 }
 
-void AudioClips::add(std::string name, std::shared_ptr<const AudioClip> clip) { library().clips[std::move(name)] = std::move(clip); }
+void AudioClips::add(std::string name, std::shared_ptr<const AudioClip> clip) {
+    library().clips[std::move(name)] = std::move(clip);
+}
 
 void AudioClips::addFolder(std::string folder) {
     auto& f = library().folders;

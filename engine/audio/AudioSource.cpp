@@ -19,6 +19,7 @@ void AudioSource::describe(Fields<AudioSource>& f) {
         .field("spatialBlend", &AudioSource::spatialBlend_)
         .field("minDistance", &AudioSource::minDistance_)
         .field("maxDistance", &AudioSource::maxDistance_)
+        .enumField("bus", &AudioSource::bus_, {"effects", "music"})
         .call("Play", &AudioSource::Play)
         .call("Stop", &AudioSource::Stop);
 }
@@ -35,6 +36,7 @@ std::uint32_t AudioSource::source() {
         sourceId_ = m->addSource();
         mixerGeneration_ = AudioSystem::generation();
         m->setSource(sourceId_, volume_, pitch_);
+        m->setBus(sourceId_, bus_);
     }
     return sourceId_;
 }
@@ -148,6 +150,12 @@ int AudioSource::voicesPlaying(std::string_view clipName) const {
 void AudioSource::setVolume(float v) {
     volume_ = std::clamp(v, 0.0f, 1.0f);
     pushParams();
+}
+
+void AudioSource::setBus(AudioBus bus) {
+    bus_ = bus;
+    if (Mixer* m = AudioSystem::mixer(); m && sourceId_ != 0 && mixerGeneration_ == AudioSystem::generation())
+        m->setBus(sourceId_, bus_);
 }
 
 void AudioSource::setPitch(float p) {

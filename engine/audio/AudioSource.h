@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/audio/AudioBuses.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/ComponentType.h"
@@ -61,6 +62,10 @@ public:
     /// 0 heard flat (menus, effects), 1 fully placed in the world; in between blends.
     void setSpatialBlend(float blend) { spatialBlend_ = math::clamp01(blend); }
     void setDistances(float minDistance, float maxDistance);
+    [[nodiscard]] AudioBus bus() const { return bus_; }
+    /// The bus it plays through, whose volume it follows (scene field "bus": "effects", the
+    /// default, or "music"); applies to what is playing at once.
+    void setBus(AudioBus bus);
     /// The distance gain (0..1) and balance (-1..1) the listener gives this source now.
     [[nodiscard]] std::pair<float, float> placement() const;
 
@@ -82,6 +87,7 @@ private:
     float spatialBlend_ = 0.0f;
     float minDistance_ = 2.0f;
     float maxDistance_ = 80.0f;
+    AudioBus bus_ = AudioBus::Effects;
     std::uint32_t sourceId_ = 0;
     std::uint64_t mixerGeneration_ = 0;
 };

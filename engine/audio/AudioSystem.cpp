@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -46,7 +47,11 @@ AudioSystem::AudioSystem(AudioSystemDef def) : mixer_(def.sampleRate) {
         Log::write(std::string("Audio is off: ") + SDL_GetError());
         return;
     }
-    mixer_.setListening(true);
+    // SDL's dummy driver plays into nothing: nobody hears it, so nothing is made for it.
+    const char* driver = SDL_GetCurrentAudioDriver();
+    mixer_.setListening(!(driver && std::string_view(driver) == "dummy"));
+    // Sounds are made on a worker, so that starting one never holds up a frame.
+    mixer_.setPrepareInBackground(true);
     SDL_PauseAudioDevice(device_, 0);
 }
 

@@ -20,7 +20,9 @@ struct AudioSystemDef {
 };
 
 /// Owns the mixer and the audio device. Every AudioSource plays through the running one.
-/// Failing to open a device is never fatal: one log line, then the frame-clocked mixer.
+/// Failing to open a device is never fatal: one log line, then the frame-clocked mixer. Sounds
+/// are made only for a mixer somebody hears: never without a device nor on SDL's dummy driver,
+/// and on a worker thread with a real one (see Mixer::setPrepareInBackground).
 class AudioSystem final : public Subsystem {
 public:
     explicit AudioSystem(AudioSystemDef def = {});

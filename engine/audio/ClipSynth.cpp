@@ -108,6 +108,8 @@ constexpr double kEngineSeconds = 1.0;
 constexpr double kGearShiftSeconds = 0.35;
 constexpr double kSquealSeconds = 1.0;
 constexpr double kBrakeHissSeconds = 0.7;
+constexpr double kCitySeconds = 8.0;
+constexpr double kMurmurSeconds = 2.4;
 
 std::vector<float> buffer(double seconds, int rate) {
     return std::vector<float>(static_cast<size_t>(seconds * rate), 0.0f);
@@ -196,7 +198,7 @@ std::vector<float> door(int rate) {
                                    : 0.0f;
         s[i] = air * 0.6f + knock * 0.9f;
     }
-    normalise(s, 0.7f);
+    normalise(s, 0.5f);
     return s;
 }
 
@@ -262,10 +264,13 @@ std::vector<float> engineLoop(int rate) {
     return s;
 }
 
-// The bus's own engine: a six-cylinder four-stroke diesel, recorded (so to speak) at 1200 rpm,
-// where it fires 60 times a second. Each clip is one second, sixty firings, seamless as a loop;
-// the player's engine sound pitches them by rpm / 1200 and blends them by throttle.
-constexpr double kEngineFiringHz = 60.0;
+// The bus's own engine: a six-cylinder four-stroke diesel, recorded (so to speak) at two engine
+// speeds: 800 rpm, where it fires 40 times a second, and 1600 rpm (80). Each clip is one second,
+// a whole number of firings, seamless as a loop; the player's engine sound pitches each by rpm
+// over its own speed, crosses from the low pair to the high one as the revs rise, and blends
+// coasting and pulling by throttle.
+constexpr double kLowFiringHz = 40.0;
+constexpr double kHighFiringHz = 80.0;
 
 // One firing period of a harmonic series, amplitude 1 / h^tilt for h = 1..count, so that the
 // loops look it up rather than summing sines per sample.
@@ -287,6 +292,8 @@ float lookup(const std::vector<float>& wave, double phase) {
 }
 
 struct EngineVoice {
+    double firingHz;     // firings a second: a whole number, so that one second loops
+    float lumpiness;     // how uneven one cylinder is, 0..1
     int harmonics;       // how bright the firing is
     double tilt;         // how fast the harmonics fall away
     float pulseDepth;    // how much each firing swells the tone, 0..1
@@ -312,15 +319,15 @@ std::vector<float> engineVoice(const EngineVoice& e, int rate) {
     for (int pass = 0; pass < 3; ++pass) {
         for (size_t i = 0; i < s.size(); ++i) {
             const double t = static_cast<double>(i) / rate;
-            const double firing = std::fmod(t * kEngineFiringHz, 1.0);
+            const double firing = std::fmod(t * e.firingHz, 1.0);
             const float pulse = static_cast<float>(std::exp(-firing * 5.0));
             // A slightly uneven cylinder: half-order lumpiness, once every two firings.
-            const float lump = 1.0f + 0.12f * static_cast<float>(std::sin(kTau * kEngineFiringHz * 0.5 * t));
+            const float lump = 1.0f + e.lumpiness * static_cast<float>(std::sin(kTau * e.firingHz * 0.5 * t));
             float v = lookup(wave, firing) * (1.0f - e.pulseDepth + e.pulseDepth * pulse) * lump;
             v += e.rumble * rumble.lowpass(noiseA[i], 160.0f, 1.1f, rate) * pulse;
             v += e.roar * roar.bandpass(noiseB[i], e.roarHz, 0.8f, rate) * (0.4f + 0.6f * pulse);
             v += e.clatter * clatter.bandpass(noiseB[i], 2600.0f, 4.0f, rate) * pulse * pulse;
-            v += e.whistle * static_cast<float>(std::sin(kTau * kEngineFiringHz * 42.0 * t));
+            v += e.whistle * static_cast<float>(std::sin(kTau * e.firingHz * 42.0 * t));
             v = body.lowpass(std::tanh(e.drive * v) / e.drive, e.cutoff, 0.8f, rate);
             s[i] = v;
         }
@@ -329,33 +336,71 @@ std::vector<float> engineVoice(const EngineVoice& e, int rate) {
     return s;
 }
 
-// Idle and coasting: soft, low and lumpy, the clatter of the injectors on top.
+// Coasting at low revs: soft, low and lumpy, the clatter of the injectors on top.
 std::vector<float> engineIdle(int rate) {
-    return engineVoice({.harmonics = 10,
-                        .tilt = 1.6,
-                        .pulseDepth = 0.5f,
-                        .rumble = 0.7f,
-                        .roarHz = 500.0f,
+    return engineVoice({.firingHz = kLowFiringHz,
+                        .lumpiness = 0.18f,
+                        .harmonics = 12,
+                        .tilt = 1.5,
+                        .pulseDepth = 0.55f,
+                        .rumble = 0.8f,
+                        .roarHz = 420.0f,
                         .roar = 0.05f,
-                        .clatter = 0.12f,
+                        .clatter = 0.14f,
                         .whistle = 0.0f,
                         .drive = 1.0f,
-                        .cutoff = 900.0f},
+                        .cutoff = 800.0f},
                        rate);
 }
 
-// Pulling: many bright harmonics, hard firing, combustion roar and the turbo's whine.
+// Pulling at low revs: deep, hard firings with a growl of combustion.
 std::vector<float> engineLoad(int rate) {
-    return engineVoice({.harmonics = 32,
+    return engineVoice({.firingHz = kLowFiringHz,
+                        .lumpiness = 0.12f,
+                        .harmonics = 36,
+                        .tilt = 0.9,
+                        .pulseDepth = 0.85f,
+                        .rumble = 0.6f,
+                        .roarHz = 600.0f,
+                        .roar = 0.4f,
+                        .clatter = 0.06f,
+                        .whistle = 0.012f,
+                        .drive = 2.0f,
+                        .cutoff = 3000.0f},
+                       rate);
+}
+
+// Coasting at high revs: smoother, the firings run together into a hum.
+std::vector<float> engineIdleHigh(int rate) {
+    return engineVoice({.firingHz = kHighFiringHz,
+                        .lumpiness = 0.06f,
+                        .harmonics = 10,
+                        .tilt = 1.6,
+                        .pulseDepth = 0.4f,
+                        .rumble = 0.6f,
+                        .roarHz = 650.0f,
+                        .roar = 0.1f,
+                        .clatter = 0.08f,
+                        .whistle = 0.008f,
+                        .drive = 1.0f,
+                        .cutoff = 1400.0f},
+                       rate);
+}
+
+// Pulling at high revs: bright, roaring, the turbo whining over it.
+std::vector<float> engineLoadHigh(int rate) {
+    return engineVoice({.firingHz = kHighFiringHz,
+                        .lumpiness = 0.04f,
+                        .harmonics = 28,
                         .tilt = 0.85,
-                        .pulseDepth = 0.8f,
-                        .rumble = 0.5f,
-                        .roarHz = 750.0f,
-                        .roar = 0.45f,
-                        .clatter = 0.05f,
-                        .whistle = 0.025f,
+                        .pulseDepth = 0.75f,
+                        .rumble = 0.45f,
+                        .roarHz = 900.0f,
+                        .roar = 0.5f,
+                        .clatter = 0.04f,
+                        .whistle = 0.03f,
                         .drive = 1.8f,
-                        .cutoff = 3800.0f},
+                        .cutoff = 4200.0f},
                        rate);
 }
 
@@ -420,6 +465,117 @@ std::vector<float> brakeHiss(int rate) {
         s[i] = body.bandpass(v, sweep, 0.9f, rate) * ramp(t, 0.004) * expDecay(t, 0.16);
     }
     normalise(s, 0.5f);
+    return s;
+}
+
+// The city around a level, eight seconds seamless as a loop: the low rumble of traffic further
+// off, cars swishing past now and then, the hiss of a busy street and a few birds. Made at half
+// rate (nothing in it needs more than 11 kHz). Every swell is a whole number of cycles in the
+// loop and the filters settle on the same noise first, so the seam does not show.
+std::vector<float> cityAmbience(int rate) {
+    auto s = buffer(kCitySeconds, rate);
+    const double loop = kCitySeconds;
+    Noise n;
+    std::vector<float> noiseA(s.size()), noiseB(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        noiseA[i] = n.next();
+        noiseB[i] = n.next();
+    }
+    // Cars passing: when each is nearest (seconds into the loop), how long it is heard and how
+    // loud; the distance to it wraps around the seam.
+    struct Pass {
+        double at, width;
+        float level;
+    };
+    constexpr Pass kPasses[] = {{0.9, 0.9, 0.9f}, {3.1, 1.3, 0.55f}, {4.6, 0.7, 1.0f}, {6.8, 1.1, 0.7f}};
+    // Birds: when each call starts and its pitch.
+    struct Chirp {
+        double at, hz;
+    };
+    constexpr Chirp kChirps[] = {{1.7, 3600}, {1.85, 4100}, {2.0, 3700}, {5.4, 4400}, {5.52, 4700}};
+    // How near the passing cars are, worked out once every 32 samples (it changes over tenths of
+    // a second) and held in between.
+    std::vector<float> cars(s.size() / 32 + 1);
+    for (size_t k = 0; k < cars.size(); ++k) {
+        const double t = static_cast<double>(k * 32) / rate;
+        float near = 0;
+        for (const Pass& p : kPasses) {
+            double d = std::fabs(t - p.at);
+            d = std::min(d, loop - d);
+            near += p.level * static_cast<float>(std::exp(-(d * d) / (p.width * p.width * 0.25)));
+        }
+        cars[k] = std::min(near, 1.0f);
+    }
+    Svf rumble, swish, hiss, hissLow;
+    // The first pass only settles the filters on the same noise.
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool last = pass == 1;
+        for (size_t i = 0; i < s.size(); ++i) {
+            const float low = rumble.lowpass(noiseA[i], 110.0f, 0.9f, rate);
+            const float passing = swish.bandpass(noiseB[i], 750.0f, 0.7f, rate);
+            const float street =
+                hiss.highpass(hissLow.lowpass(noiseB[i], 6000.0f, 0.7f, rate), 2500.0f, 0.7f, rate);
+            if (!last) continue;
+            const double t = static_cast<double>(i) / rate;
+            const float swell = 0.75f + 0.25f * static_cast<float>(std::sin(kTau * t / loop) *
+                                                                   std::sin(kTau * 3.0 * t / loop));
+            float birds = 0;
+            for (const Chirp& c : kChirps) {
+                const double tc = t - c.at;
+                if (tc < 0 || tc > 0.09) continue;
+                const double sweep = c.hz * (1.0 + 0.25 * tc / 0.09);
+                birds += static_cast<float>(std::sin(kTau * sweep * tc)) *
+                         static_cast<float>(std::sin(kTau * 0.5 * tc / 0.09)) * 0.12f;
+            }
+            s[i] = 2.2f * low * swell + passing * (0.25f + 0.9f * cars[i / 32]) + 0.08f * street + birds;
+        }
+    }
+    normalise(s, 0.45f);
+    return s;
+}
+
+// Passengers talking as they get on: four voices of different pitch, each a run of syllables
+// (a pitch glide through the formants of one vowel), overlapping into an indistinct murmur
+// that swells and fades.
+std::vector<float> murmur(int rate) {
+    auto s = buffer(kMurmurSeconds, rate);
+    Noise n;
+    // Formant pairs (Hz) of a few vowels: ah, eh, ee, oh, oo.
+    constexpr float kVowels[5][2] = {{750, 1200}, {550, 1800}, {300, 2300}, {500, 900}, {350, 800}};
+    struct Voice {
+        double f0;
+        Osc glottis;
+        Svf f1, f2;
+        double syllableEnd = 0, syllableStart = 0, glide = 0;
+        int vowel = 0;
+    };
+    Voice voices[4] = {{.f0 = 110}, {.f0 = 145}, {.f0 = 205}, {.f0 = 240}};
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        float sum = 0;
+        for (size_t k = 0; k < 4; ++k) {
+            Voice& v = voices[k];
+            if (t >= v.syllableEnd) {
+                // A new syllable after a short gap: its vowel, length and pitch glide by chance.
+                v.syllableStart = v.syllableEnd + 0.03 + 0.08 * (0.5 + 0.5 * n.next());
+                v.syllableEnd = v.syllableStart + 0.11 + 0.14 * (0.5 + 0.5 * n.next());
+                v.vowel = static_cast<int>((0.5f + 0.5f * n.next()) * 4.99f);
+                v.glide = 0.15 * n.next();
+            }
+            if (t < v.syllableStart) continue;
+            const double in = (t - v.syllableStart) / (v.syllableEnd - v.syllableStart);
+            const float env = static_cast<float>(std::sin(3.141592653589793 * in));
+            const float src = v.glottis.saw(v.f0 * (1.0 + v.glide * in), rate);
+            const float* f = kVowels[static_cast<size_t>(v.vowel)];
+            sum += (v.f1.bandpass(src, f[0], 4.0f, rate) + 0.6f * v.f2.bandpass(src, f[1], 5.0f, rate)) *
+                   env * (k % 2 ? 0.8f : 1.0f);
+        }
+        const float whole =
+            ramp(t, 0.25) *
+            (t > kMurmurSeconds - 0.6 ? static_cast<float>((kMurmurSeconds - t) / 0.6) : 1.0f);
+        s[i] = sum * whole;
+    }
+    normalise(s, 0.4f);
     return s;
 }
 
@@ -538,9 +694,25 @@ const Tune kTunes[] = {
 }  // namespace
 
 const std::vector<std::string_view>& ClipSynth::names() {
-    static const std::vector<std::string_view> n{
-        "click",       "indicator", "horn",   "door",   "scream", "engine", "engine_idle",
-        "engine_load", "gearshift", "radio1", "radio2", "radio3", "menu"};
+    static const std::vector<std::string_view> n{"click",
+                                                 "indicator",
+                                                 "horn",
+                                                 "door",
+                                                 "scream",
+                                                 "engine",
+                                                 "engine_idle",
+                                                 "engine_load",
+                                                 "engine_idle_high",
+                                                 "engine_load_high",
+                                                 "gearshift",
+                                                 "squeal",
+                                                 "brakehiss",
+                                                 "city",
+                                                 "murmur",
+                                                 "radio1",
+                                                 "radio2",
+                                                 "radio3",
+                                                 "menu"};
     return n;
 }
 
@@ -560,9 +732,18 @@ std::shared_ptr<const AudioClip> ClipSynth::make(std::string_view name, int rate
     if (name == "engine") return lazy(kEngineSeconds, engineLoop);
     if (name == "engine_idle") return lazy(kEngineSeconds, engineIdle);
     if (name == "engine_load") return lazy(kEngineSeconds, engineLoad);
+    if (name == "engine_idle_high") return lazy(kEngineSeconds, engineIdleHigh);
+    if (name == "engine_load_high") return lazy(kEngineSeconds, engineLoadHigh);
     if (name == "gearshift") return lazy(kGearShiftSeconds, gearShift);
     if (name == "squeal") return lazy(kSquealSeconds, tyreSqueal);
     if (name == "brakehiss") return lazy(kBrakeHissSeconds, brakeHiss);
+    if (name == "murmur") return lazy(kMurmurSeconds, murmur);
+    if (name == "city") {
+        const int half = rate / 2;
+        return std::make_shared<const AudioClip>(std::string(name), half, 1,
+                                                 static_cast<size_t>(kCitySeconds * half),
+                                                 [half] { return cityAmbience(half); });
+    }
     if (name == "radio1" || name == "radio2" || name == "radio3" || name == "menu") {
         // Tunes are made at half rate: a car radio's band, and half the work. The mixer
         // resamples them.

@@ -38,6 +38,20 @@ void Mixer::setPlacement(SourceId id, float gain, float pan) {
     it->second.pan = std::clamp(pan, -1.0f, 1.0f);
 }
 
+void Mixer::setBus(SourceId id, AudioBus bus) {
+    std::lock_guard lock(mutex_);
+    auto it = sources_.find(id);
+    if (it != sources_.end()) it->second.bus = bus;
+}
+
+void Mixer::prepareToPlay(const std::shared_ptr<const AudioClip>& clip, bool oneShot) {
+    if (!clip || !listening_ || clip->ready()) return;
+    if (background_ && !(oneShot && clip->length() <= kShortClipSeconds))
+        preparer_.request(clip);
+    else
+        clip->prepare();
+}
+
 void Mixer::fadeOut(SourceId id, bool oneShotsToo) {
     for (Voice& v : voices_)
         if (v.source == id && (oneShotsToo || !v.oneShot) && v.fadeLeft < 0) v.fadeLeft = kFadeFrames;
@@ -45,14 +59,16 @@ void Mixer::fadeOut(SourceId id, bool oneShotsToo) {
 
 void Mixer::play(SourceId id, std::shared_ptr<const AudioClip> clip, bool loop, double startFrame) {
     // Made before the lock: making a clip takes milliseconds the audio thread must not wait.
-    if (clip && listening_) clip->prepare();
+    prepareToPlay(clip, false);
     std::lock_guard lock(mutex_);
     fadeOut(id, false);
     if (!clip || clip->frames() == 0 || !sources_.count(id)) return;
     const double length = static_cast<double>(clip->frames());
     double start = std::isfinite(startFrame) ? std::max(startFrame, 0.0) : 0.0;
     if (loop) start = std::fmod(start, length);
+    const bool waiting = listening_ && !clip->ready();
     voices_.push_back(Voice{id, std::move(clip), start, loop, false, 1.0f});
+    voices_.back().waiting = waiting;
 }
 
 void Mixer::stop(SourceId id) {
@@ -66,10 +82,12 @@ void Mixer::stopAll(SourceId id) {
 }
 
 void Mixer::playOneShot(SourceId id, std::shared_ptr<const AudioClip> clip, float volumeScale) {
-    if (clip && listening_) clip->prepare();
+    prepareToPlay(clip, true);
     std::lock_guard lock(mutex_);
     if (!clip || clip->frames() == 0 || !sources_.count(id)) return;
+    const bool waiting = listening_ && !clip->ready();
     voices_.push_back(Voice{id, std::move(clip), 0.0, false, true, std::max(volumeScale, 0.0f)});
+    voices_.back().waiting = waiting;
 }
 
 bool Mixer::isPlaying(SourceId id) const {
@@ -120,11 +138,11 @@ void Mixer::advance(int frames) {
     });
 }
 
-void Mixer::mixVoice(Voice& v, const Source& s, float master, float* out, int frames) {
+void Mixer::mixVoice(Voice& v, const Source& s, const float* busGain, float* out, int frames) {
     const AudioClip& clip = *v.clip;
     const double length = static_cast<double>(clip.frames());
     const double step = s.pitch * static_cast<double>(clip.sampleRate()) / static_cast<double>(sampleRate_);
-    const float gain = master * s.volume * s.gain * v.volumeScale;
+    const float gain = busGain[static_cast<int>(s.bus)] * s.volume * s.gain * v.volumeScale;
     // Balance: the far side loses up to all of its level, the near side keeps it.
     const float target[2] = {gain * std::min(1.0f, 1.0f - s.pan), gain * std::min(1.0f, 1.0f + s.pan)};
     // A new voice starts at its values; a playing one glides from where it was to them over this
@@ -142,8 +160,19 @@ void Mixer::mixVoice(Voice& v, const Source& s, float master, float* out, int fr
     v.applied[0] = target[0];
     v.applied[1] = target[1];
     v.appliedStep = step;
-    if (!clip.ready()) {
-        // Nobody made its samples (the mixer did not listen when it started): time it only.
+    if (v.waiting) {
+        if (!clip.ready()) {
+            // Its samples are being made: it waits at its start, and fades in when they come.
+            if (v.fadeLeft >= 0) v.fadeLeft = std::max(0, v.fadeLeft - frames);
+            return;
+        }
+        v.waiting = false;
+        v.fadeIn = kFadeFrames;
+    }
+    const bool silent = side[0] == 0.0f && side[1] == 0.0f && target[0] == 0.0f && target[1] == 0.0f;
+    if (!clip.ready() || silent) {
+        // Nobody made its samples (the mixer did not listen when it started), or it is silent
+        // all through this buffer (a faded-out layer, a sound out of earshot): time it only.
         v.position += step * frames;
         if (v.loop && length > 0.0 && v.position >= length) v.position = std::fmod(v.position, length);
         if (v.fadeLeft >= 0) v.fadeLeft = std::max(0, v.fadeLeft - frames);
@@ -159,6 +188,7 @@ void Mixer::mixVoice(Voice& v, const Source& s, float master, float* out, int fr
             if (v.fadeLeft == 0) break;
             fade = static_cast<float>(v.fadeLeft--) / static_cast<float>(kFadeFrames);
         }
+        if (v.fadeIn > 0) fade *= 1.0f - static_cast<float>(v.fadeIn--) / static_cast<float>(kFadeFrames);
         side[0] += delta[0];
         side[1] += delta[1];
         stepNow += stepDelta;
@@ -177,11 +207,14 @@ void Mixer::mixVoice(Voice& v, const Source& s, float master, float* out, int fr
 void Mixer::mix(float* out, int frames) {
     if (frames <= 0) return;
     std::fill(out, out + 2 * static_cast<size_t>(frames), 0.0f);
-    const float master = AudioListener::volume();
+    // The pause's gate, the player's master volume, then each bus's own (in AudioBus order).
+    const float master = AudioListener::volume() * AudioBuses::master();
+    const float busGain[2] = {master * AudioBuses::volume(AudioBus::Effects),
+                              master * AudioBuses::volume(AudioBus::Music)};
     std::lock_guard lock(mutex_);
     for (Voice& v : voices_) {
         const auto src = sources_.find(v.source);
-        if (src != sources_.end()) mixVoice(v, src->second, master, out, frames);
+        if (src != sources_.end()) mixVoice(v, src->second, busGain, out, frames);
     }
     std::erase_if(voices_, [](const Voice& v) {
         return v.fadeLeft == 0 || (!v.loop && v.position >= static_cast<double>(v.clip->frames()));

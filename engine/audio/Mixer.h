@@ -6,18 +6,20 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/audio/AudioBuses.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/ClipPreparer.h"
 #include "engine/audio/Limiter.h"
 
 namespace engine {
 
 /// Our software mixer: voices (a source's own clip, and any number of overlapping one-shots)
-/// resampled by pitch with linear interpolation, scaled by their source's volume and the
-/// listener volume, summed into stereo float and kept within -1..1 by a limiter on the master
-/// bus (see Limiter). A change of volume, placement, pitch or listener volume glides over one
-/// mixing buffer rather than stepping, so that a value set every frame makes no zipper noise.
-/// mix() runs on the audio device's thread (or from the frame clock with no device) and never
-/// allocates; every other call is the main thread's. All calls are thread-safe.
+/// resampled by pitch with linear interpolation, scaled by their source's volume, the listener
+/// volume and the player's volumes (AudioBuses: master, and the bus the source plays through), summed into
+/// stereo float and kept within -1..1 by a limiter on the master bus (see Limiter). A change of volume,
+/// placement, pitch or listener volume glides over one mixing buffer rather than stepping, so that a value
+/// set every frame makes no zipper noise. mix() runs on the audio device's thread (or from the frame clock
+/// with no device) and never allocates; every other call is the main thread's. All calls are thread-safe.
 class Mixer {
 public:
     using SourceId = std::uint32_t;
@@ -32,6 +34,15 @@ public:
     /// device: headless runs, tests), clips are only timed and never made.
     void setListening(bool on) { listening_ = on; }
     [[nodiscard]] bool listening() const { return listening_; }
+    /// With true (a real device), a lazy clip that a listening mixer plays is made on a worker
+    /// thread instead of in play(): its voice waits silent at its start until the samples exist,
+    /// then fades in over kFadeFrames. One-shots up to kShortClipSeconds long are still made at
+    /// once, so that a click is heard on the press. Off unless set (tests hear what they play).
+    void setPrepareInBackground(bool on) { background_ = on; }
+    /// Waits until every clip handed to the worker is made (tests, benchmarks).
+    void finishPreparing() { preparer_.finish(); }
+    /// One-shots this short, seconds, are made at once even with background preparation.
+    static constexpr float kShortClipSeconds = 0.5f;
 
     /// A new source with volume 1 and pitch 1.
     [[nodiscard]] SourceId addSource();
@@ -43,6 +54,8 @@ public:
     /// Where the source sits for the listener: distance gain 0..1 and balance -1 (left) .. 1
     /// (right); 1 and 0 for sounds that are not placed in the world.
     void setPlacement(SourceId id, float gain, float pan);
+    /// The bus the source plays through (Effects for a new source); applies to playing voices.
+    void setBus(SourceId id, AudioBus bus);
 
     /// Voices that stop fade out over this many frames (3 ms at 44100 Hz) instead of clicking.
     static constexpr int kFadeFrames = 132;
@@ -80,6 +93,7 @@ private:
         float pitch = 1.0f;
         float gain = 1.0f;
         float pan = 0.0f;
+        AudioBus bus = AudioBus::Effects;
     };
     struct Voice {
         SourceId source;
@@ -91,9 +105,13 @@ private:
         int fadeLeft = -1;                  // frames of fade-out left; -1 while not stopping
         float applied[2] = {-1.0f, -1.0f};  // gain per side reached at the end of the last buffer
         double appliedStep = -1.0;          // resampling step likewise; negative before the first
+        int fadeIn = 0;                     // frames of fade-in left, for a voice whose samples came late
+        bool waiting = false;               // started before its samples were made, on the worker
     };
     void fadeOut(SourceId id, bool oneShotsToo);
-    void mixVoice(Voice& v, const Source& s, float master, float* out, int frames);
+    void mixVoice(Voice& v, const Source& s, const float* busGain, float* out, int frames);
+    /// Makes a lazy clip before it plays, at once or on the worker.
+    void prepareToPlay(const std::shared_ptr<const AudioClip>& clip, bool oneShot);
 
     int sampleRate_;
     mutable std::mutex mutex_;
@@ -102,6 +120,8 @@ private:
     SourceId nextId_ = 1;
     Limiter limiter_;
     bool listening_ = true;
+    bool background_ = false;
+    ClipPreparer preparer_;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/setup/ClassWideState.h"
 
+#include "engine/audio/AudioBuses.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Assert.h"
@@ -58,6 +59,7 @@ void ClassWideState::reset() {
     // audio
     AudioClips::reset();
     AudioListener::setVolume(1.0f);
+    AudioBuses::reset();
     // vehicle
     MobileController::setMode(MobileControllerMode::TouchScreen);
     VehiclePreferences::setSource({});

@@ -17,8 +17,8 @@ void VehicleSound::install() {
 
 VehicleSound::VehicleSound(const VehicleController* vehicle)
     : vehicle_(vehicle),
-      idle_(AudioClips::get("engine_idle")),
-      pull_(AudioClips::get("engine_load")),
+      loops_{AudioClips::get("engine_idle"), AudioClips::get("engine_load"),
+             AudioClips::get("engine_idle_high"), AudioClips::get("engine_load_high")},
       shift_(AudioClips::get("gearshift")),
       squeal_(AudioClips::get("squeal")),
       hiss_(AudioClips::get("brakehiss")) {}
@@ -28,9 +28,8 @@ VehicleSound::~VehicleSound() { release(); }
 bool VehicleSound::attach() {
     Mixer* m = AudioSystem::mixer();
     if (!m) return false;
-    if (idleSource_ == 0 || mixerGeneration_ != AudioSystem::generation()) {
-        idleSource_ = m->addSource();
-        pullSource_ = m->addSource();
+    if (shiftSource_ == 0 || mixerGeneration_ != AudioSystem::generation()) {
+        for (std::uint32_t& id : loopSources_) id = m->addSource();
         shiftSource_ = m->addSource();
         squealSource_ = m->addSource();
         mixerGeneration_ = AudioSystem::generation();
@@ -42,20 +41,21 @@ bool VehicleSound::attach() {
 
 void VehicleSound::release() {
     Mixer* m = AudioSystem::mixer();
-    if (!m || idleSource_ == 0 || mixerGeneration_ != AudioSystem::generation()) return;
-    m->removeSource(idleSource_);
-    m->removeSource(pullSource_);
+    if (!m || shiftSource_ == 0 || mixerGeneration_ != AudioSystem::generation()) return;
+    for (std::uint32_t& id : loopSources_) {
+        m->removeSource(id);
+        id = 0;
+    }
     m->removeSource(shiftSource_);
     m->removeSource(squealSource_);
-    idleSource_ = pullSource_ = shiftSource_ = squealSource_ = 0;
+    shiftSource_ = squealSource_ = 0;
 }
 
 void VehicleSound::engine(float rpm, float load) {
     if (!attach()) return;
     Mixer& m = *AudioSystem::mixer();
     if (!running_) {
-        m.play(idleSource_, idle_, true);
-        m.play(pullSource_, pull_, true);
+        for (int i = 0; i < kLoops; ++i) m.play(loopSources_[i], loops_[i], true);
         running_ = true;
     }
     const float idleRpm = vehicle_ ? vehicle_->minEngineRPM : 650.0f;
@@ -67,12 +67,19 @@ void VehicleSound::engine(float rpm, float load) {
     const float pedal = math::clamp01(std::isfinite(load) ? load : 0.0f) * (shiftLeft_ > 0.0f ? 0.15f : 1.0f);
     const float tau = pedal > load_ ? kLoadRise : (shiftLeft_ > 0.0f ? kShiftFall : kLoadFall);
     load_ += (pedal - load_) * (1.0f - std::exp(-dt / tau));
-    const float pitch = std::clamp((std::isfinite(rpm) ? rpm : idleRpm) / kClipRpm, 0.1f, 3.0f);
-    // Louder with revs and with load; the pulling loop takes over from the coasting one.
+    const float heardRpm = std::isfinite(rpm) ? std::max(rpm, 0.0f) : idleRpm;
+    // Louder with revs and with load; the pulling loops take over from the coasting ones.
     const float coasting = 0.4f * (0.6f + 0.4f * revs) * (1.0f - 0.8f * load_);
     const float pulling = 0.9f * (0.45f + 0.55f * revs) * load_;
-    m.setSource(idleSource_, coasting, pitch);
-    m.setSource(pullSource_, pulling, pitch);
+    const float cross = math::clamp01((heardRpm - kCrossFromRpm) / (kCrossToRpm - kCrossFromRpm));
+    // The layers fire in step once pitched, so they add as one sound: their gains sum to one.
+    const float high = cross * cross * (3.0f - 2.0f * cross), low = 1.0f - high;
+    const float lowPitch = std::clamp(heardRpm / kLowClipRpm, 0.1f, 3.0f);
+    const float highPitch = std::clamp(heardRpm / kHighClipRpm, 0.1f, 3.0f);
+    m.setSource(loopSources_[kIdleLow], coasting * low, lowPitch);
+    m.setSource(loopSources_[kPullLow], pulling * low, lowPitch);
+    m.setSource(loopSources_[kIdleHigh], coasting * high, highPitch);
+    m.setSource(loopSources_[kPullHigh], pulling * high, highPitch);
 }
 
 void VehicleSound::brakes(float pressure) {
@@ -109,8 +116,7 @@ void VehicleSound::updateSqueal() {
 
 void VehicleSound::engineOff() {
     if (Mixer* m = AudioSystem::mixer(); m && running_ && mixerGeneration_ == AudioSystem::generation()) {
-        m->stop(idleSource_);
-        m->stop(pullSource_);
+        for (const std::uint32_t id : loopSources_) m->stop(id);
         m->stop(squealSource_);
     }
     running_ = false;

@@ -8,19 +8,29 @@
 
 namespace engine {
 
-/// A vehicle's sounds through the running mixer, heard flat (the player's own vehicle). The
-/// engine is two loops of one diesel, "engine_idle" (coasting) and "engine_load" (pulling),
-/// both pitched by engine speed and blended by throttle: at idle it is quiet, low and soft;
-/// pulling, louder and brighter; revving, higher. A gear change lifts the throttle for a moment
-/// (the engine note drops and comes back) and plays "gearshift". Tyres that slide squeal
+/// A vehicle's sounds through the running mixer, heard flat (the player's own vehicle), on the
+/// effects bus. The engine is four loops of one diesel: coasting and pulling ("engine_idle",
+/// "engine_load") made at low revs, and the same made at high revs ("engine_idle_high",
+/// "engine_load_high"). Each is pitched by engine speed over the speed it was made at; the low
+/// pair gives way to the high one as the revs rise (so that neither is pitched far from where it
+/// was made) and throttle blends coasting into pulling: at idle it is quiet, low and lumpy;
+/// pulling, louder and brighter; revving, higher and smoother, the turbo over it. A gear change lifts the
+/// throttle for a moment (the engine note drops and comes back) and plays "gearshift". Tyres that slide
+/// squeal
 /// ("squeal"), louder and a little higher the harder they slide, silent within a frame of
 /// gripping again (the frame ends with brakes(), which settles it). Air brakes held for a moment hiss as they
 /// are let go ("brakehiss"). The clips are made the first time a mixer that somebody hears plays them, never
 /// in a headless run.
 class VehicleSound final : public VehicleAudio {
 public:
-    /// The clips are made at this engine speed, rpm: the pitch is rpm / kClipRpm.
-    static constexpr float kClipRpm = 1200.0f;
+    /// The engine speeds the low and the high loops are made at, rpm: a loop's pitch is rpm over
+    /// its own.
+    static constexpr float kLowClipRpm = 800.0f;
+    static constexpr float kHighClipRpm = 1600.0f;
+    /// The low loops are heard alone up to the first speed, the high ones alone from the second,
+    /// rpm; in between they cross.
+    static constexpr float kCrossFromRpm = 1000.0f;
+    static constexpr float kCrossToRpm = 1500.0f;
     /// How long a gear change keeps the throttle lifted, seconds.
     static constexpr float kShiftSeconds = 0.3f;
     /// Time constants of the heard throttle, seconds: it follows the pedal quickly going down
@@ -58,8 +68,10 @@ private:
     const VehicleController* vehicle_;
     void updateSqueal();
 
-    std::shared_ptr<const AudioClip> idle_, pull_, shift_, squeal_, hiss_;
-    std::uint32_t idleSource_ = 0, pullSource_ = 0, shiftSource_ = 0, squealSource_ = 0;
+    /// The engine's loops: coasting and pulling, low and high.
+    enum Loop { kIdleLow, kPullLow, kIdleHigh, kPullHigh, kLoops };
+    std::shared_ptr<const AudioClip> loops_[kLoops], shift_, squeal_, hiss_;
+    std::uint32_t loopSources_[kLoops] = {}, shiftSource_ = 0, squealSource_ = 0;
     std::uint64_t mixerGeneration_ = 0;
     bool running_ = false;
     float load_ = 0.0f;       // the throttle heard, 0..1: smoothed, lifted while shifting

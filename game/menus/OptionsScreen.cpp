@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "game/driving/KeyBindings.h"
 #include "game/menus/FPSDisplay.h"
+#include "game/menus/VolumeSettings.h"
 #include "game/saved/PrefKeys.h"
 
 using engine::GameObject;
@@ -526,6 +527,9 @@ void OptionsScreen::applyOption(std::string_view key) {
         applyGraphics();
     else if (key == PrefKeys::showfps.name())
         FPSDisplay::refreshAll();
+    else if (key == PrefKeys::opt_volume_master.name() || key == PrefKeys::opt_volume_music.name() ||
+             key == PrefKeys::opt_volume_effects.name())
+        VolumeSettings::apply();  // heard within one audio buffer
 }
 
 void OptionsScreen::setStatus(std::string line) {

@@ -2,22 +2,26 @@
 
 #include <string>
 
+#include "engine/audio/AudioBuses.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "game/driving/GameControl.h"
+#include "game/menus/VolumeSettings.h"
 #include "game/saved/PrefKeys.h"
 
 void SoundManager::describe(engine::Fields<SoundManager>& fields) {
     using engine::ResourceKind;
     fields.field("source1", &SoundManager::source1)
         .field("source2", &SoundManager::source2)
+        .field("ambience", &SoundManager::ambience)
         .resource("buttonclick", &SoundManager::buttonclick, ResourceKind::AudioClip)
         .resource("HornSoundclip", &SoundManager::HornSoundclip, ResourceKind::AudioClip)
         .resource("screamSoundClip", &SoundManager::screamSoundClip, ResourceKind::AudioClip)
         .resource("blinksound", &SoundManager::blinksound, ResourceKind::AudioClip)
         .resources("radiosounds", &SoundManager::radiosounds, ResourceKind::AudioClip)
         .resource("busdoorOpen", &SoundManager::busdoorOpen, ResourceKind::AudioClip)
+        .resource("murmurclip", &SoundManager::murmurclip, ResourceKind::AudioClip)
         .call("PauseSound", &SoundManager::PauseSound)
         .call("PauseMusic", &SoundManager::PauseMusic)
         .call("pauseSounds", &SoundManager::pauseSounds)
@@ -28,7 +32,8 @@ void SoundManager::describe(engine::Fields<SoundManager>& fields) {
         .call("RadioSounds", &SoundManager::RadioSounds)
         .call("BusDoorOpenSound", &SoundManager::BusDoorOpenSound)
         .call("BusHitSound", &SoundManager::BusHitSound)
-        .call("ResetVolume", &SoundManager::ResetVolume);
+        .call("ResetVolume", &SoundManager::ResetVolume)
+        .call("PassengerBoardSound", &SoundManager::PassengerBoardSound);
 }
 
 bool SoundManager::effectsOff() { return PrefKeys::sounds.get() == 1; }
@@ -44,12 +49,15 @@ void SoundManager::onStart() {
     engine::log("sounds in soundmanager : " + std::to_string(PrefKeys::sounds.get()));
     engine::log("music in soundmanager : " + std::to_string(PrefKeys::music.get()));
     engine::AudioListener::setVolume(1.0f);
-    if (effectsOff() && source2) source2->setEnabled(false);
+    VolumeSettings::apply();
+    if (source1) source1->setBus(engine::AudioBus::Music);
+    if (effectsOff()) PauseSound(false);
     if (musicOff() && source1) source1->setEnabled(false);
 }
 
 void SoundManager::PauseSound(bool enabled) {
     if (source2) source2->setEnabled(enabled);
+    if (ambience) ambience->setEnabled(enabled);
 }
 
 void SoundManager::PauseMusic(bool enabled) {
@@ -110,7 +118,11 @@ void SoundManager::BusHitSound() {
     invoke("ResetVolume", 1.0f);
 }
 
+void SoundManager::PassengerBoardSound() {
+    if (effectsOff() || !ambience || murmurclip.empty() || ambience->voicesPlaying(murmurclip) > 0) return;
+    ambience->PlayOneShot(murmurclip, 0.8f);
+}
+
 void SoundManager::ResetVolume() {
     if (source2) source2->setVolume(1.0f);
 }
-

@@ -90,7 +90,8 @@ float BusWorking::speed() const {
 }
 
 void BusWorking::setBarFill(float amount) {
-    if (auto* image = parkingbar ? parkingbar->getComponent<engine::ui::Image>() : nullptr) image->setFillAmount(amount);
+    if (auto* image = parkingbar ? parkingbar->getComponent<engine::ui::Image>() : nullptr)
+        image->setFillAmount(amount);
 }
 
 float BusWorking::barFill() const {
@@ -236,6 +237,7 @@ void BusWorking::boardPassenger(engine::GameObject& passenger) {
     if (passengers) passenger.setParent(passengers, true);
     passenger.setTag("inbuspassenger");
     passengersTotalCount += 1;
+    if (sound) sound->PassengerBoardSound();
     if (!checkPassengers) {
         checkPassengers = true;
         invokeRepeating("checkpassengerSitting", 1.0f, 1.0f);
@@ -344,4 +346,3 @@ void BusWorking::onCollisionEnter(const engine::Collision& /*collision*/) {
         if (sound) sound->BusHitSound();
     }
 }
-

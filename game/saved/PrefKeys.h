@@ -57,8 +57,9 @@ inline constexpr SavedInt rateuscounter{"rateuscounter"};
 
 // ---- the Options screen: each written the moment it changes; value() gives the default
 
-/// Master, music and effects volumes, 0..1 each, multiplied into the mixer's buses. The sound
-/// and music switches of the settings dialog still silence their bus whatever these say.
+/// The player's volumes, 0..1: over everything, the music (menu tunes, the radio), and every
+/// other sound, multiplied into the mixer's buses (game/menus/VolumeSettings). The "sounds" and
+/// "music" switches still silence their sounds whatever these say.
 inline constexpr SavedFloat opt_volume_master{"opt_volume_master", 1.0f};
 inline constexpr SavedFloat opt_volume_music{"opt_volume_music", 1.0f};
 inline constexpr SavedFloat opt_volume_effects{"opt_volume_effects", 1.0f};

@@ -936,7 +936,7 @@ def level_scene():
         obj("FollowCamera", [comp("Camera", fieldOfView=60, farClipPlane=700, depth=1), comp("AudioListener"),
                              comp("SmoothFollow1", cameraSwitchView=["Buses/Bus0/campos/FollowBack"])],
             active=False),
-        sound_manager("", ("radio1", "radio2", "radio3")),
+        sound_manager("", ("radio1", "radio2", "radio3"), ambience="city"),
         hud(),
         overlay(),
         bay_hud(),

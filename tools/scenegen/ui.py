@@ -119,15 +119,20 @@ def box(name, position, size, color, rotation=None, **more):
                rotation=rotation)
 
 
-def sound_manager(music="menu", radio=()):
-    """The scene's sound manager: a looping music source and an effects source."""
-    return obj("SoundManager", [comp("SoundManager",
-                                     source1=ref("SoundManager/Music", "AudioSource"),
-                                     source2=ref("SoundManager/Effects", "AudioSource"),
-                                     buttonclick="click", HornSoundclip="horn", screamSoundClip="scream",
-                                     blinksound="indicator", radiosounds=list(radio), busdoorOpen="door")],
-               [obj("Music", [comp("AudioSource", clip=music, loop=True, playOnAwake=bool(music), volume=0.5)]),
-                obj("Effects", [comp("AudioSource", volume=1.0)])])
+def sound_manager(music="menu", radio=(), ambience=""):
+    """The scene's sound manager: a looping music source and an effects source, and with
+    `ambience` a looping source for the city around a level (passengers murmur on it too)."""
+    fields = dict(source1=ref("SoundManager/Music", "AudioSource"),
+                  source2=ref("SoundManager/Effects", "AudioSource"),
+                  buttonclick="click", HornSoundclip="horn", screamSoundClip="scream",
+                  blinksound="indicator", radiosounds=list(radio), busdoorOpen="door")
+    children = [obj("Music", [comp("AudioSource", clip=music, loop=True, playOnAwake=bool(music), volume=0.5)]),
+                obj("Effects", [comp("AudioSource", volume=1.0)])]
+    if ambience:
+        fields.update(ambience=ref("SoundManager/Ambience", "AudioSource"), murmurclip="murmur")
+        children.append(obj("Ambience", [comp("AudioSource", clip=ambience, loop=True, playOnAwake=True,
+                                              volume=0.35)]))
+    return obj("SoundManager", [comp("SoundManager", **fields)], children)
 
 
 def write(path, objects):

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/audio/AudioBuses.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -47,9 +48,19 @@ void writeWav16(const std::string& path, int rate, const std::vector<std::int16_
     auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
     const auto bytes = static_cast<std::uint32_t>(samples.size() * 2);
-    f.write("RIFF", 4); u32(36 + bytes); f.write("WAVE", 4);
-    f.write("fmt ", 4); u32(16); u16(1); u16(1); u32(static_cast<std::uint32_t>(rate)); u32(static_cast<std::uint32_t>(rate * 2)); u16(2); u16(16);
-    f.write("data", 4); u32(bytes);
+    f.write("RIFF", 4);
+    u32(36 + bytes);
+    f.write("WAVE", 4);
+    f.write("fmt ", 4);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(static_cast<std::uint32_t>(rate));
+    u32(static_cast<std::uint32_t>(rate * 2));
+    u16(2);
+    u16(16);
+    f.write("data", 4);
+    u32(bytes);
     f.write(reinterpret_cast<const char*>(samples.data()), bytes);
 }
 
@@ -77,7 +88,7 @@ TEST_F(AudioFixture, DisabledSourcePlaysNothing) {
     source->Play();
     source->PlayOneShot(tone(1.0f));
     EXPECT_EQ(audio->ownMixer().voiceCount(), 2);
-    source->setEnabled(false);                      // silences both
+    source->setEnabled(false);  // silences both
     EXPECT_EQ(audio->ownMixer().voiceCount(), 0);
     source->Play();
     source->PlayOneShot(tone(1.0f));
@@ -87,7 +98,7 @@ TEST_F(AudioFixture, DisabledSourcePlaysNothing) {
     EXPECT_FALSE(source->isPlaying());
     source->setEnabled(false);
     source->setPlayOnAwake(true);
-    source->setEnabled(true);                       // playing when enabled, from the start
+    source->setEnabled(true);  // playing when enabled, from the start
     EXPECT_TRUE(source->isPlaying());
     object->setActive(false);
     EXPECT_FALSE(source->anyPlaying());
@@ -103,7 +114,7 @@ TEST_F(AudioFixture, VolumeAppliesToWhatIsPlaying) {
     source->setVolume(1.0f);
     audio->ownMixer().mix(out.data(), 1);
     EXPECT_NEAR(out[0], 0.5f, 1e-6f);
-    engine::AudioListener::setVolume(0.0f);         // the pause dialog
+    engine::AudioListener::setVolume(0.0f);  // the pause dialog
     audio->ownMixer().mix(out.data(), 1);
     EXPECT_EQ(out[0], 0.0f);
     source->setVolume(4.0f);
@@ -127,7 +138,8 @@ TEST(AudioClips, BuiltInSoundsAreAudibleAndLoopsSeamless) {
         EXPECT_LE(peak, 0.8f) << name;
         EXPECT_GT(rms, 0.02f) << name;
     }
-    for (std::string_view loop : {"engine", "engine_idle", "engine_load", "squeal", "radio1", "menu"}) {
+    for (std::string_view loop : {"engine", "engine_idle", "engine_load", "engine_idle_high",
+                                  "engine_load_high", "squeal", "city", "radio1", "menu"}) {
         const auto clip = engine::ClipSynth::make(loop);
         // Crossing the seam is no bigger a step than the sound takes anywhere inside it.
         const auto& s = clip->samples();
@@ -140,10 +152,12 @@ TEST(AudioClips, BuiltInSoundsAreAudibleAndLoopsSeamless) {
 }
 
 TEST(AudioClips, WavFilesLoadAndBadOnesAreRefused) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("citybus-sounds-" + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("citybus-sounds-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::vector<std::int16_t> pcm(2205);
-    for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = static_cast<std::int16_t>(16000 * std::sin(static_cast<double>(i) * 0.2));
+    for (size_t i = 0; i < pcm.size(); ++i)
+        pcm[i] = static_cast<std::int16_t>(16000 * std::sin(static_cast<double>(i) * 0.2));
     writeWav16((dir / "beep.wav").string(), 22050, pcm);
     std::ofstream(dir / "broken.wav") << "RIFF but not really";
     AudioClips::reset();
@@ -152,9 +166,9 @@ TEST(AudioClips, WavFilesLoadAndBadOnesAreRefused) {
     const auto beep = AudioClips::get("beep");
     ASSERT_NE(beep, nullptr);
     EXPECT_EQ(beep->sampleRate(), 44100);
-    EXPECT_NEAR(static_cast<double>(beep->frames()), 4410.0, 8.0);   // resampled from 22050 Hz
+    EXPECT_NEAR(static_cast<double>(beep->frames()), 4410.0, 8.0);  // resampled from 22050 Hz
     EXPECT_TRUE(AudioClips::exists("beep"));
-    EXPECT_TRUE(AudioClips::exists("horn"));   // made by code
+    EXPECT_TRUE(AudioClips::exists("horn"));  // made by code
     EXPECT_FALSE(AudioClips::exists("../beep"));
 
     engine::Log::beginCapture();
@@ -163,7 +177,7 @@ TEST(AudioClips, WavFilesLoadAndBadOnesAreRefused) {
     EXPECT_EQ(AudioClips::get("nosuch"), nullptr);
     engine::Log::endCapture();
     EXPECT_EQ(engine::Log::countLine("No sound named 'nosuch'"), 1);
-    EXPECT_EQ(engine::Log::captured().size(), 3u);   // the broken file, and its missing fallback
+    EXPECT_EQ(engine::Log::captured().size(), 3u);  // the broken file, and its missing fallback
     AudioClips::reset();
     std::filesystem::remove_all(dir);
 }
@@ -183,10 +197,12 @@ TEST(AudioDevice, FailingToOpenIsNotFatal) {
         s.setClip(tone(0.05f));
         s.Play();
         e.runSeconds(0.1f);
-        EXPECT_FALSE(s.isPlaying());   // mixed into nothing, on time
+        EXPECT_FALSE(s.isPlaying());  // mixed into nothing, on time
     }
-    if (old) ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    else ::unsetenv("SDL_AUDIODRIVER");
+    if (old)
+        ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        ::unsetenv("SDL_AUDIODRIVER");
 }
 
 TEST_F(AudioFixture, PlacedSoundsFadeWithDistanceAndPan) {
@@ -220,4 +236,55 @@ TEST_F(AudioFixture, PlacedSoundsFadeWithDistanceAndPan) {
     EXPECT_NEAR(out[0], 0.02f, 1e-4f);
     source->setSpatialBlend(0.0f);
     EXPECT_EQ(source->placement(), (std::pair<float, float>{1.0f, 0.0f}));
+}
+
+TEST(AudioDevice, SilentRunsMakeNoSamples) {
+    // No device (headless), and SDL's dummy driver (a device nobody hears): sounds start, play
+    // out and end on time, but nothing is ever synthesised for them.
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = old ? old : "";
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    for (const bool openDevice : {false, true}) {
+        AudioClips::reset();
+        auto made = std::make_shared<int>(0);
+        AudioClips::add("counted", std::make_shared<const AudioClip>("counted", 44100, 1, 4410, [made] {
+                            ++*made;
+                            return std::vector<float>(4410, 0.2f);
+                        }));
+        engine::Engine e;
+        auto& audio =
+            e.addSubsystem(std::make_unique<AudioSystem>(engine::AudioSystemDef{.openDevice = openDevice}));
+        auto& s = GameObject::create("s")->addComponent<AudioSource>();
+        s.setClip("counted");
+        s.Play();
+        s.PlayOneShot("counted");
+        s.PlayOneShot("engine_load");
+        EXPECT_TRUE(s.isPlaying());
+        e.runSeconds(0.2f);
+        EXPECT_FALSE(audio.ownMixer().listening()) << "device " << openDevice;
+        EXPECT_EQ(*made, 0) << "device " << openDevice;
+        EXPECT_FALSE(AudioClips::get("engine_load")->ready()) << "device " << openDevice;
+        if (!openDevice) {
+            EXPECT_EQ(s.voicesPlaying("counted"), 0);  // ended on the frame clock
+        }
+    }
+    AudioClips::reset();
+    if (old)
+        ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        ::unsetenv("SDL_AUDIODRIVER");
+}
+
+TEST_F(AudioFixture, SourcesPlayThroughTheirBus) {
+    // A scene file's "bus" field puts a source on the music bus; the player's music volume then
+    // scales it and nothing else.
+    source->setBus(engine::AudioBus::Music);
+    auto& other = GameObject::create("other")->addComponent<AudioSource>();
+    engine::AudioBuses::setVolume(engine::AudioBus::Music, 0.5f);
+    source->PlayOneShot(tone(0.5f, 0.4f));
+    other.PlayOneShot(tone(0.5f, 0.2f));
+    std::vector<float> out(2);
+    audio->ownMixer().mix(out.data(), 1);
+    EXPECT_NEAR(out[0], 0.4f, 1e-6f);  // 0.4 × 0.5 + 0.2
+    engine::AudioBuses::reset();
 }

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <future>
 #include <vector>
 
+#include "engine/audio/AudioBuses.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/ClipSynth.h"
 #include "engine/audio/Limiter.h"
 #include "engine/audio/Mixer.h"
 
@@ -37,7 +41,32 @@ std::vector<float> mix(Mixer& m, int frames) {
 }
 
 struct ListenerVolume : ::testing::Test {
-    ~ListenerVolume() override { AudioListener::setVolume(1.0f); }
+    ~ListenerVolume() override {
+        AudioListener::setVolume(1.0f);
+        engine::AudioBuses::reset();
+    }
+};
+
+/// A lazy clip of constant `level` that counts how often its samples are made, and can be held
+/// back until the test lets it finish (for the worker that makes clips).
+struct CountedClip {
+    std::shared_ptr<std::atomic<int>> made = std::make_shared<std::atomic<int>>(0);
+    std::shared_ptr<std::promise<void>> gate;
+    std::shared_ptr<const AudioClip> clip;
+
+    CountedClip(float level, size_t frames, bool held = false) {
+        std::shared_future<void> open;
+        if (held) {
+            gate = std::make_shared<std::promise<void>>();
+            open = gate->get_future().share();
+        }
+        clip = std::make_shared<const AudioClip>("counted", 44100, 1, frames,
+                                                 [made = made, open, level, frames] {
+                                                     if (open.valid()) open.wait();
+                                                     ++*made;
+                                                     return std::vector<float>(frames, level);
+                                                 });
+    }
 };
 
 }  // namespace
@@ -225,4 +254,138 @@ TEST_F(ListenerVolume, AdvancingWithoutSamplesEndsVoicesWhenMixingWould) {
         ASSERT_EQ(mixed.voiceCount(), advanced.voiceCount()) << "after " << (chunk + 1) * 64 << " frames";
     }
     EXPECT_EQ(advanced.voiceCount(), 0);
+}
+
+TEST_F(ListenerVolume, PlayerVolumesScaleTheirOwnBusOnly) {
+    using engine::AudioBus;
+    using engine::AudioBuses;
+    Mixer m;
+    const auto music = m.addSource(), effects = m.addSource();
+    m.setBus(music, AudioBus::Music);
+    struct Case {
+        float master, musicVolume, effectsVolume, listener;
+        float heardMusic, heardEffects;  // what a 0.4 tone on each bus comes out at
+    };
+    const Case cases[] = {
+        {1, 1, 1, 1, 0.4f, 0.4f},       {1, 0.5f, 1, 1, 0.2f, 0.4f}, {1, 1, 0.25f, 1, 0.4f, 0.1f},
+        {0.5f, 0.5f, 1, 1, 0.1f, 0.2f}, {0, 1, 1, 1, 0, 0},          {1, 1, 1, 0, 0, 0},  // the pause's gate
+    };
+    for (const Case& c : cases) {
+        AudioBuses::setMaster(c.master);
+        AudioBuses::setVolume(AudioBus::Music, c.musicVolume);
+        AudioBuses::setVolume(AudioBus::Effects, c.effectsVolume);
+        AudioListener::setVolume(c.listener);
+        Mixer::SourceId ids[] = {music, effects};
+        const float expected[] = {c.heardMusic, c.heardEffects};
+        for (int i = 0; i < 2; ++i) {
+            m.playOneShot(ids[i], constant(0.4f, 10), 1.0f);
+            EXPECT_NEAR(mix(m, 1)[0], expected[i], 1e-6f)
+                << "master " << c.master << " music " << c.musicVolume << " effects " << c.effectsVolume
+                << (i == 0 ? ": music" : ": effects");
+            mix(m, 20);
+        }
+    }
+    // Out of range is clamped; not a number leaves the volume alone.
+    AudioBuses::setMaster(3.0f);
+    AudioBuses::setVolume(AudioBus::Music, -1.0f);
+    AudioBuses::setVolume(AudioBus::Effects, std::nanf(""));
+    EXPECT_EQ(AudioBuses::master(), 1.0f);
+    EXPECT_EQ(AudioBuses::volume(AudioBus::Music), 0.0f);
+    EXPECT_EQ(AudioBuses::volume(AudioBus::Effects), 1.0f);
+}
+
+TEST_F(ListenerVolume, AVolumeMovedWhilePlayingGlidesWithinOneBuffer) {
+    Mixer m;
+    const auto id = m.addSource();
+    m.setBus(id, engine::AudioBus::Music);
+    m.play(id, constant(0.5f, 100000), true);
+    mix(m, 64);
+    engine::AudioBuses::setVolume(engine::AudioBus::Effects, 0.0f);  // another bus: no change
+    EXPECT_FLOAT_EQ(mix(m, 64)[2 * 63], 0.5f);
+    engine::AudioBuses::setVolume(engine::AudioBus::Music, 0.5f);
+    const std::vector<float> out = mix(m, 64);
+    EXPECT_GT(out[0], 0.49f);
+    EXPECT_FLOAT_EQ(out[2 * 63], 0.25f);
+    for (size_t f = 1; f < 64; ++f) EXPECT_LE(out[2 * f], out[2 * (f - 1)]);
+}
+
+TEST_F(ListenerVolume, EveryGameSoundAtOnceNeverClips) {
+    // Every sound the game makes, at full volume, as loops and as two one-shots each on top:
+    // far more than any scene plays at once.
+    Mixer m;
+    for (const std::string_view name : engine::ClipSynth::names()) {
+        const auto clip = engine::ClipSynth::make(name);
+        const auto own = m.addSource(), shots = m.addSource();
+        m.setBus(own, name.starts_with("radio") || name == "menu" ? engine::AudioBus::Music
+                                                                  : engine::AudioBus::Effects);
+        m.setSource(own, 1.0f, 1.0f);
+        m.play(own, clip, true);
+        m.playOneShot(shots, clip, 1.0f);
+        m.playOneShot(shots, clip, 1.0f);
+    }
+    float peak = 0.0f;
+    std::vector<float> out;
+    for (int buffer = 0; buffer < 3 * 44100 / 512; ++buffer) {
+        out = mix(m, 512);
+        for (float v : out) {
+            ASSERT_TRUE(std::isfinite(v));
+            peak = std::max(peak, std::fabs(v));
+        }
+    }
+    EXPECT_LE(peak, engine::Limiter::kThreshold + 1e-6f);
+    EXPECT_GT(peak, 0.5f);  // limited, not muted
+}
+
+TEST_F(ListenerVolume, ClipsAreMadeOnlyForAMixerSomebodyHears) {
+    // Nobody listening: voices are timed, never made, and end on time.
+    Mixer deaf;
+    deaf.setListening(false);
+    CountedClip loop(0.3f, 1000), shot(0.3f, 100);
+    const auto id = deaf.addSource();
+    deaf.play(id, loop.clip, true);
+    deaf.playOneShot(id, shot.clip, 1.0f);
+    EXPECT_EQ(mix(deaf, 200)[0], 0.0f);
+    deaf.advance(200);
+    EXPECT_EQ(*loop.made + *shot.made, 0);
+    EXPECT_EQ(deaf.voiceCount(id), 1);  // the one-shot ended on time
+    // Listening: made once, however often played.
+    Mixer heard;
+    const auto h = heard.addSource();
+    for (int i = 0; i < 3; ++i) heard.play(h, loop.clip, true);
+    EXPECT_EQ(*loop.made, 1);
+}
+
+TEST_F(ListenerVolume, BackgroundMadeClipsWaitAtTheirStartThenFadeIn) {
+    Mixer m;
+    m.setPrepareInBackground(true);
+    const auto id = m.addSource();
+    CountedClip slow(0.5f, 44100, true);
+    m.play(id, slow.clip, false);  // returns at once: the worker is held back
+    EXPECT_TRUE(m.isPlaying(id));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(mix(m, 256)[2 * 255], 0.0f);  // waiting, silent
+    // A short one-shot is made on the spot, so that a press is heard when it happens.
+    CountedClip click(0.1f, 1000);
+    m.playOneShot(id, click.clip, 1.0f);
+    EXPECT_EQ(*click.made, 1);
+    slow.gate->set_value();
+    m.finishPreparing();
+    EXPECT_EQ(*slow.made, 1);
+    std::vector<float> out = mix(m, Mixer::kFadeFrames + 10);
+    // It starts from its beginning, fading in rather than clicking.
+    EXPECT_NEAR(out[0], 0.1f, 0.01f);
+    for (size_t f = 1; f < Mixer::kFadeFrames; ++f) EXPECT_GE(out[2 * f] + 1e-6f, out[2 * (f - 1)]);
+    EXPECT_FLOAT_EQ(out[2 * (Mixer::kFadeFrames + 5)], 0.6f);
+    // It still ends one clip length after it was heard first.
+    mix(m, 44100 - Mixer::kFadeFrames - 11);
+    EXPECT_TRUE(m.isPlaying(id));
+    mix(m, 2);
+    EXPECT_FALSE(m.isPlaying(id));
+    // A clip still being made when the mixer goes is let go without waiting for it.
+    {
+        Mixer gone;
+        gone.setPrepareInBackground(true);
+        CountedClip never(0.5f, 1000, true);
+        gone.play(gone.addSource(), never.clip, true);
+        never.gate->set_value();
+    }
 }

@@ -101,6 +101,21 @@ TEST_F(EngineSound, PitchFollowsEngineSpeed) {
     }
 }
 
+TEST_F(EngineSound, RisingRevsCrossFromTheLowLoopsToTheHighOnesWithoutAHole) {
+    // Through the crossing the level moves only as the revs make it: no dip, no bump.
+    for (const float load : {0.0f, 1.0f}) {
+        float previous = 0.0f;
+        for (float rpm = 900.0f; rpm <= 1600.0f; rpm += 100.0f) {
+            const float rms = listen(rpm, load).rms();
+            if (previous > 0.0f) {
+                EXPECT_GT(rms, 0.8f * previous) << rpm << " rpm, load " << load;
+                EXPECT_LT(rms, 1.25f * previous) << rpm << " rpm, load " << load;
+            }
+            previous = rms;
+        }
+    }
+}
+
 TEST_F(EngineSound, ThrottleMakesItLouderAndBrighterAtTheSameRevs) {
     const Heard coasting = listen(1400, 0.0f), pulling = listen(1400, 1.0f);
     EXPECT_GT(pulling.rms(), 1.5f * coasting.rms());
@@ -147,7 +162,8 @@ TEST_F(EngineSound, NobodyListeningMakesNoSamples) {
     hold(sound, 1500, 1.0f, 0.5f);
     sound.gearShift(2);
     EXPECT_GT(audio->ownMixer().voiceCount(), 0);
-    for (const char* clip : {"engine_idle", "engine_load", "gearshift"})
+    for (const char* clip :
+         {"engine_idle", "engine_load", "engine_idle_high", "engine_load_high", "gearshift"})
         EXPECT_FALSE(engine::AudioClips::get(clip)->ready()) << clip;
 }
 
@@ -191,6 +207,6 @@ TEST_F(EngineSound, AirBrakesHissWhenLetGoAfterAHold) {
         sound.brakes(0.0f);
         EXPECT_EQ(audio->ownMixer().voiceCount(), voices + (c.hiss ? 1 : 0))
             << c.pressure << " for " << c.seconds << " s";
-        hold(sound, 700, 0.0f, 1.0f);   // played out
+        hold(sound, 700, 0.0f, 1.0f);  // played out
     }
 }
