@@ -62,6 +62,15 @@ public:
     /// This button's shortcuts that went down this frame and are not spent yet.
     [[nodiscard]] KeySet pressedShortcuts() const;
     [[nodiscard]] bool hasShortcut() const { return !keys_.empty() || !padButtons_.empty(); }
+    /// This button's shortcuts, whether pressed or not (what it owns on screen).
+    [[nodiscard]] KeySet shortcuts() const;
+    /// Whether keyboard and gamepad focus can land on it (default true; an advert strip is
+    /// pressed by pointer only).
+    [[nodiscard]] bool focusable() const { return focusable_; }
+    void setFocusable(bool on) { focusable_ = on; }
+    /// A switch (ON / OFF): with focus on it, Left and Right press it as Enter does.
+    [[nodiscard]] bool toggle() const { return toggle_; }
+    void setToggle(bool on) { toggle_ = on; }
 
     Component& targetComponent() override { return *this; }
     void pointerDown(const PointerEventData& e) override;
@@ -87,6 +96,8 @@ private:
     std::vector<std::string> padButtons_;
     Color pressedColor_{0.78f, 0.78f, 0.78f, 1.0f};
     Color disabledColor_{0.78f, 0.78f, 0.78f, 0.5f};
+    bool focusable_ = true;
+    bool toggle_ = false;
     int holders_ = 0;   // pointers and shortcuts holding it down
 };
 
