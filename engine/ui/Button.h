@@ -78,7 +78,9 @@ public:
 
 private:
     void onStart() override;
-    [[nodiscard]] OperationBinding binding(const std::string& op, const std::string& arg) const { return {target_, op, arg}; }
+    [[nodiscard]] OperationBinding binding(const std::string& op, const std::string& arg) const {
+        return {target_, op, arg};
+    }
 
     [[nodiscard]] static bool namesOperation(std::string_view binding, std::string_view op) {
         if (op.empty()) return false;
@@ -98,7 +100,7 @@ private:
     Color disabledColor_{0.78f, 0.78f, 0.78f, 0.5f};
     bool focusable_ = true;
     bool toggle_ = false;
-    int holders_ = 0;   // pointers and shortcuts holding it down
+    int holders_ = 0;  // pointers and shortcuts holding it down
 };
 
 }  // namespace engine::ui

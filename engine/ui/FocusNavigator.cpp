@@ -26,7 +26,8 @@ bool before(const FocusNavigator::Candidate& a, const FocusNavigator::Candidate&
 
 void FocusNavigator::sortReadingOrder(std::span<Candidate> widgets) {
     for (size_t i = 1; i < widgets.size(); ++i)
-        for (size_t j = i; j > 0 && before(widgets[j], widgets[j - 1]); --j) std::swap(widgets[j], widgets[j - 1]);
+        for (size_t j = i; j > 0 && before(widgets[j], widgets[j - 1]); --j)
+            std::swap(widgets[j], widgets[j - 1]);
 }
 
 const FocusNavigator::Candidate* FocusNavigator::find(std::span<const Candidate> reachable,
@@ -104,10 +105,18 @@ void FocusNavigator::moveFocus(std::span<const Candidate> reachable, Move move) 
     if (!from) return;
     const Candidate* to = nullptr;
     switch (move) {
-        case Move::Up: to = nearest(reachable, *from, {0, 1}); break;
-        case Move::Down: to = nearest(reachable, *from, {0, -1}); break;
-        case Move::Left: to = nearest(reachable, *from, {-1, 0}); break;
-        case Move::Right: to = nearest(reachable, *from, {1, 0}); break;
+        case Move::Up:
+            to = nearest(reachable, *from, {0, 1});
+            break;
+        case Move::Down:
+            to = nearest(reachable, *from, {0, -1});
+            break;
+        case Move::Left:
+            to = nearest(reachable, *from, {-1, 0});
+            break;
+        case Move::Right:
+            to = nearest(reachable, *from, {1, 0});
+            break;
         case Move::Next:
         case Move::Previous: {
             const auto i = static_cast<size_t>(from - reachable.data());

@@ -30,10 +30,10 @@ public:
     /// One widget that can take focus, as the frame began.
     struct Candidate {
         PointerTarget* target = nullptr;
-        Slider* slider = nullptr;    ///< when the target is a slider: Left / Right step it
-        Vec2 centre;                 ///< screen pixels
-        bool confirms = false;       ///< owns Enter or pad A as a shortcut: the screen's default
-        bool toggle = false;         ///< a switch: Left / Right press it too
+        Slider* slider = nullptr;  ///< when the target is a slider: Left / Right step it
+        Vec2 centre;               ///< screen pixels
+        bool confirms = false;     ///< owns Enter or pad A as a shortcut: the screen's default
+        bool toggle = false;       ///< a switch: Left / Right press it too
     };
     /// What handle() asks the UI to do: press `target` and hold it until every key in `keys` lifts.
     struct Press {

@@ -377,7 +377,8 @@ void UiSystem::beginFrame() {
 void UiSystem::gatherReachable(const Scene& scene) {
     focusReachable_.clear();
     for (const FocusNavigator::Candidate& c : scene.focusable)
-        if (c.target->targetComponent().isActiveAndEnabled() && handlerFor(raycast(scene, c.centre)) == c.target)
+        if (c.target->targetComponent().isActiveAndEnabled() &&
+            handlerFor(raycast(scene, c.centre)) == c.target)
             focusReachable_.push_back(c);
     FocusNavigator::sortReadingOrder(focusReachable_);
 }

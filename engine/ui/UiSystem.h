@@ -149,7 +149,8 @@ private:
     /// Gives focus this frame's presses: the widgets of `scene` a tap reaches now and the keys
     /// they own, then presses what focus asks for.
     void runFocus(const Scene& scene);
-    /// The focusable widgets of `scene` a tap at their centre reaches, in reading order, into focusReachable_.
+    /// The focusable widgets of `scene` a tap at their centre reaches, in reading order, into
+    /// focusReachable_.
     void gatherReachable(const Scene& scene);
     [[nodiscard]] bool focusStillReachable() const;
     void drawFocusRing(MeshBuilder& mesh) const;
