@@ -1,5 +1,6 @@
 #include "app/GameRuntime.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -15,8 +16,10 @@
 #include "engine/scene_io/SceneLoader.h"
 #include "engine/sdk/LocalServices.h"
 #include "engine/sdk/WebLinks.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/vehicle/VehicleSound.h"
+#include "game/saved/PrefKeys.h"
 #include "game/saved/SaveFailedNotice.h"
 
 namespace app {
@@ -47,6 +50,7 @@ bool assembleRuntime(engine::Engine& engine, const RuntimeDef& def) {
     engine.addSubsystem(std::make_unique<engine::InputFrame>());
     // Without a window nothing draws the UI: it takes presses but builds no meshes.
     engine.addSubsystem(std::make_unique<engine::ui::UiSystem>()).setDrawing(!headless);
+    applyTextScale();
     engine::AudioSystemDef audio;
     audio.openDevice = !headless;
     engine.addSubsystem(std::make_unique<engine::AudioSystem>(audio));
@@ -68,6 +72,11 @@ bool assembleRuntime(engine::Engine& engine, const RuntimeDef& def) {
         return false;
     }
     return true;
+}
+
+void applyTextScale() {
+    const int percent = std::clamp(PrefKeys::opt_text_scale.get(PrefKeys::opt_text_scale_default), 100, 200);
+    engine::ui::Text::setTextScale(static_cast<float>(percent) / 100.0f);
 }
 
 void addNotices() {

@@ -55,4 +55,9 @@ inline constexpr SavedInt showfps{"showfps"};
 /// missing; nothing reads it.
 inline constexpr SavedInt rateuscounter{"rateuscounter"};
 
+/// The player's text and UI scale in percent, 100..200 (a value outside reads as the nearest
+/// end). Default opt_text_scale_default: every label grows by it as far as its box holds it.
+inline constexpr SavedInt opt_text_scale{"opt_text_scale"};
+inline constexpr int opt_text_scale_default = 100;
+
 }  // namespace PrefKeys
