@@ -218,7 +218,8 @@ void MiniMapView::populate(ui::MeshBuilder& mesh, const ui::RectLayout& layout, 
         if (at.x < lo.x - size || at.x > hi.x + size || at.y < lo.y - size || at.y > hi.y + size) continue;
         const float heading = MiniMap::headingOnMap(t.rotation(), paint.frame.rotationDegrees);
         paint.icon(icon->shape(), at, size, heading, icon->color());
-        if (labels_ && icon->order() < 0)
+        // Every icon says what it is where there is room for words: colour is never the only clue.
+        if (labels_)
             paint.label(icon->label(), labelFont_, labelSize_ * 0.7f, at - Vec2{0, size * 0.6f}, false,
                         Color{1, 1, 1, 0.9f});
     }
