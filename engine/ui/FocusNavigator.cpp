@@ -161,7 +161,9 @@ FocusNavigator::Press FocusNavigator::handle(std::span<const Candidate> reachabl
             keys.keys |= sides.keys;
             keys.pads |= sides.pads;
         }
-        if (!keys.empty()) {
+        // A slider has nothing to press (a press would set it to its middle): Enter goes on to
+        // the screen's own shortcut, the dialog's OK.
+        if (!keys.empty() && !current->slider) {
             keys.consumePresses();
             out = {current->target, current->centre, keys};
         }

@@ -179,10 +179,12 @@ TEST_F(Focus, SidesStepAFocusedSliderAndPressAFocusedToggle) {
     slider.setValueWithoutNotify(0.5f);
     Button& sound = button("Sound", {100, 200});
     sound.setToggle(true);
-    button("Close", {500, 200}, {"Escape"});
+    button("Close", {500, 200}, {"Escape", "Enter"});
     e.runFrames(1);
 
-    key(Key::Up);  // shows the ring on the slider, first in reading order
+    key(Key::Up);  // shows the ring on the default, the button answering Enter
+    ASSERT_EQ(focused(), "Close");
+    key(Key::Up);
     ASSERT_EQ(focused(), "Slider");
     key(Key::Right);
     pad(PadButton::DpadRight);
@@ -190,6 +192,10 @@ TEST_F(Focus, SidesStepAFocusedSliderAndPressAFocusedToggle) {
     key(Key::Left);
     EXPECT_NEAR(slider.value(), 0.6f, 1e-4f);
     EXPECT_EQ(focused(), "Slider") << "a slider's sides are its own";
+    key(Key::Enter);  // nothing to press on a slider: the screen's own Enter still answers
+    EXPECT_NEAR(slider.value(), 0.6f, 1e-4f);
+    EXPECT_EQ(probe->calls, std::vector<std::string>{"Named(Close)"});
+    probe->calls.clear();
 
     key(Key::Down);
     ASSERT_EQ(focused(), "Sound");
