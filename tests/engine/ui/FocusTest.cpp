@@ -1,6 +1,8 @@
 // Keyboard and gamepad focus: navigation keys nobody owns move it among the widgets a tap could
 // reach, Enter / pad A press the focused one once the ring shows, keys that widgets own keep
 // their shortcuts, and a dialog scopes it.
+#include <algorithm>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusNavigator.h"
 #include "engine/ui/ModalLayer.h"
@@ -221,4 +223,27 @@ TEST_F(Focus, PadBIsTheBackKeyWhereNoWidgetOwnsIt) {
     e.runFrames(1);
     pad(PadButton::B);
     EXPECT_EQ(back->backs, 1) << "code that answers the back key hears B";
+}
+
+TEST_F(Focus, TheRingIsDrawnRoundTheFocusedWidgetOnlyWhileItShows) {
+    grid();
+    e.runFrames(1);
+    // Vertices 3 to 12 px left of a widget's edge, beside it: the ring's corners, and nothing else.
+    auto ringAround = [&](const std::string& name) {
+        const auto l = engine::ui::RectLayout::of(*GameObject::find("Canvas/" + name));
+        const Vec2 lo = l->toScreen.apply(l->min), hi = l->toScreen.apply(l->max);
+        engine::ui::DrawList list;
+        ui->build(list);
+        return std::count_if(list.vertices.begin(), list.vertices.end(), [&](const engine::ui::Vertex& v) {
+            return v.x >= lo.x - 12.0f && v.x <= lo.x - 3.0f && v.y >= lo.y - 12.0f && v.y <= hi.y + 12.0f;
+        });
+    };
+    EXPECT_EQ(ringAround("E"), 0);
+    key(Key::Up);
+    EXPECT_GT(ringAround("E"), 0);
+    key(Key::Up);
+    EXPECT_EQ(ringAround("E"), 0);
+    EXPECT_GT(ringAround("B"), 0);
+    tap({50, 50});
+    EXPECT_EQ(ringAround("B"), 0) << "a pointer user sees no ring";
 }
