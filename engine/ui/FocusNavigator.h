@@ -23,8 +23,9 @@ class Slider;
 /// (the one answering Enter or pad A, else the first in reading order). Enter and pad A never
 /// show the ring (a dialog's default is not pressed by a key meant for something else); while
 /// it shows, they press the focused widget, and Left / Right step a focused slider or press a
-/// focused toggle, ahead of any shortcut. A pointer press hides the ring. A gamepad's B, where no
-/// widget owns it, is the back key. Allocates nothing.
+/// focused toggle, ahead of any shortcut. A pointer press, or a shortcut other than the back key
+/// (the player drives, or types a letter), hides the ring. A gamepad's B, where no widget owns
+/// it, is the back key. Allocates nothing.
 class FocusNavigator {
 public:
     /// One widget that can take focus, as the frame began.

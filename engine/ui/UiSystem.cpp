@@ -329,6 +329,11 @@ void UiSystem::runShortcuts(const Scene& scene) {
         keys.consumePresses();
         PointerTarget* target = handlerFor(raycast(scene, it->centre));
         if (!target) continue;
+        // A player on the shortcuts (driving, a letter key) sees no ring until they navigate
+        // again; going back keeps it, as the next screen is likely walked by the same keys.
+        KeySet notBack = keys;
+        notBack.keys.reset(static_cast<size_t>(Input::kBackKey));
+        if (!notBack.empty()) focus_.hide();
         captures_.push_back({kShortcutPointer, target, it->centre, keys});
         PointerEventData data;
         data.pointerId = kShortcutPointer;

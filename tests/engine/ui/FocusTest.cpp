@@ -140,8 +140,10 @@ TEST_F(Focus, KeysThatWidgetsOwnKeepDrivingAndVerticalStepsWhereSidewaysIsTaken)
     pad(PadButton::DpadUp);
     EXPECT_EQ(focused(), "Steer");
     probe->calls.clear();
-    pad(PadButton::DpadLeft);  // still steers, and the focus stays
+    pad(PadButton::DpadLeft);  // still steers, and the ring goes while the player drives
     EXPECT_EQ(probe->calls, std::vector<std::string>{"Named(Steer)"});
+    EXPECT_EQ(focused(), "");
+    pad(PadButton::DpadUp);  // back where it was
     EXPECT_EQ(focused(), "Steer");
 }
 
@@ -197,7 +199,10 @@ TEST_F(Focus, SidesStepAFocusedSliderAndPressAFocusedToggle) {
     key(Key::Enter);  // nothing to press on a slider: the screen's own Enter still answers
     EXPECT_NEAR(slider.value(), 0.6f, 1e-4f);
     EXPECT_EQ(probe->calls, std::vector<std::string>{"Named(Close)"});
+    EXPECT_EQ(focused(), "") << "a shortcut acted: the ring goes";
     probe->calls.clear();
+    key(Key::Down);
+    ASSERT_EQ(focused(), "Slider");
 
     key(Key::Down);
     ASSERT_EQ(focused(), "Sound");
