@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "engine/platform/Window.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene_io/SceneLoader.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/UiSystem.h"
 #include "game/menus/ModeSelection.h"
@@ -36,7 +38,8 @@ constexpr int kGarage = 4;
 constexpr int kLevel = 5;
 
 enum class Device { Keyboard, Gamepad };
-enum class Act { Up, Down, Left, Right, Confirm, Back, Pause };
+enum class Act { Up, Down, Left, Right, Confirm, Back, Pause, Next, Count };
+constexpr size_t kActs = static_cast<size_t>(Act::Count);
 
 class FocusNavigation : public ::testing::TestWithParam<Device> {
 protected:
@@ -69,8 +72,9 @@ protected:
     static void send(Act act, bool down) {
         SDL_Event e{};
         if (GetParam() == Device::Keyboard) {
-            const SDL_Keycode keys[] = {SDLK_UP,     SDLK_DOWN,   SDLK_LEFT,  SDLK_RIGHT,
-                                        SDLK_RETURN, SDLK_ESCAPE, SDLK_ESCAPE};
+            const SDL_Keycode keys[] = {SDLK_UP,     SDLK_DOWN,   SDLK_LEFT,   SDLK_RIGHT,
+                                        SDLK_RETURN, SDLK_ESCAPE, SDLK_ESCAPE, SDLK_TAB};
+            static_assert(std::size(keys) == kActs, "a key for every act");
             e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
             e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
             e.key.keysym.sym = keys[static_cast<int>(act)];
@@ -79,7 +83,8 @@ protected:
                 SDL_CONTROLLER_BUTTON_DPAD_UP,   SDL_CONTROLLER_BUTTON_DPAD_DOWN,
                 SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
                 SDL_CONTROLLER_BUTTON_A,         SDL_CONTROLLER_BUTTON_B,
-                SDL_CONTROLLER_BUTTON_START};
+                SDL_CONTROLLER_BUTTON_START,     SDL_CONTROLLER_BUTTON_DPAD_DOWN};
+            static_assert(std::size(buttons) == kActs, "a button for every act");
             e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
             e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
             e.cbutton.button = static_cast<Uint8>(buttons[static_cast<int>(act)]);
@@ -141,6 +146,14 @@ protected:
         GameObject* at = ui().focusedObject();
         FAIL() << "the ring never reached " << path << "; it is on " << (at ? at->path() : "nothing");
     }
+    // Steps through the widgets in order until the ring is on `path` (the HUD, where the arrows drive).
+    void stepTo(const std::string& path) {
+        GameObject* target = GameObject::find(path);
+        ASSERT_NE(target, nullptr) << path;
+        waitUntilReachable(path);
+        for (int presses = 0; presses < 40 && ui().focusedObject() != target; ++presses) press(Act::Next);
+        ASSERT_EQ(ui().focusedObject(), target) << "the ring never reached " << path;
+    }
     void choose(const std::string& path) {
         focusOn(path);
         press(Act::Confirm);
@@ -192,6 +205,21 @@ TEST_P(FocusNavigation, FromTheMainMenuToDrivingWithOneDeviceAlone) {
     choose(dialogs + "Pause/Box/Resume");
     EXPECT_FALSE(shown(dialogs + "Pause"));
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+
+    // The HUD's buttons that have no pad button reach the gamepad too: stepped through in order
+    // (Tab; the d-pad's up and down while its sides steer), held with Enter / A.
+    stepTo("Hud/Canvas/Main/VehicleControls/Horn");
+    const auto* horn =
+        GameObject::find("Hud/Canvas/Main/VehicleControls/Horn")->getComponent<engine::ui::Button>();
+    send(Act::Confirm, true);
+    eng.runFrames(2);
+    EXPECT_TRUE(horn->isPressed()) << "the horn sounds while Enter / A is held";
+    send(Act::Confirm, false);
+    eng.runFrames(2);
+    EXPECT_FALSE(horn->isPressed());
+    stepTo("Hud/Canvas/Main/PauseButton");
+    press(Act::Confirm);
+    EXPECT_TRUE(shown(dialogs + "Pause"));
 }
 
 INSTANTIATE_TEST_SUITE_P(KeyboardAndGamepad, FocusNavigation,
