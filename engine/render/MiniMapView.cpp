@@ -97,10 +97,12 @@ struct Painter {
         }
         fill(p.data(), n, c);
     }
-    // A label centred on `x`, its baseline box starting at `y`, on a dark backing.
-    void label(const std::string& text, const std::string& font, float size, Vec2 at, bool above,
+    // A label centred on `x`, its baseline box starting at `y`, on a dark backing sized to it;
+    // the player's larger-text setting grows it with the rest of the UI's text.
+    void label(const std::string& text, const std::string& font, float baseSize, Vec2 at, bool above,
                Color c) const {
         if (text.empty()) return;
+        const float size = baseSize * ui::Text::textScale();
         const std::shared_ptr<ui::Font> f = ui::Font::get(font);
         if (!f) return;
         const float px = size / pixel;
