@@ -1,5 +1,6 @@
 #include "app/GameRuntime.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -15,8 +16,11 @@
 #include "engine/scene_io/SceneLoader.h"
 #include "engine/sdk/LocalServices.h"
 #include "engine/sdk/WebLinks.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/vehicle/VehicleSound.h"
+#include "game/menus/TextScaleSetting.h"
+#include "game/saved/PrefKeys.h"
 #include "game/saved/SaveFailedNotice.h"
 
 namespace app {
@@ -47,6 +51,7 @@ bool assembleRuntime(engine::Engine& engine, const RuntimeDef& def) {
     engine.addSubsystem(std::make_unique<engine::InputFrame>());
     // Without a window nothing draws the UI: it takes presses but builds no meshes.
     engine.addSubsystem(std::make_unique<engine::ui::UiSystem>()).setDrawing(!headless);
+    applyTextScale();
     engine::AudioSystemDef audio;
     audio.openDevice = !headless;
     engine.addSubsystem(std::make_unique<engine::AudioSystem>(audio));
@@ -69,6 +74,8 @@ bool assembleRuntime(engine::Engine& engine, const RuntimeDef& def) {
     }
     return true;
 }
+
+void applyTextScale() { TextScaleSetting::apply(); }
 
 void addNotices() {
     engine::GameObject* notices = engine::GameObject::create("Notices");

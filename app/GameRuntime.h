@@ -27,6 +27,10 @@ struct RuntimeDef {
 /// to headless with one log line.
 [[nodiscard]] bool assembleRuntime(engine::Engine& engine, const RuntimeDef& def);
 
+/// Sets the UI's text scale from the player's saved setting ("opt_text_scale", percent); the
+/// runtime does it when assembled, the Options screen again when the setting changes.
+void applyTextScale();
+
 /// Adds the objects every run keeps across scenes (the notice that progress cannot be saved).
 /// Before the first scene: a replay's recorded presses name widgets by their place among them.
 void addNotices();

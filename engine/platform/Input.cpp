@@ -72,6 +72,7 @@ void Input::setPadButton(PadButton b, bool down) {
 
 void Input::consumeKeyPress(Key key) { st().pressed[idx(key)] = false; }
 void Input::consumePadPress(PadButton b) { st().padPressed[idx(b)] = false; }
+void Input::pressBackKey() { st().pressed[idx(kBackKey)] = true; }
 
 void Input::setPadAxis(PadAxis a, float value) { st().axes[static_cast<size_t>(a)] = value; }
 void Input::setPadConnected(bool connected) { st().padConnected = connected; }

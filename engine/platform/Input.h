@@ -149,6 +149,10 @@ public:
     /// held). No effect on a key that did not go down this frame.
     static void consumeKeyPress(Key key);
     static void consumePadPress(PadButton b);
+    /// Presses the back key for this frame only, as a phone's back button would (the UI calls it
+    /// for a gamepad's B where no widget owns that button): backPressed() and the back key's
+    /// shortcuts see it; nothing is held.
+    static void pressBackKey();
     static void setScreen(Vec2 sizePixels, float dpi);
     /// This frame's state as plain values (no allocation); the pointer events are pointerEvents().
     static void sample(InputSample& out);

@@ -97,10 +97,12 @@ struct Painter {
         }
         fill(p.data(), n, c);
     }
-    // A label centred on `x`, its baseline box starting at `y`, on a dark backing.
-    void label(const std::string& text, const std::string& font, float size, Vec2 at, bool above,
+    // A label centred on `x`, its baseline box starting at `y`, on a dark backing sized to it;
+    // the player's larger-text setting grows it with the rest of the UI's text.
+    void label(const std::string& text, const std::string& font, float baseSize, Vec2 at, bool above,
                Color c) const {
         if (text.empty()) return;
+        const float size = baseSize * ui::Text::textScale();
         const std::shared_ptr<ui::Font> f = ui::Font::get(font);
         if (!f) return;
         const float px = size / pixel;
@@ -218,7 +220,8 @@ void MiniMapView::populate(ui::MeshBuilder& mesh, const ui::RectLayout& layout, 
         if (at.x < lo.x - size || at.x > hi.x + size || at.y < lo.y - size || at.y > hi.y + size) continue;
         const float heading = MiniMap::headingOnMap(t.rotation(), paint.frame.rotationDegrees);
         paint.icon(icon->shape(), at, size, heading, icon->color());
-        if (labels_ && icon->order() < 0)
+        // Every icon says what it is where there is room for words: colour is never the only clue.
+        if (labels_)
             paint.label(icon->label(), labelFont_, labelSize_ * 0.7f, at - Vec2{0, size * 0.6f}, false,
                         Color{1, 1, 1, 0.9f});
     }

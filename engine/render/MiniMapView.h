@@ -16,9 +16,9 @@ namespace engine {
 /// `framing` "Follow" shows the map's follow framing (the panel in the corner of the driving
 /// view); there the next goal, when it lies off the panel, sits on the panel's rim in its
 /// direction. "Whole" frames every road, north up (the full-screen map). With `labels`, the next
-/// goal's label is written above it and the labels of icons that are not stops of the route
-/// below them. Lives on the map panel, with the MiniMap on the same object or set as `map`.
-/// Draws from the map's cached roads and allocates nothing per frame (labels aside).
+/// goal's label is written above it and every other icon's label below it. Lives on the map panel, with the
+/// MiniMap on the same object or set as `map`. Draws from the map's cached roads and allocates nothing per
+/// frame (labels aside).
 class MiniMapView final : public ui::Graphic {
 public:
     enum class Framing { Follow, Whole };

@@ -129,12 +129,16 @@ void AdOverlay::build() {
     for (int i = 0; i < kBannerStrips; ++i) {
         GameObject* strip = panel("Banner", root, kAdBlue);
         label("Headline", strip, "", 16.0f, Color::white());
-        strip->addComponent<ui::Button>().setOnClick(ui::OperationBinding{root, "AdOverlay.ClickBanner", {}});
+        auto& tapStrip = strip->addComponent<ui::Button>();
+        tapStrip.setOnClick(ui::OperationBinding{root, "AdOverlay.ClickBanner", {}});
+        tapStrip.setFocusable(false);  // an advert is for the pointer: focus stays on the screen's controls
         banners_.push_back(strip);
     }
     bannerIds_.resize(banners_.size());
     mrec_ = panel("MRec", root, kAdCream);
-    mrec_->addComponent<ui::Button>().setOnClick(ui::OperationBinding{root, "AdOverlay.ClickBanner", {}});
+    auto& tapMrec = mrec_->addComponent<ui::Button>();
+    tapMrec.setOnClick(ui::OperationBinding{root, "AdOverlay.ClickBanner", {}});
+    tapMrec.setFocusable(false);
     label("Badge", mrec_, "Ad", 14.0f, kInk, Text::Alignment::UpperLeft);
     label("Headline", mrec_, "", 22.0f, kInk);
 
@@ -142,7 +146,9 @@ void AdOverlay::build() {
     fullScreen_->addComponent<ui::ModalLayer>();        // not even the back key reaches the screen behind
     GameObject* card = panel("Creative", fullScreen_, kAdCream, Image::Shape::Rounded);
     rect(card, {0.1f, 0.15f}, {0.9f, 0.85f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    card->addComponent<ui::Button>().setOnClick(ui::OperationBinding{root, "AdOverlay.ClickAd", {}});
+    auto& tapCard = card->addComponent<ui::Button>();
+    tapCard.setOnClick(ui::OperationBinding{root, "AdOverlay.ClickAd", {}});
+    tapCard.setFocusable(false);  // focus waits for the close control
     kindLabel_ = label("Kind", card, "Advertisement", 20.0f, kInk, Text::Alignment::UpperCenter);
     headline_ = label("Headline", card, "", 44.0f, kAdBlue);
     countdown_ = label("Countdown", card, "", 24.0f, kInk, Text::Alignment::LowerCenter);

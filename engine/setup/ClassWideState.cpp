@@ -22,6 +22,7 @@
 #include "engine/sdk/WebLinks.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/Gui.h"
+#include "engine/ui/Text.h"
 #include "engine/vehicle/MobileController.h"
 #include "engine/vehicle/VehicleAudio.h"
 #include "engine/vehicle/VehiclePreferences.h"
@@ -54,6 +55,7 @@ void ClassWideState::reset() {
     Quality::setRenderScale(1.0f);
     // ui
     ui::Gui::clear();
+    ui::Text::setTextScale(1.0f);
     ui::DrawList empty;
     ui::publishDrawList(empty);
     // audio

@@ -17,6 +17,8 @@ void Button::describe(Fields<Button>& f) {
         .field("onClickArgument", &Button::onClickArgument_)
         .field("keys", &Button::keys_)
         .field("padButtons", &Button::padButtons_)
+        .field("focusable", &Button::focusable_)
+        .field("toggle", &Button::toggle_)
         .field("pressedColor", &Button::pressedColor_)
         .field("disabledColor", &Button::disabledColor_);
 }
@@ -78,6 +80,15 @@ KeySet Button::pressedShortcuts() const {
         if (auto key = keyFromName(k); key && Input::keyPressed(*key)) out.add(*key);
     for (const std::string& p : padButtons_)
         if (auto b = padButtonFromName(p); b && Input::padPressed(*b)) out.add(*b);
+    return out;
+}
+
+KeySet Button::shortcuts() const {
+    KeySet out;
+    for (const std::string& k : keys_)
+        if (auto key = keyFromName(k)) out.add(*key);
+    for (const std::string& p : padButtons_)
+        if (auto b = padButtonFromName(p)) out.add(*b);
     return out;
 }
 

@@ -62,6 +62,15 @@ public:
     /// This button's shortcuts that went down this frame and are not spent yet.
     [[nodiscard]] KeySet pressedShortcuts() const;
     [[nodiscard]] bool hasShortcut() const { return !keys_.empty() || !padButtons_.empty(); }
+    /// This button's shortcuts, whether pressed or not (what it owns on screen).
+    [[nodiscard]] KeySet shortcuts() const;
+    /// Whether keyboard and gamepad focus can land on it (default true; an advert strip is
+    /// pressed by pointer only).
+    [[nodiscard]] bool focusable() const { return focusable_; }
+    void setFocusable(bool on) { focusable_ = on; }
+    /// A switch (ON / OFF): with focus on it, Left and Right press it as Enter does.
+    [[nodiscard]] bool toggle() const { return toggle_; }
+    void setToggle(bool on) { toggle_ = on; }
 
     Component& targetComponent() override { return *this; }
     void pointerDown(const PointerEventData& e) override;
@@ -69,7 +78,9 @@ public:
 
 private:
     void onStart() override;
-    [[nodiscard]] OperationBinding binding(const std::string& op, const std::string& arg) const { return {target_, op, arg}; }
+    [[nodiscard]] OperationBinding binding(const std::string& op, const std::string& arg) const {
+        return {target_, op, arg};
+    }
 
     [[nodiscard]] static bool namesOperation(std::string_view binding, std::string_view op) {
         if (op.empty()) return false;
@@ -87,7 +98,9 @@ private:
     std::vector<std::string> padButtons_;
     Color pressedColor_{0.78f, 0.78f, 0.78f, 1.0f};
     Color disabledColor_{0.78f, 0.78f, 0.78f, 0.5f};
-    int holders_ = 0;   // pointers and shortcuts holding it down
+    bool focusable_ = true;
+    bool toggle_ = false;
+    int holders_ = 0;  // pointers and shortcuts holding it down
 };
 
 }  // namespace engine::ui

@@ -88,17 +88,30 @@ bool Slider::keyPressed() const {
     return false;
 }
 
+KeySet Slider::keys() const {
+    KeySet out;
+    for (const auto* keys : {&decreaseKeys_, &increaseKeys_})
+        for (const std::string& k : *keys)
+            if (auto key = keyFromName(k)) out.add(*key);
+    return out;
+}
+
 void Slider::applyKeys() {
-    const float step = keyStep_ * (maxValue_ - minValue_);
-    const float by = wholeNumbers_ ? std::max(1.0f, step) : step;
-    for (const auto& [keys, sign] : {std::pair{&decreaseKeys_, -1.0f}, std::pair{&increaseKeys_, 1.0f}}) {
+    for (const auto& [keys, sign] : {std::pair{&decreaseKeys_, -1}, std::pair{&increaseKeys_, 1}}) {
         for (const std::string& k : *keys) {
             const auto key = keyFromName(k);
             if (!key || !Input::keyPressed(*key)) continue;
             Input::consumeKeyPress(*key);  // a non-interactable slider swallows it, as it does a press
-            if (interactable_) setValue(value_ + sign * by);
+            stepBy(sign);
         }
     }
+}
+
+void Slider::stepBy(int steps) {
+    if (!interactable_ || steps == 0) return;
+    const float step = keyStep_ * (maxValue_ - minValue_);
+    const float by = wholeNumbers_ ? std::max(1.0f, step) : step;
+    setValue(value_ + static_cast<float>(steps) * by);
 }
 
 void Slider::setFromScreen(Vec2 p) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Signal.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/KeyNames.h"
 #include "engine/ui/OperationBinding.h"
 #include "engine/ui/PointerTarget.h"
 
@@ -42,8 +43,13 @@ public:
     /// Applies this frame's decrease and increase keys and spends their presses (UiSystem calls
     /// it when the slider can be reached at its centre).
     void applyKeys();
+    /// Moves the value by `steps` key steps (negative: towards minValue) and notifies; nothing
+    /// when not interactable (keyboard or gamepad focus on the slider calls it).
+    void stepBy(int steps);
     /// Whether one of its keys went down this frame (and is not spent yet).
     [[nodiscard]] bool keyPressed() const;
+    /// Its decrease and increase keys (what it owns on screen).
+    [[nodiscard]] KeySet keys() const;
     [[nodiscard]] std::vector<std::string> problems() const;
     [[nodiscard]] std::vector<std::string> contentProblems() const override { return problems(); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,10 +12,22 @@ namespace engine::ui {
 /// another is named), a size in canvas units (the em size; it scales with the canvas), a colour
 /// and one of nine alignments. Lines break at "\n" and, with wrap on, between words that would
 /// pass the right edge; text may run out of the rectangle vertically. Text does not catch
-/// presses unless raycastTarget is set.
+/// presses unless raycastTarget is set. The class-wide text scale (the player's larger-text
+/// setting) grows every label up to that factor, as far as its rectangle holds the text, and
+/// never below its own size: layouts keep their places at any scale.
 class Text final : public Graphic {
 public:
-    enum class Alignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+    enum class Alignment {
+        UpperLeft,
+        UpperCenter,
+        UpperRight,
+        MiddleLeft,
+        MiddleCenter,
+        MiddleRight,
+        LowerLeft,
+        LowerCenter,
+        LowerRight
+    };
 
     static void describe(Fields<Text>& fields);
     Text() { raycastTarget_ = false; }
@@ -35,10 +48,25 @@ public:
 
     void populate(MeshBuilder& mesh, const RectLayout& layout, Color tint) const override;
 
+    /// The factor every Text's size is grown by where its rectangle has room, 1..2 (values
+    /// outside are pulled in). 1 by default; the game sets it from the player's setting.
+    static void setTextScale(float scale);
+    [[nodiscard]] static float textScale();
+    /// The em size the text is drawn at in `layout`: fontSize grown by the text scale as far as
+    /// the wrapped text still fits the rectangle (never below fontSize).
+    [[nodiscard]] float fittedSize(const RectLayout& layout) const;
+    /// Screen pixels covered by the text's glyphs in `layout` (min x, min y, max x, max y),
+    /// empty when nothing is drawn: what a layout check compares.
+    struct Ink {
+        Vec2 min, max;
+    };
+    [[nodiscard]] std::optional<Ink> inkBounds(const RectLayout& layout) const;
+
     /// Draws `text` in `rect` (local min, max) mapped by `toScreen`: the code Text and the
     /// immediate labels share. `size` is the em size in local units.
-    static void draw(MeshBuilder& mesh, std::string_view text, const std::string& font, float size, Alignment alignment,
-                     bool wrap, float lineSpacing, Vec2 min, Vec2 max, const Affine2& toScreen, Color color);
+    static void draw(MeshBuilder& mesh, std::string_view text, const std::string& font, float size,
+                     Alignment alignment, bool wrap, float lineSpacing, Vec2 min, Vec2 max,
+                     const Affine2& toScreen, Color color);
 
 private:
     std::string text_;
@@ -47,6 +75,10 @@ private:
     Alignment alignment_ = Alignment::UpperLeft;
     bool wrap_ = true;
     float lineSpacing_ = 1.0f;
+    // fittedSize() of the last layout asked, kept while the text, size, box and scale stay.
+    mutable std::string fitText_;
+    mutable float fitKey_[5] = {-1, -1, -1, -1, -1};
+    mutable float fitSize_ = 0;
 };
 
 }  // namespace engine::ui

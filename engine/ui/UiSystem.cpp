@@ -106,14 +106,25 @@ void UiSystem::collect() {
     scene.hits.clear();
     scene.shortcutButtons.clear();
     scene.keySliders.clear();
+    scene.focusable.clear();
     scene.topModal = nullptr;
     auto add = [&](GameObject& o, const RectLayout& l, const std::optional<ScissorRect>& clip) {
         for (const auto& c : o.components()) {
             if (!c->enabled()) continue;
             if (auto* g = componentCast<Graphic>(c.get())) scene.hits.push_back({&o, g, l, clip});
-            if (auto* b = componentCast<Button>(c.get()); b && b->hasShortcut())
-                scene.shortcutButtons.push_back({b, centreOf(l)});
-            if (auto* sl = componentCast<Slider>(c.get())) scene.keySliders.push_back({sl, centreOf(l)});
+            if (auto* b = componentCast<Button>(c.get())) {
+                if (b->hasShortcut()) scene.shortcutButtons.push_back({b, centreOf(l)});
+                if (b->focusable() && b->interactable()) {
+                    const KeySet keys = b->shortcuts();
+                    const bool confirms = keys.keys.test(static_cast<size_t>(Key::Enter)) ||
+                                          keys.pads.test(static_cast<size_t>(PadButton::A));
+                    scene.focusable.push_back({b, nullptr, centreOf(l), confirms, b->toggle()});
+                }
+            }
+            if (auto* sl = componentCast<Slider>(c.get())) {
+                scene.keySliders.push_back({sl, centreOf(l)});
+                if (sl->interactable()) scene.focusable.push_back({sl, sl, centreOf(l), false, false});
+            }
         }
         // Over the object's own graphics, under its children: what the dialog shows stays
         // pressable, everything drawn before it is covered.
@@ -321,6 +332,11 @@ void UiSystem::runShortcuts(const Scene& scene) {
             continue;  // covered by a layer that answers only its own keys
         PointerTarget* target = handlerFor(raycast(scene, it->centre));
         if (!target) continue;
+        // A player on the shortcuts (driving, a letter key) sees no ring until they navigate
+        // again; going back keeps it, as the next screen is likely walked by the same keys.
+        KeySet notBack = keys;
+        notBack.keys.reset(static_cast<size_t>(Input::kBackKey));
+        if (!notBack.empty()) focus_.hide();
         captures_.push_back({kShortcutPointer, target, it->centre, keys});
         PointerEventData data;
         data.pointerId = kShortcutPointer;
@@ -346,6 +362,12 @@ void UiSystem::beginFrame() {
     // of play have neither.
     if (events.empty() && !anyShortcutWentDown()) {
         releaseShortcutHolds();
+        // A dialog that opened or closed by itself takes the ring along at once.
+        if (focus_.visible() && !focusStillReachable()) {
+            collect();
+            gatherReachable(scene_);
+            focus_.revalidate(focusReachable_);
+        }
         return;
     }
     collect();
@@ -353,9 +375,72 @@ void UiSystem::beginFrame() {
         bool c = false;
         dispatch(events[i], &scene_, &c);
         consumed_[i] = c;
+        if (events[i].phase == PointerEvent::Phase::Down) focus_.hide();  // a pointer user sees no ring
     }
     releaseShortcutHolds();
+    runFocus(scene_);
     runShortcuts(scene_);
+}
+
+void UiSystem::gatherReachable(const Scene& scene) {
+    focusReachable_.clear();
+    for (const FocusNavigator::Candidate& c : scene.focusable)
+        if (c.target->targetComponent().isActiveAndEnabled() &&
+            handlerFor(raycast(scene, c.centre)) == c.target)
+            focusReachable_.push_back(c);
+    FocusNavigator::sortReadingOrder(focusReachable_);
+}
+
+void UiSystem::runFocus(const Scene& scene) {
+    gatherReachable(scene);
+    // What the widgets a press reaches own: their keys keep doing what they did.
+    KeySet owned;
+    for (const KeyWidget<Button>& b : scene.shortcutButtons)
+        if (b.widget->isActiveAndEnabled() && handlerFor(raycast(scene, b.centre))) {
+            const KeySet keys = b.widget->shortcuts();
+            owned.keys |= keys.keys;
+            owned.pads |= keys.pads;
+        }
+    for (const KeyWidget<Slider>& sl : scene.keySliders)
+        if (sl.widget->isActiveAndEnabled() && handlerFor(raycast(scene, sl.centre)) == sl.widget)
+            owned.keys |= sl.widget->keys().keys;
+    const FocusNavigator::Press press = focus_.handle(focusReachable_, owned);
+    if (!press.target) return;
+    // Held as a shortcut is: released, and clicked, when its keys lift.
+    captures_.push_back({kShortcutPointer, press.target, press.at, press.keys});
+    PointerEventData data;
+    data.pointerId = kShortcutPointer;
+    data.position = data.pressPosition = press.at;
+    data.pressed = &press.target->targetComponent().gameObject();
+    press.target->pointerDown(data);
+}
+
+bool UiSystem::focusStillReachable() const {
+    PointerTarget* t = focus_.focused();
+    if (!t || !t->targetComponent().isActiveAndEnabled()) return false;
+    const std::optional<RectLayout> l = RectLayout::of(t->targetComponent().gameObject());
+    return l && handlerFor(hitAt(centreOf(*l))) == t;
+}
+
+GameObject* UiSystem::focusedObject() const {
+    if (!focus_.visible() || !focusStillReachable()) return nullptr;
+    return &focus_.focused()->targetComponent().gameObject();
+}
+
+void UiSystem::drawFocusRing(MeshBuilder& mesh) const {
+    GameObject* o = focusedObject();
+    if (!o) return;
+    const std::optional<RectLayout> l = RectLayout::of(*o);
+    if (!l) return;
+    // A light band in a dark one, outside the widget's edge: a shape that shows on any colour.
+    const float perPixel = 1.0f / std::max(l->toScreen.meanScale(), 1e-3f);
+    const Vec2 gap{4.0f * perPixel, 4.0f * perPixel}, light{4.0f * perPixel, 4.0f * perPixel},
+        dark{2.0f * perPixel, 2.0f * perPixel};
+    shapes::rectangle(l->min - gap - light - dark, l->max + gap + light + dark, ringOuter_);
+    shapes::rectangle(l->min - gap - light, l->max + gap + light, ringInner_);
+    mesh.band(ringOuter_, ringInner_, l->toScreen, Color{0.05f, 0.07f, 0.1f, 1.0f});
+    shapes::rectangle(l->min - gap, l->max + gap, ringOuter_);
+    mesh.band(ringInner_, ringOuter_, l->toScreen, Color{1.0f, 0.95f, 0.35f, 1.0f});
 }
 
 bool UiSystem::consumed(size_t eventIndex) const {
@@ -435,6 +520,9 @@ void UiSystem::forget(const PointerTarget* target) {
         if (c.target == target)
             std::erase_if(scripted_, [&](const auto& s) { return s.second == c.pointerId; });
     std::erase_if(captures_, [&](const Capture& c) { return c.target == target; });
+    focus_.forget(target);
+    std::erase_if(focusReachable_, [&](const FocusNavigator::Candidate& c) { return c.target == target; });
+    std::erase_if(scene_.focusable, [&](const FocusNavigator::Candidate& c) { return c.target == target; });
 }
 
 void UiSystem::build(DrawList& out, bool drawLabels) const {
@@ -453,6 +541,7 @@ void UiSystem::build(DrawList& out, bool drawLabels) const {
     canvasesInOrder(drawOrder_);
     for (Canvas* canvas : drawOrder_) visit(canvas->gameObject(), canvas->rootLayout(), std::nullopt, draw);
     mesh.setScissor(std::nullopt);
+    drawFocusRing(mesh);
     if (drawLabels) Gui::drawPending(mesh, screen);
 }
 

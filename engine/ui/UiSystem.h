@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/DrawList.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/KeyNames.h"
 #include "engine/ui/MeshBuilder.h"
 #include "engine/ui/PointerTarget.h"
@@ -30,9 +31,11 @@ class Slider;
 /// covers it, or nothing), and is held until those keys lift; sliders move by their keys when
 /// they can be reached. One press does one thing: a shortcut that acted is spent in Input, and
 /// while a ModalLayer is up every other key and pad press is spent too. A pointer press that
-/// lands on the UI is consumed and never reaches the world. In render (step 6) it lays out every
-/// active canvas and publishes the frame's DrawList (then the immediate labels on top); add it
-/// before the renderer. Works without a window.
+/// lands on the UI is consumed and never reaches the world. Before the shortcuts, keyboard and
+/// gamepad focus (FocusNavigator) takes the navigation keys no reachable widget owns, and, while
+/// its ring shows, Enter / pad A for the focused widget. In render (step 6) it lays out every
+/// active canvas and publishes the frame's DrawList (then the focus ring and the immediate
+/// labels on top); add it before the renderer. Works without a window.
 class UiSystem final : public Subsystem {
 public:
     UiSystem();
@@ -81,6 +84,12 @@ public:
     /// publishing it. Does not consume the pending labels when `drawLabels` is false.
     void build(DrawList& out, bool drawLabels = true) const;
 
+    /// Keyboard and gamepad focus (tests, a screen that picks its own first widget).
+    [[nodiscard]] FocusNavigator& focus() { return focus_; }
+    [[nodiscard]] const FocusNavigator& focus() const { return focus_; }
+    /// The object of the focused widget while its ring shows and a tap there would reach it, else null.
+    [[nodiscard]] GameObject* focusedObject() const;
+
     /// A PointerTarget is going away: drop its holds (PointerTarget's destructor calls it).
     void forget(const PointerTarget* target);
 
@@ -112,6 +121,7 @@ private:
         std::vector<Hit> hits;
         std::vector<KeyWidget<Button>> shortcutButtons;
         std::vector<KeyWidget<Slider>> keySliders;
+        std::vector<FocusNavigator::Candidate> focusable;  // every widget focus may land on
         const ModalLayer* topModal = nullptr;
     };
 
@@ -136,6 +146,14 @@ private:
     void releaseShortcutHolds();
     [[nodiscard]] static bool anyShortcutWentDown();
     void runShortcuts(const Scene& scene);
+    /// Gives focus this frame's presses: the widgets of `scene` a tap reaches now and the keys
+    /// they own, then presses what focus asks for.
+    void runFocus(const Scene& scene);
+    /// The focusable widgets of `scene` a tap at their centre reaches, in reading order, into
+    /// focusReachable_.
+    void gatherReachable(const Scene& scene);
+    [[nodiscard]] bool focusStillReachable() const;
+    void drawFocusRing(MeshBuilder& mesh) const;
     /// Spends every key and pad press of this frame (the back key too unless `keepBack`).
     static void consumeAllPresses(bool keepBack);
 
@@ -145,6 +163,9 @@ private:
     std::vector<std::pair<GameObject*, int>> scripted_;  // pressDown holds: widget, pointer id
     int nextScriptedPointer_ = 1000;
     Scene scene_;
+    FocusNavigator focus_;
+    std::vector<FocusNavigator::Candidate> focusReachable_;
+    mutable Polygon ringOuter_, ringInner_;  // the focus ring's loops, reused every frame
     DrawList building_;
     mutable std::vector<Canvas*> drawOrder_;  // build()'s canvases, kept to reuse their memory
     mutable MeshBuilder::Scratch scratch_;    // build()'s tessellation storage, likewise

@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "game/driving/KeyBindings.h"
 #include "game/menus/FPSDisplay.h"
+#include "game/menus/TextScaleSetting.h"
 #include "game/menus/VolumeSettings.h"
 #include "game/saved/PrefKeys.h"
 
@@ -343,6 +344,8 @@ void OptionsScreen::build() {
         toggles_.emplace_back(std::string(key.name()), button("Button", holder, "", self, "Toggle",
                                                               std::string(key.name()), kControl, 22.0f));
         fill(holder->child(0));
+        // A choice steps with Left / Right when focused, as the settings dialog's switches do.
+        if (auto* choice = holder->child(0)->getComponent<engine::ui::Button>()) choice->setToggle(true);
     };
     listRow(1, PrefKeys::opt_quality, "Quality preset");
     for (const ToggleSpec& t : kToggles) listRow(t.page, *t.key, t.label);
@@ -530,6 +533,8 @@ void OptionsScreen::applyOption(std::string_view key) {
     else if (key == PrefKeys::opt_volume_master.name() || key == PrefKeys::opt_volume_music.name() ||
              key == PrefKeys::opt_volume_effects.name())
         VolumeSettings::apply();  // heard within one audio buffer
+    else if (key == PrefKeys::opt_text_scale.name())
+        TextScaleSetting::apply();  // every label refits on its next draw
 }
 
 void OptionsScreen::setStatus(std::string line) {

@@ -63,7 +63,8 @@ inline constexpr SavedInt rateuscounter{"rateuscounter"};
 inline constexpr SavedFloat opt_volume_master{"opt_volume_master", 1.0f};
 inline constexpr SavedFloat opt_volume_music{"opt_volume_music", 1.0f};
 inline constexpr SavedFloat opt_volume_effects{"opt_volume_effects", 1.0f};
-/// Text and UI scale in percent, 100..200.
+/// The player's text and UI scale in percent, 100..200 (a value outside reads as the nearest
+/// end). Default 100: every label grows by it as far as its box holds it.
 inline constexpr SavedInt opt_text_scale{"opt_text_scale", 100};
 /// 1: the cameras move without sway or shake. Default 0.
 inline constexpr SavedInt opt_reduced_motion{"opt_reduced_motion", 0};

@@ -434,7 +434,9 @@ def fuel_station(name, site, k):
 
 # ---------------------------------------------------------------- map icons
 # The mini-map and the map view draw these; the route's stops carry their place on the route
-# (`order`), and the first one still on the map is ringed and labelled as the next stop.
+# (`order`), and the first one still on the map is ringed and labelled as the next stop. Each kind
+# has its own shape and label besides its colour: pick-up a diamond, drop-off a circle, the bay a
+# square, fuel a triangle.
 
 
 def fuel_map_icon():
@@ -444,7 +446,7 @@ def fuel_map_icon():
 def stop_map_icon(pickup, stop_no):
     if pickup:
         return comp("MapIcon", color="#2ecc71ff", size=17, shape="Diamond", label="PICK UP", order=stop_no - 1)
-    return comp("MapIcon", color="#e74c3cff", size=17, shape="Diamond", label="DROP OFF", order=stop_no - 1)
+    return comp("MapIcon", color="#e74c3cff", size=17, shape="Dot", label="DROP OFF", order=stop_no - 1)
 
 
 def bay_map_icon():

@@ -82,7 +82,7 @@ def main_menu():
         return obj(name, [rect((0.5, 0.5), (0, y), (520, 64))], [
             label("Label", caption, rect((0, 0.5), (130, 0), (260, 64)), 28, WHITE, "MiddleLeft"),
             button("Toggle", rect((1, 0.5), (-90, 0), (160, 56)), None, settings_path, GREY,
-                   click=(op,), children=[
+                   click=(op,), toggle=True, children=[
                        panel(on_name, fill(), GREEN, radius=28, children=[label("Text", on_text, fill(), 24, WHITE)]),
                        panel(off_name, fill(), "#5d6d7eff", radius=28, children=[label("Text", off_text, fill(), 24,
                                                                                           WHITE)]),

@@ -17,6 +17,8 @@ TEMPLATES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
 STOP_LINE_LAYER = 8
 
 LAMP_COLOURS = {"Red": "#ff2a1aff", "Yellow": "#ffc21aff", "Green": "#1aff5aff"}
+# Told apart by more than colour: red is a square lens at the top, green a round one at the bottom.
+LAMP_SHAPES = {"Red": "box", "Yellow": "sphere", "Green": "sphere"}
 DARK_LENS = "#1a1c1eff"
 POLE = "#3a3f45ff"
 PAINT = "#f2f2eaff"
@@ -49,15 +51,15 @@ def arm(index):
     head_x, head_z = 5.0, -6.6
     lamps = []
     for i, (name, colour) in enumerate(LAMP_COLOURS.items()):
-        lamps.append(obj(name, [comp("MeshRenderer", mesh="sphere", size=[0.42, 0.42, 0.1], color=colour,
+        lamps.append(obj(name, [comp("MeshRenderer", mesh=LAMP_SHAPES[name], size=[0.42, 0.42, 0.1], color=colour,
                                      emission=colour, castShadows=False)],
                          active=False, position=(head_x, 4.5 - 0.52 * i, head_z - 0.24)))
     stop_line = obj("StopLine", [
         comp("BoxCollider", size=[4.0, 2.0, 0.3], center=[0, 1.0, 0], layer=STOP_LINE_LAYER, mask=0),
     ], [mesh("box", (4.0, 0.02, 0.4), PAINT, position=(0, 0.01, 0), name="Paint", shadows=False)],
         position=(2.0, 0, -6.0), tag="sigstop")
-    lenses = [mesh("sphere", (0.42, 0.42, 0.08), DARK_LENS, position=(0, 4.5 - 0.52 * i, -0.2), name="Lens%d" % i)
-              for i in range(3)]
+    lenses = [mesh(LAMP_SHAPES[name], (0.42, 0.42, 0.08), DARK_LENS, position=(0, 4.5 - 0.52 * i, -0.2),
+                   name="Lens%d" % i) for i, name in enumerate(LAMP_COLOURS)]
     pole = obj("Pole", [], [
         mesh("cylinder", (0.16, 4.6, 0.16), POLE, position=(0, 2.3, 0), name="Post"),
         mesh("box", (0.62, 1.7, 0.36), POLE, position=(0, 3.98, 0), name="Head"),

@@ -76,9 +76,10 @@ def panel(name, r, color=PANEL, children=(), active=True, shape="Rounded", radiu
 
 
 def button(name, r, caption, target, color=YELLOW, caption_color=INK, caption_size=30, press=None,
-           release=None, click=None, keys=(), scale=None, children=(), active=True, shape="Rounded"):
+           release=None, click=None, keys=(), scale=None, children=(), active=True, shape="Rounded", toggle=False):
     """A rounded button with a caption. press/release/click are (operation, argument) pairs on
-    `target`; an argument of None passes the pressed object (or nothing, by the operation)."""
+    `target`; an argument of None passes the pressed object (or nothing, by the operation). A
+    toggle (an ON / OFF switch) is pressed by Left and Right too while it has the focus."""
     fields = {"target": target}
     for kind, binding in (("onPress", press), ("onRelease", release), ("onClick", click)):
         if binding:
@@ -87,6 +88,8 @@ def button(name, r, caption, target, color=YELLOW, caption_color=INK, caption_si
                 fields[kind + "Argument"] = str(binding[1])
     if keys:
         fields["keys"] = list(keys)
+    if toggle:
+        fields["toggle"] = True
     kids = [label("Caption", caption, fill(), caption_size, caption_color)] if caption else []
     return obj(name, [r, image(color, shape), comp("Button", **fields)], kids + list(children), active=active,
                scale=scale)
