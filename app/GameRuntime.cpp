@@ -17,6 +17,7 @@
 #include "engine/sdk/WebLinks.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/vehicle/VehicleSound.h"
+#include "game/menus/LanguageSwitch.h"
 #include "game/saved/SaveFailedNotice.h"
 
 namespace app {
@@ -70,9 +71,10 @@ bool assembleRuntime(engine::Engine& engine, const RuntimeDef& def) {
     return true;
 }
 
-void addNotices() {
+void addNotices(const std::string& contentDir) {
     engine::GameObject* notices = engine::GameObject::create("Notices");
     notices->addComponent<SaveFailedNotice>();
+    notices->addComponent<LanguageSwitch>().stringsFolder = contentDir + "/strings";
     notices->dontDestroyOnLoad();
 }
 

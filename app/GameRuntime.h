@@ -27,9 +27,10 @@ struct RuntimeDef {
 /// to headless with one log line.
 [[nodiscard]] bool assembleRuntime(engine::Engine& engine, const RuntimeDef& def);
 
-/// Adds the objects every run keeps across scenes (the notice that progress cannot be saved).
+/// Adds the objects every run keeps across scenes (the notice that progress cannot be saved, the
+/// language switch reading its tables from `contentDir`/strings).
 /// Before the first scene: a replay's recorded presses name widgets by their place among them.
-void addNotices();
+void addNotices(const std::string& contentDir);
 
 /// Puts the outside services back to their inert stand-ins; call before the engine ends.
 void disassembleRuntime();

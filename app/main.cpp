@@ -8,9 +8,9 @@
 #include "app/AutopilotRun.h"
 #include "app/GameRuntime.h"
 #include "app/Options.h"
-#include "app/RoadGraph.h"
 #include "app/ReplayKeeper.h"
 #include "app/ReplayRun.h"
+#include "app/RoadGraph.h"
 #include "app/RunLoop.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -23,13 +23,14 @@
 #include "engine/render/Screenshot.h"
 #include "engine/replay/BuildIdentity.h"
 #include "engine/replay/ReplayRecorder.h"
-#include "engine/setup/ContentCheck.h"
 #include "engine/scene_io/SceneDump.h"
 #include "engine/scene_io/SceneLoader.h"
+#include "engine/setup/ContentCheck.h"
 #include "engine/setup/EngineComponents.h"
 #include "engine/ui/Font.h"
 #include "game/GameComponents.h"
 #include "game/menus/FPSDisplay.h"
+#include "game/menus/LanguageSwitch.h"
 #include "game/menus/ModeSelection.h"
 #include "game/saved/PrefKeys.h"
 #include "game/saved/VehicleSettingsSource.h"
@@ -72,6 +73,7 @@ int checkContent(const std::string& contentDir) {
     std::vector<std::string> faults = engine::ContentCheck::run(contentDir);
     std::string roads;  // the autopilot's road graph, which only the executable reads
     if (!app::RoadGraph::load(contentDir + "/roads.json", roads)) faults.push_back(roads);
+    for (std::string& f : LanguageSwitch::check(contentDir)) faults.push_back(std::move(f));
     for (const std::string& f : faults) std::fprintf(stderr, "%s\n", f.c_str());
     return faults.empty() ? 0 : 2;
 }
@@ -101,7 +103,7 @@ int play(const app::Options& o, const std::string& contentDir, const std::string
     def.dataDir = dataDir;
     def.addInputBoundary = [&replays](engine::Engine& e) { replays.install(e); };
     if (!app::assembleRuntime(engine, def)) return 2;
-    app::addNotices();
+    app::addNotices(contentDir);
     // Straight into the level scene: the choices the menus would have stored come first.
     if (o.scene == 5) {
         if (o.level) PrefKeys::levelno.set(*o.level);

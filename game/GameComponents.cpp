@@ -13,6 +13,7 @@
 #include "game/menus/Constants.h"
 #include "game/menus/FPSDisplay.h"
 #include "game/menus/GameSettings.h"
+#include "game/menus/LanguageSwitch.h"
 #include "game/menus/LevelSelectionScript.h"
 #include "game/menus/MainMenuScipt.h"
 #include "game/menus/ModeSelection.h"
@@ -93,6 +94,7 @@ void registerComponents() {
 
     // saved/
     engine::ComponentRegistry::add<SaveFailedNotice>("SaveFailedNotice");
+    engine::ComponentRegistry::add<LanguageSwitch>("LanguageSwitch");
 
     // services/
     engine::ComponentRegistry::add<AdsManager>("AdsManager");

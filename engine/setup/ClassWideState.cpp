@@ -19,6 +19,7 @@
 #include "engine/sdk/WebLinks.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/Gui.h"
+#include "engine/ui/StringTable.h"
 #include "engine/vehicle/MobileController.h"
 #include "engine/vehicle/VehicleAudio.h"
 #include "engine/vehicle/VehiclePreferences.h"
@@ -49,6 +50,7 @@ void ClassWideState::reset() {
     Quality::setRenderScale(1.0f);
     // ui
     ui::Gui::clear();
+    ui::StringTable::setActive(nullptr);
     ui::DrawList empty;
     ui::publishDrawList(empty);
     // audio

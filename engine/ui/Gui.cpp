@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/ui/StringTable.h"
+
 namespace engine::ui {
 
 namespace {
@@ -21,7 +23,7 @@ std::vector<PendingLabel>& pending() {
 
 void Gui::label(GuiRect rect, std::string_view text, const LabelStyle& style) {
     if (pending().size() >= kMaxPending) return;
-    pending().push_back({rect, std::string(text), style});
+    pending().push_back({rect, std::string(StringTable::translate(text)), style});
 }
 
 size_t Gui::pendingCount() { return pending().size(); }
@@ -30,8 +32,8 @@ void Gui::drawPending(MeshBuilder& mesh, Vec2 screen) {
     for (const PendingLabel& l : pending()) {
         const Vec2 min{l.rect.x, screen.y - l.rect.y - l.rect.height};
         const Vec2 max{l.rect.x + l.rect.width, screen.y - l.rect.y};
-        Text::draw(mesh, l.text, l.style.font, l.style.fontSize, l.style.alignment, l.style.wrap, 1.0f, min, max,
-                   Affine2{}, l.style.color);
+        Text::draw(mesh, l.text, l.style.font, l.style.fontSize, l.style.alignment, l.style.wrap, 1.0f, min,
+                   max, Affine2{}, l.style.color);
     }
     pending().clear();
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/ui/Font.h"
+#include "engine/ui/StringTable.h"
 
 namespace engine::ui {
 
@@ -16,11 +17,33 @@ void Text::describe(Fields<Text>& f) {
                    {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
                     "LowerLeft", "LowerCenter", "LowerRight"})
         .field("wrap", &Text::wrap_)
-        .field("lineSpacing", &Text::lineSpacing_);
+        .field("lineSpacing", &Text::lineSpacing_)
+        .field("translated", &Text::translated_);
+}
+
+void Text::setFormatted(std::string_view pattern, std::vector<std::string> args) {
+    pattern_.assign(pattern);
+    args_ = std::move(args);
+    StringTable::format(pattern_, args_, text_);
+    if (args_.empty()) pattern_.clear();
+    shownVersion_ = kStale;
+}
+
+const std::string& Text::shownText() const {
+    const std::uint32_t version = StringTable::version();
+    if (shownVersion_ == version) return shown_;
+    shownVersion_ = version;
+    if (!translated_)
+        shown_.assign(text_);
+    else if (args_.empty())
+        shown_.assign(StringTable::translate(text_));
+    else
+        StringTable::format(StringTable::translate(pattern_), args_, shown_);
+    return shown_;
 }
 
 void Text::populate(MeshBuilder& mesh, const RectLayout& layout, Color tint) const {
-    draw(mesh, text_, font_, fontSize_, alignment_, wrap_, lineSpacing_, layout.min, layout.max,
+    draw(mesh, shownText(), font_, fontSize_, alignment_, wrap_, lineSpacing_, layout.min, layout.max,
          layout.toScreen, multiply(color_, tint));
 }
 

@@ -19,12 +19,12 @@ public:
     /// Starts typing `s` into `text` (appending; the text is not cleared first).
     void StartTyping(std::string s);
 
-    engine::ui::Text* text = nullptr;   // receives the typed characters
-    float textSpeed = 0.05f;            // seconds before each character
+    engine::ui::Text* text = nullptr;  // receives the typed characters
+    float textSpeed = 0.05f;           // seconds before each character
 
 private:
     engine::Sequence typeNext();
 
-    int count_ = 0;            // characters typed so far; never reset
-    std::vector<char> line_;   // the characters being typed
+    int count_ = 0;           // bytes typed so far; never reset
+    std::vector<char> line_;  // the characters being typed
 };

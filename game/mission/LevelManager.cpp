@@ -51,7 +51,12 @@ std::string LevelManager::title() {
 }
 
 void LevelManager::showTitle() const {
-    if (engine::ui::Text* text = objectiveText(0)) text->setText(title());
+    if (engine::ui::Text* text = objectiveText(0)) {
+        if (ModeSelection::FreeMoode)
+            text->setText("Free ride");
+        else
+            text->setFormatted("Level {0}", {std::to_string(LevelNumber)});
+    }
 }
 
 void LevelManager::onStart() {
@@ -66,8 +71,9 @@ void LevelManager::onStart() {
             text->setText("Enjoy the free ride and improve your driving skills.");
         return;
     }
-    if (engine::GameObject* level = gameObject().child(LevelNumber - 1)) level->setActive(true);
-    else engine::log("LevelManager: no container for level " + std::to_string(LevelNumber));
+    if (engine::GameObject* level = gameObject().child(LevelNumber - 1))
+        level->setActive(true);
+    else
+        engine::log("LevelManager: no container for level " + std::to_string(LevelNumber));
     TotalsParking = 2;
 }
-

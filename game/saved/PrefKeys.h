@@ -55,4 +55,15 @@ inline constexpr SavedInt showfps{"showfps"};
 /// missing; nothing reads it.
 inline constexpr SavedInt rateuscounter{"rateuscounter"};
 
+/// The language of every player-visible text, an index into LanguageSwitch::kLanguages:
+/// 0 English (default), 1 German. Written by the Options screen; acts at once.
+inline constexpr SavedInt opt_language{"opt_language"};
+
+/// 1 once the first-run guide on level 1 was finished or skipped; 0 (default) shows it.
+inline constexpr SavedInt opt_guide_done{"opt_guide_done"};
+
+/// 1: assisted steering keeps the bus in its lane while the player works the pedals and
+/// indicators; 0 (default): the player steers.
+inline constexpr SavedInt opt_assist_steer{"opt_assist_steer"};
+
 }  // namespace PrefKeys
