@@ -17,6 +17,7 @@
 #include "engine/sdk/WebLinks.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/vehicle/VehicleSound.h"
+#include "game/driving/RoadNetwork.h"
 #include "game/menus/LanguageSwitch.h"
 #include "game/saved/SaveFailedNotice.h"
 
@@ -75,6 +76,7 @@ void addNotices(const std::string& contentDir) {
     engine::GameObject* notices = engine::GameObject::create("Notices");
     notices->addComponent<SaveFailedNotice>();
     notices->addComponent<LanguageSwitch>().stringsFolder = contentDir + "/strings";
+    (void)notices->addComponent<RoadNetwork>().load(contentDir + "/roads.json");
     notices->dontDestroyOnLoad();
 }
 

@@ -28,7 +28,8 @@ struct RuntimeDef {
 [[nodiscard]] bool assembleRuntime(engine::Engine& engine, const RuntimeDef& def);
 
 /// Adds the objects every run keeps across scenes (the notice that progress cannot be saved, the
-/// language switch reading its tables from `contentDir`/strings).
+/// language switch reading its tables from `contentDir`/strings, the road graph assisted steering
+/// follows).
 /// Before the first scene: a replay's recorded presses name widgets by their place among them.
 void addNotices(const std::string& contentDir);
 

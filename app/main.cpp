@@ -10,7 +10,6 @@
 #include "app/Options.h"
 #include "app/ReplayKeeper.h"
 #include "app/ReplayRun.h"
-#include "app/RoadGraph.h"
 #include "app/RunLoop.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -29,6 +28,7 @@
 #include "engine/setup/EngineComponents.h"
 #include "engine/ui/Font.h"
 #include "game/GameComponents.h"
+#include "game/driving/RoadGraph.h"
 #include "game/menus/FPSDisplay.h"
 #include "game/menus/LanguageSwitch.h"
 #include "game/menus/ModeSelection.h"
@@ -72,7 +72,7 @@ int checkContent(const std::string& contentDir) {
     engine::Log::setStdout(false);  // the check builds every scene: their own lines are not faults
     std::vector<std::string> faults = engine::ContentCheck::run(contentDir);
     std::string roads;  // the autopilot's road graph, which only the executable reads
-    if (!app::RoadGraph::load(contentDir + "/roads.json", roads)) faults.push_back(roads);
+    if (!game::RoadGraph::load(contentDir + "/roads.json", roads)) faults.push_back(roads);
     for (std::string& f : LanguageSwitch::check(contentDir)) faults.push_back(std::move(f));
     for (const std::string& f : faults) std::fprintf(stderr, "%s\n", f.c_str());
     return faults.empty() ? 0 : 2;

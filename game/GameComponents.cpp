@@ -5,6 +5,7 @@
 #include "game/driving/ControlSchemeView.h"
 #include "game/driving/GameControl.h"
 #include "game/driving/MapManager.h"
+#include "game/driving/RoadNetwork.h"
 #include "game/driving/SmoothFollow1.h"
 #include "game/driving/SpeedoMeterWorking.h"
 #include "game/driving/SteeringWheel.h"
@@ -57,6 +58,7 @@ void registerComponents() {
     engine::ComponentRegistry::add<ControlSchemeView>("ControlSchemeView");
     engine::ComponentRegistry::add<GameControl>("GameControl");
     engine::ComponentRegistry::add<MapManager>("MapManager");
+    engine::ComponentRegistry::add<RoadNetwork>("RoadNetwork");
     engine::ComponentRegistry::add<SmoothFollow1>("SmoothFollow1");
     engine::ComponentRegistry::add<SpeedoMeterWorking>("SpeedoMeterWorking");
     engine::ComponentRegistry::add<SteeringWheel>("SteeringWheel");

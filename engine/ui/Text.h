@@ -16,17 +16,7 @@ namespace engine::ui {
 /// presses unless raycastTarget is set.
 class Text final : public Graphic {
 public:
-    enum class Alignment {
-        UpperLeft,
-        UpperCenter,
-        UpperRight,
-        MiddleLeft,
-        MiddleCenter,
-        MiddleRight,
-        LowerLeft,
-        LowerCenter,
-        LowerRight
-    };
+    enum class Alignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
     static void describe(Fields<Text>& fields);
     Text() { raycastTarget_ = false; }
@@ -72,9 +62,8 @@ public:
 
     /// Draws `text` in `rect` (local min, max) mapped by `toScreen`: the code Text and the
     /// immediate labels share. `size` is the em size in local units.
-    static void draw(MeshBuilder& mesh, std::string_view text, const std::string& font, float size,
-                     Alignment alignment, bool wrap, float lineSpacing, Vec2 min, Vec2 max,
-                     const Affine2& toScreen, Color color);
+    static void draw(MeshBuilder& mesh, std::string_view text, const std::string& font, float size, Alignment alignment,
+                     bool wrap, float lineSpacing, Vec2 min, Vec2 max, const Affine2& toScreen, Color color);
 
 private:
     static constexpr std::uint32_t kStale = ~0u;

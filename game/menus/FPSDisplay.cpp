@@ -54,3 +54,4 @@ void FPSDisplay::onUpdate() {
         fpsText->setTranslated(false);  // figures and units, the same in every language
     }
 }
+

@@ -35,3 +35,4 @@ engine::Sequence TextTyping::typeNext() {
         stopAllSequences();
     }
 }
+

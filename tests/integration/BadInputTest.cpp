@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/RoadGraph.h"
+#include "game/driving/RoadGraph.h"
 #include "tests/support/RunGame.h"
 #include "tests/support/TempFolder.h"
 
@@ -55,7 +55,7 @@ TEST(RoadGraphInput, EachFaultIsOneLineNamingFilePointerAndWhat) {
         const std::string file = dir / "roads.json";
         std::ofstream(file) << c.text;
         std::string error;
-        EXPECT_FALSE(app::RoadGraph::load(file, error));
+        EXPECT_FALSE(game::RoadGraph::load(file, error));
         EXPECT_EQ(error.substr(0, file.size() + 2 + c.line.size()), file + ": " + c.line);
         EXPECT_EQ(error.find('\n'), std::string::npos);
     }
@@ -63,7 +63,7 @@ TEST(RoadGraphInput, EachFaultIsOneLineNamingFilePointerAndWhat) {
 
 TEST(RoadGraphInput, TheCommittedGraphLoads) {
     std::string error;
-    const auto g = app::RoadGraph::load(std::string(CITYBUS_SOURCE_DIR) + "/content/roads.json", error);
+    const auto g = game::RoadGraph::load(std::string(CITYBUS_SOURCE_DIR) + "/content/roads.json", error);
     ASSERT_TRUE(g) << error;
     EXPECT_EQ(g->stopsOf(1).size(), 2u);
     EXPECT_FALSE(g->endsInBay(1));

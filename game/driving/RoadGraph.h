@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace app {
+namespace game {
 
 /// A point on the ground plane, metres (x east, z north).
 struct GroundPoint {
@@ -60,6 +60,11 @@ public:
 
     [[nodiscard]] float laneOffset() const { return laneOffset_; }
     [[nodiscard]] bool hasNode(const std::string& n) const { return nodes_.count(n) > 0; }
+    /// Where junction `n` is; nullopt for an unknown node.
+    [[nodiscard]] std::optional<GroundPoint> nodePoint(const std::string& n) const {
+        const auto it = nodes_.find(n);
+        return it == nodes_.end() ? std::nullopt : std::optional<GroundPoint>(it->second);
+    }
 
 private:
     [[nodiscard]] GroundPoint node(const std::string& n) const { return nodes_.at(n); }
@@ -73,4 +78,4 @@ private:
     float laneOffset_ = 3.5f;
 };
 
-}  // namespace app
+}  // namespace game
