@@ -3,6 +3,7 @@
 #include "engine/core/ComponentType.h"
 #include "game/driving/CameraController.h"
 #include "game/driving/ControlSchemeView.h"
+#include "game/driving/FirstRunGuide.h"
 #include "game/driving/GameControl.h"
 #include "game/driving/MapManager.h"
 #include "game/driving/RoadNetwork.h"
@@ -56,6 +57,7 @@ void registerComponents() {
     // driving/
     engine::ComponentRegistry::add<CameraController>("CameraController");
     engine::ComponentRegistry::add<ControlSchemeView>("ControlSchemeView");
+    engine::ComponentRegistry::add<FirstRunGuide>("FirstRunGuide");
     engine::ComponentRegistry::add<GameControl>("GameControl");
     engine::ComponentRegistry::add<MapManager>("MapManager");
     engine::ComponentRegistry::add<RoadNetwork>("RoadNetwork");
