@@ -23,7 +23,7 @@ std::vector<PendingLabel>& pending() {
 
 void Gui::label(GuiRect rect, std::string_view text, const LabelStyle& style) {
     if (pending().size() >= kMaxPending) return;
-    pending().push_back({rect, std::string(StringTable::translate(text)), style});
+    pending().push_back({rect, std::string(style.translated ? StringTable::translate(text) : text), style});
 }
 
 size_t Gui::pendingCount() { return pending().size(); }

@@ -92,9 +92,13 @@ std::string_view StringTable::translate(std::string_view source) {
     if (!table || source.empty()) return source;
     const auto it = table->entries_.find(source);
     if (it != table->entries_.end()) return it->second;
-    if (needsEntry(source) && table->missed_.find(source) == table->missed_.end()) {
+    if (table->missed_.size() <= kMaxTold && needsEntry(source) &&
+        table->missed_.find(source) == table->missed_.end()) {
         table->missed_.emplace(source);
-        log("strings: no " + table->language_ + " text for \"" + std::string(source) + "\"");
+        if (table->missed_.size() <= kMaxTold)
+            log("strings: no " + table->language_ + " text for \"" + std::string(source) + "\"");
+        else
+            log("strings: more " + table->language_ + " texts without an entry; no more are told");
     }
     return source;
 }

@@ -44,7 +44,9 @@ public:
     /// Raised by one on every setActive(): texts compare it with the one they translated for.
     [[nodiscard]] static std::uint32_t version();
     /// `source` through the active table. A source with letters and no entry is told once per
-    /// table in the log, so that a text the tables lack is found by playing.
+    /// table in the log, so that a text the tables lack is found by playing; after kMaxTold such
+    /// texts one line says that no more are told (a text that changes every frame must not
+    /// fill the log).
     [[nodiscard]] static std::string_view translate(std::string_view source);
     /// Whether `text` needs an entry at all: only texts with Latin letters do ("500", "+1000"
     /// don't).
@@ -52,6 +54,9 @@ public:
     /// Fills "{0}".."{9}" in `pattern` with `args` into `out` (reusing its storage); an
     /// unknown placeholder stays as written.
     static void format(std::string_view pattern, const std::vector<std::string>& args, std::string& out);
+
+    /// Distinct missing texts told in the log per table.
+    static constexpr std::size_t kMaxTold = 32;
 
 private:
     std::string language_;

@@ -31,8 +31,10 @@ void Text::setFormatted(std::string_view pattern, std::vector<std::string> args)
 
 const std::string& Text::shownText() const {
     const std::uint32_t version = StringTable::version();
-    if (shownVersion_ == version) return shown_;
+    // The source is compared too: a scene file's field or a tool may write it directly.
+    if (shownVersion_ == version && (!args_.empty() || shownSource_ == text_)) return shown_;
     shownVersion_ = version;
+    shownSource_.assign(text_);
     if (!translated_)
         shown_.assign(text_);
     else if (args_.empty())

@@ -71,6 +71,7 @@ private:
     std::string pattern_;            // with args_: the source of a formatted text
     std::vector<std::string> args_;  // empty: text_ is the source itself
     mutable std::string shown_;
+    mutable std::string shownSource_;  // text_ when shown_ was made
     mutable std::uint32_t shownVersion_ = kStale;
     bool translated_ = true;  // StringTable::version() shown_ was made for
     std::string font_ = "DejaVuSans";

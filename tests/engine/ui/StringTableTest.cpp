@@ -114,6 +114,11 @@ TEST_F(StringTableTest, AMissingTextIsShownAsWrittenAndToldOnce) {
     EXPECT_EQ(StringTable::translate("+1000"), "+1000");
     EXPECT_EQ(engine::Log::countLine("strings: no de text for \"Resume\""), 1);
     EXPECT_EQ(engine::Log::captured().size(), 1u);
+
+    // A text that changes every frame stops being told once the count is reached.
+    for (int i = 0; i < 100; ++i) (void)StringTable::translate("Frame " + std::to_string(i));
+    EXPECT_EQ(engine::Log::captured().size(), StringTable::kMaxTold + 1);
+    EXPECT_EQ(engine::Log::countLine("strings: more de texts without an entry; no more are told"), 1);
 }
 
 TEST(StringTableFormat, PlaceholdersAreFilledAndOthersKept) {
