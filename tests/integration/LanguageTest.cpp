@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,49 @@ std::vector<std::string> germanOnly() {
 TEST(LanguageTables, EveryShownTextHasAnEntryInEveryLanguage) {
     for (const std::string& fault : LanguageSwitch::check(std::string(CITYBUS_SOURCE_DIR) + "/content"))
         ADD_FAILURE() << fault;
+}
+
+// The texts the code writes into labels, as literals in the calls that set them and in the
+// game's named lines: each has an entry in every table. (Figures and readouts without letters
+// need none; a table's lack of a text built at run time is told in the log when it is drawn.)
+TEST(LanguageTables, EveryTextTheCodeWritesHasAnEntryInEveryLanguage) {
+    namespace fs = std::filesystem;
+    const std::string root = CITYBUS_SOURCE_DIR;
+    const std::string lit = R"re("((?:[^"\\]|\\.)*)")re";  // a C++ string literal, its text caught
+    const std::vector<std::regex> calls{
+        std::regex(R"re((?:setText|setFormatted|assignText)\(\s*)re" + lit),
+        std::regex(R"re((?:setText|setFormatted|assignText)\(\s*[\w>.()\-:]+\s*\?\s*)re" + lit +
+                   R"re(\s*:\s*)re" + lit),
+        std::regex(R"re(constexpr const char\* k\w+\s*=\s*)re" + lit),
+        std::regex(R"re(\b(?:label|button)\(\s*"\w+",\s*\w+,\s*)re" + lit),
+        std::regex(R"re(close = )re" + lit)};
+    std::vector<std::pair<std::string, std::string>> texts;  // text, file
+    std::vector<fs::path> files;
+    for (const auto& e : fs::recursive_directory_iterator(root + "/game"))
+        if (e.path().extension() == ".cpp" || e.path().extension() == ".h") files.push_back(e.path());
+    for (const auto& e : fs::directory_iterator(root + "/engine/sdk"))
+        if (e.path().extension() == ".cpp") files.push_back(e.path());
+    for (const fs::path& file : files) {
+        const std::string code = test::readSource(fs::relative(file, root).string());
+        for (const std::regex& call : calls)
+            for (auto m = std::sregex_iterator(code.begin(), code.end(), call); m != std::sregex_iterator();
+                 ++m)
+                for (size_t g = 1; g < m->size(); ++g) {
+                    std::string text = (*m)[g].str();
+                    for (size_t at; (at = text.find("\\n")) != std::string::npos;) text.replace(at, 2, "\n");
+                    if (engine::ui::StringTable::needsEntry(text))
+                        texts.emplace_back(text, fs::relative(file, root).string());
+                }
+    }
+    EXPECT_GT(texts.size(), 30u) << "the calls were found";
+    for (const char* code : LanguageSwitch::kLanguages) {
+        std::string error;
+        const auto table = engine::ui::StringTable::load(root + "/content/strings/" + code + ".json", error);
+        ASSERT_TRUE(table) << error;
+        for (const auto& [text, file] : texts)
+            EXPECT_TRUE(table->has(text))
+                << code << ".json has no text for \"" << text << "\" (" << file << ")";
+    }
 }
 
 // The check finds a text one table lacks, names the file that shows it, and reports a table
