@@ -102,16 +102,24 @@ std::optional<LaneAssist::Help> LaneAssist::help(const RoadGraph* roads, GroundP
         }
         if (!newTurn) plannedIndicator_ = indicator;  // too late for this junction: the next one
     }
-    if (!keeper_.hasLine() || nearEnd || lost || newTurn) {
-        if (!replan(*roads, at, yawDeg, indicator)) {
-            plan_.clear();
-            keeper_ = LaneKeeper{kAssistTuning};
-            stepsToRetry_ = kRetrySteps;
-            return std::nullopt;
-        }
+    bool wanted = !keeper_.hasLine() || newTurn || lost;
+    if (!wanted && nearEnd) {
+        // Planned again once the bus is on the next street; at a dead end the plan stays.
+        const std::optional<DirectedStreet> here = roads->streetAt(at, yawDeg);
+        wanted = here && (plan_.empty() || *here != plan_.front());
+    }
+    if (wanted && !replan(*roads, at, yawDeg, indicator)) {
+        plan_.clear();
+        keeper_ = LaneKeeper{kAssistTuning};
+        stepsToRetry_ = kRetrySteps;
+        return std::nullopt;
     }
     const DriveCommand c = keeper_.drive(at, yawDeg, speed);
-    if (keeper_.offLine() > kLost) return std::nullopt;
+    if (keeper_.offLine() > kLost) {
+        // Off every lane (on the grass, pushed aside): no help, and no plan every step.
+        stepsToRetry_ = kRetrySteps;
+        return std::nullopt;
+    }
     return Help{c.steer, c.speed};
 }
 
