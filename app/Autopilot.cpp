@@ -205,7 +205,7 @@ void Autopilot::enterScene(int index) {
     directInputs_ = false;
     gas_ = brake_ = left_ = right_ = false;
     gasDuty_ = 0.0f;
-    driver_ = AutopilotDriver{};
+    driver_ = game::LaneKeeper{};
     engine::Input::setAccelerometer({0.0f, -1.0f, 0.0f});
     if (index == kLevel) levelStart_ = engine::Time::unscaledTime();
 }

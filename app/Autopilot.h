@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/AutopilotDriver.h"
-#include "app/RoadGraph.h"
+#include "game/driving/LaneKeeper.h"
+#include "game/driving/RoadGraph.h"
 
 namespace engine {
 class Engine;
@@ -15,6 +15,12 @@ class GameObject;
 }  // namespace engine
 
 namespace app {
+
+// The road graph and the lane keeping are the game's own (assisted steering drives with them).
+using game::DirectedStreet;
+using game::DriveCommand;
+using game::GroundPoint;
+using game::RoadGraph;
 
 /// What the autopilot is asked to play.
 struct AutopilotDef {
@@ -78,7 +84,7 @@ private:
 
     AutopilotDef def_;
     RoadGraph roads_;
-    AutopilotDriver driver_;
+    game::LaneKeeper driver_;
     std::vector<LevelResult> results_;
     bool done_ = false;
 

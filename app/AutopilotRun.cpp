@@ -6,7 +6,6 @@
 
 #include "app/Autopilot.h"
 #include "app/ReplayKeeper.h"
-#include "app/RoadGraph.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"

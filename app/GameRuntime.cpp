@@ -19,6 +19,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/vehicle/VehicleSound.h"
+#include "game/driving/RoadNetwork.h"
+#include "game/menus/LanguageSwitch.h"
 #include "game/menus/TextScaleSetting.h"
 #include "game/saved/PrefKeys.h"
 #include "game/saved/SaveFailedNotice.h"
@@ -77,9 +79,11 @@ bool assembleRuntime(engine::Engine& engine, const RuntimeDef& def) {
 
 void applyTextScale() { TextScaleSetting::apply(); }
 
-void addNotices() {
+void addNotices(const std::string& contentDir) {
     engine::GameObject* notices = engine::GameObject::create("Notices");
     notices->addComponent<SaveFailedNotice>();
+    notices->addComponent<LanguageSwitch>().stringsFolder = contentDir + "/strings";
+    (void)notices->addComponent<RoadNetwork>().load(contentDir + "/roads.json");
     notices->dontDestroyOnLoad();
 }
 

@@ -31,9 +31,11 @@ struct RuntimeDef {
 /// runtime does it when assembled, the Options screen again when the setting changes.
 void applyTextScale();
 
-/// Adds the objects every run keeps across scenes (the notice that progress cannot be saved).
+/// Adds the objects every run keeps across scenes (the notice that progress cannot be saved, the
+/// language switch reading its tables from `contentDir`/strings, the road graph assisted steering
+/// follows).
 /// Before the first scene: a replay's recorded presses name widgets by their place among them.
-void addNotices();
+void addNotices(const std::string& contentDir);
 
 /// Puts the outside services back to their inert stand-ins; call before the engine ends.
 void disassembleRuntime();

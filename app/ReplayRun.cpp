@@ -175,7 +175,7 @@ int runReplay(const Options& o, const std::string& contentDir) {
             player = &e.addSubsystem(std::make_unique<engine::ReplayPlayer>(e, std::move(*reader), &digest));
         };
         if (!assembleRuntime(engine, def)) return 2;
-        addNotices();
+        addNotices(contentDir);
         if (!engine.loadSceneNow(header.startScene)) {
             std::fprintf(stderr, "citybus: cannot start the replay at build index %d (see the log above)\n",
                          header.startScene);

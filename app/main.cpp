@@ -10,7 +10,6 @@
 #include "app/Options.h"
 #include "app/ReplayKeeper.h"
 #include "app/ReplayRun.h"
-#include "app/RoadGraph.h"
 #include "app/RunLoop.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -30,7 +29,9 @@
 #include "engine/ui/Font.h"
 #include "game/GameComponents.h"
 #include "game/driving/KeyBindings.h"
+#include "game/driving/RoadGraph.h"
 #include "game/menus/FPSDisplay.h"
+#include "game/menus/LanguageSwitch.h"
 #include "game/menus/ModeSelection.h"
 #include "game/menus/OptionsScreen.h"
 #include "game/saved/PrefKeys.h"
@@ -73,7 +74,8 @@ int checkContent(const std::string& contentDir) {
     engine::Log::setStdout(false);  // the check builds every scene: their own lines are not faults
     std::vector<std::string> faults = engine::ContentCheck::run(contentDir);
     // The autopilot's road graph, which only the executable reads.
-    if (const auto roads = app::RoadGraph::load(contentDir + "/roads.json"); !roads) faults.push_back(roads.error());
+    if (const auto roads = game::RoadGraph::load(contentDir + "/roads.json"); !roads) faults.push_back(roads.error());
+    for (std::string& f : LanguageSwitch::check(contentDir)) faults.push_back(std::move(f));
     for (const std::string& f : faults) std::fprintf(stderr, "%s\n", f.c_str());
     return faults.empty() ? 0 : 2;
 }
@@ -104,7 +106,7 @@ int play(const app::Options& o, const std::string& contentDir, const std::string
     if (!app::assembleRuntime(engine, def)) return 2;
     OptionsScreen::applyGraphics();  // the saved options; the window takes them at its first frame
     if (o.renderScale) engine::Quality::setRenderScale(*o.renderScale);
-    app::addNotices();
+    app::addNotices(contentDir);
     // Straight into the level scene: the choices the menus would have stored come first.
     if (o.scene == 5) {
         if (o.level) PrefKeys::levelno.set(*o.level);

@@ -34,13 +34,13 @@
 
 #include "app/Autopilot.h"
 #include "app/GameRuntime.h"
-#include "app/RoadGraph.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/InstallLayout.h"
 #include "engine/prefs/Prefs.h"
+#include "game/driving/RoadGraph.h"
 #include "game/saved/PrefKeys.h"
 
 extern "C" void* __libc_malloc(std::size_t n);
@@ -143,7 +143,7 @@ bool playLevel10(Count& c, long long traceBudget, long long pilotBudget, bool wi
         def.hiddenWindow = windowed;
         def.contentDir = engine::InstallLayout::contentDir();
         def.dataDir = data.string();
-        engine::Result<app::RoadGraph> roads = app::RoadGraph::load(def.contentDir + "/roads.json");
+        engine::Result<game::RoadGraph> roads = game::RoadGraph::load(def.contentDir + "/roads.json");
         if (roads && app::assembleRuntime(engine, def)) {
             PrefKeys::levelno.set(10);
             if (engine.loadSceneNow(5)) {

@@ -3,9 +3,11 @@
 #include "engine/core/ComponentType.h"
 #include "game/driving/CameraController.h"
 #include "game/driving/ControlSchemeView.h"
+#include "game/driving/FirstRunGuide.h"
 #include "game/driving/GameControl.h"
 #include "game/driving/HudBindings.h"
 #include "game/driving/MapManager.h"
+#include "game/driving/RoadNetwork.h"
 #include "game/driving/SmoothFollow1.h"
 #include "game/driving/SpeedoMeterWorking.h"
 #include "game/driving/SteeringWheel.h"
@@ -14,6 +16,7 @@
 #include "game/menus/Constants.h"
 #include "game/menus/FPSDisplay.h"
 #include "game/menus/GameSettings.h"
+#include "game/menus/LanguageSwitch.h"
 #include "game/menus/LevelSelectionScript.h"
 #include "game/menus/MainMenuScipt.h"
 #include "game/menus/ModeSelection.h"
@@ -56,9 +59,11 @@ void registerComponents() {
     // driving/
     engine::ComponentRegistry::add<CameraController>("CameraController");
     engine::ComponentRegistry::add<ControlSchemeView>("ControlSchemeView");
+    engine::ComponentRegistry::add<FirstRunGuide>("FirstRunGuide");
     engine::ComponentRegistry::add<GameControl>("GameControl");
     engine::ComponentRegistry::add<HudBindings>("HudBindings");
     engine::ComponentRegistry::add<MapManager>("MapManager");
+    engine::ComponentRegistry::add<RoadNetwork>("RoadNetwork");
     engine::ComponentRegistry::add<SmoothFollow1>("SmoothFollow1");
     engine::ComponentRegistry::add<SpeedoMeterWorking>("SpeedoMeterWorking");
     engine::ComponentRegistry::add<SteeringWheel>("SteeringWheel");
@@ -97,6 +102,7 @@ void registerComponents() {
 
     // saved/
     engine::ComponentRegistry::add<SaveFailedNotice>("SaveFailedNotice");
+    engine::ComponentRegistry::add<LanguageSwitch>("LanguageSwitch");
 
     // services/
     engine::ComponentRegistry::add<AdsManager>("AdsManager");

@@ -112,6 +112,7 @@ void ReplayPlayer::render() {
     ui::LabelStyle style;
     style.fontSize = 18.0f;
     style.color = Color{1.0f, 0.85f, 0.2f, 1.0f};
+    style.translated = false;  // changes every frame; a tool's readout, in English
     ui::Gui::label({24.0f, 108.0f, 400.0f, 28.0f}, text, style);  // under the HUD's top-left buttons
 }
 

@@ -128,7 +128,8 @@ void AdOverlay::build() {
     GameObject* root = &gameObject();
     for (int i = 0; i < kBannerStrips; ++i) {
         GameObject* strip = panel("Banner", root, kAdBlue);
-        label("Headline", strip, "", 16.0f, Color::white());
+        // An advertiser's headline is shown as the network sent it, in no table of ours.
+        textOf(label("Headline", strip, "", 16.0f, Color::white()))->setTranslated(false);
         auto& tapStrip = strip->addComponent<ui::Button>();
         tapStrip.setOnClick(ui::OperationBinding{root, "AdOverlay.ClickBanner", {}});
         tapStrip.setFocusable(false);  // an advert is for the pointer: focus stays on the screen's controls
@@ -140,7 +141,7 @@ void AdOverlay::build() {
     tapMrec.setOnClick(ui::OperationBinding{root, "AdOverlay.ClickBanner", {}});
     tapMrec.setFocusable(false);
     label("Badge", mrec_, "Ad", 14.0f, kInk, Text::Alignment::UpperLeft);
-    label("Headline", mrec_, "", 22.0f, kInk);
+    textOf(label("Headline", mrec_, "", 22.0f, kInk))->setTranslated(false);
 
     fullScreen_ = panel("FullScreenAd", root, kShade);  // catches every press behind it
     fullScreen_->addComponent<ui::ModalLayer>();        // not even the back key reaches the screen behind
@@ -151,6 +152,7 @@ void AdOverlay::build() {
     tapCard.setFocusable(false);  // focus waits for the close control
     kindLabel_ = label("Kind", card, "Advertisement", 20.0f, kInk, Text::Alignment::UpperCenter);
     headline_ = label("Headline", card, "", 44.0f, kAdBlue);
+    textOf(headline_)->setTranslated(false);
     countdown_ = label("Countdown", card, "", 24.0f, kInk, Text::Alignment::LowerCenter);
     closeButton_ =
         button("CloseButton", fullScreen_, "Close (Esc)", root, "CloseAd", {"Escape", "Enter"}, {"B"});
@@ -170,6 +172,7 @@ void AdOverlay::build() {
     debugger_ = panel("MediationDebugger", root, kShade);
     debugger_->addComponent<ui::ModalLayer>();  // not even the back key reaches the screen behind
     debuggerText_ = label("State", debugger_, "", 22.0f, Color::white(), Text::Alignment::UpperLeft);
+    textOf(debuggerText_)->setTranslated(false);  // a developer's tool, in English only
     rect(debuggerText_, {0.05f, 0.2f}, {0.95f, 0.95f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     rect(button("Close", debugger_, "Close (Esc)", root, "CloseDebugger", {"Escape", "Enter"}, {"B"}),
          {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 24}, {200, 56});
@@ -268,17 +271,24 @@ void AdOverlay::syncFullScreen(const AdScreen& s) {
     textOf(kindLabel_)->assignText(f->kind == Kind::AppOpen ? "A word from our sponsor" : "Advertisement");
     char countdown[48] = "";
     const char* close = "Close (Esc)";
+    Text* countdownText = textOf(countdown_);
     if (f->kind == Kind::Rewarded) {
-        if (f->rewardEarned)
-            std::snprintf(countdown, sizeof countdown, "Reward earned!");
-        else
+        if (f->rewardEarned) {
+            countdownText->assignText("Reward earned!");
+        } else {
+            // Formatted again only when the second changes, so that the countdown follows the
+            // language without building a text every frame.
             std::snprintf(countdown, sizeof countdown, "Reward in %d s",
                           static_cast<int>(std::ceil(f->secondsToReward)));
+            if (countdownText->text() != countdown)
+                countdownText->setFormatted(
+                    "Reward in {0} s", {std::to_string(static_cast<int>(std::ceil(f->secondsToReward)))});
+        }
         if (!f->rewardEarned) close = "Skip, no reward (Esc)";
-    } else if (f->kind == Kind::AppOpen) {
-        close = "Continue (Esc)";
+    } else {
+        countdownText->assignText(countdown);
     }
-    textOf(countdown_)->assignText(countdown);
+    if (f->kind == Kind::AppOpen) close = "Continue (Esc)";
     textOf(closeLabel_)->assignText(close);
     closeButton_->setActive(f->closeable);
 }

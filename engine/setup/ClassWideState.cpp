@@ -22,6 +22,7 @@
 #include "engine/sdk/WebLinks.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/Gui.h"
+#include "engine/ui/StringTable.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicle/MobileController.h"
 #include "engine/vehicle/VehicleAudio.h"
@@ -56,6 +57,7 @@ void ClassWideState::reset() {
     // ui
     ui::Gui::clear();
     ui::Text::setTextScale(1.0f);
+    ui::StringTable::setActive(nullptr);
     ui::DrawList empty;
     ui::publishDrawList(empty);
     // audio

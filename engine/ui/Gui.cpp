@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/ui/StringTable.h"
+
 namespace engine::ui {
 
 namespace {
@@ -21,7 +23,7 @@ std::vector<PendingLabel>& pending() {
 
 void Gui::label(GuiRect rect, std::string_view text, const LabelStyle& style) {
     if (pending().size() >= kMaxPending) return;
-    pending().push_back({rect, std::string(text), style});
+    pending().push_back({rect, std::string(style.translated ? StringTable::translate(text) : text), style});
 }
 
 size_t Gui::pendingCount() { return pending().size(); }

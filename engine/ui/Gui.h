@@ -22,6 +22,8 @@ struct LabelStyle {
     Text::Alignment alignment = Text::Alignment::UpperLeft;
     std::string font = "DejaVuSans";
     bool wrap = true;
+    /// False: drawn as written, never through the string table (figures, a developer's readout).
+    bool translated = true;
 };
 
 /// The immediate-mode label pass: code calls label() during any frame step (usually its update

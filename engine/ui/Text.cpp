@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/ui/Font.h"
+#include "engine/ui/StringTable.h"
 
 namespace engine::ui {
 
@@ -16,7 +17,31 @@ void Text::describe(Fields<Text>& f) {
                    {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
                     "LowerLeft", "LowerCenter", "LowerRight"})
         .field("wrap", &Text::wrap_)
-        .field("lineSpacing", &Text::lineSpacing_);
+        .field("lineSpacing", &Text::lineSpacing_)
+        .field("translated", &Text::translated_);
+}
+
+void Text::setFormatted(std::string_view pattern, std::vector<std::string> args) {
+    pattern_.assign(pattern);
+    args_ = std::move(args);
+    StringTable::format(pattern_, args_, text_);
+    if (args_.empty()) pattern_.clear();
+    shownVersion_ = kStale;
+}
+
+const std::string& Text::shownText() const {
+    const std::uint32_t version = StringTable::version();
+    // The source is compared too: a scene file's field or a tool may write it directly.
+    if (shownVersion_ == version && (!args_.empty() || shownSource_ == text_)) return shown_;
+    shownVersion_ = version;
+    shownSource_.assign(text_);
+    if (!translated_)
+        shown_.assign(text_);
+    else if (args_.empty())
+        shown_.assign(StringTable::translate(text_));
+    else
+        StringTable::format(StringTable::translate(pattern_), args_, shown_);
+    return shown_;
 }
 
 namespace {
@@ -34,7 +59,7 @@ void Text::setTextScale(float scale) {
 float Text::textScale() { return scaleValue(); }
 
 void Text::populate(MeshBuilder& mesh, const RectLayout& layout, Color tint) const {
-    draw(mesh, text_, font_, fittedSize(layout), alignment_, wrap_, lineSpacing_, layout.min, layout.max,
+    draw(mesh, shownText(), font_, fittedSize(layout), alignment_, wrap_, lineSpacing_, layout.min, layout.max,
          layout.toScreen, multiply(color_, tint));
 }
 
@@ -153,22 +178,23 @@ bool fits(std::string_view text, const std::string& fontName, float size, float 
 
 float Text::fittedSize(const RectLayout& layout) const {
     const float scale = textScale();
-    if (scale <= 1.0f || text_.empty()) return fontSize_;
+    const std::string& shown = shownText();  // the text drawn, in the player's language
+    if (scale <= 1.0f || shown.empty()) return fontSize_;
     const Vec2 box = layout.size();
     const float screenScale = layout.toScreen.meanScale();
     const float key[5] = {scale, fontSize_, box.x, box.y, screenScale};
-    if (std::equal(key, key + 5, fitKey_) && fitText_ == text_) return fitSize_;
+    if (std::equal(key, key + 5, fitKey_) && fitText_ == shown) return fitSize_;
     std::copy(key, key + 5, fitKey_);
-    fitText_.assign(text_);
+    fitText_.assign(shown);
     // The largest size up to fontSize × scale that still fits, to a sixty-fourth of the range.
     thread_local std::vector<Line> lines;
     float lo = fontSize_, hi = fontSize_ * scale;
-    if (fits(text_, font_, hi, screenScale, wrap_, lineSpacing_, box, lines)) {
+    if (fits(shown, font_, hi, screenScale, wrap_, lineSpacing_, box, lines)) {
         lo = hi;
     } else {
         for (int i = 0; i < 6; ++i) {
             const float mid = (lo + hi) * 0.5f;
-            if (fits(text_, font_, mid, screenScale, wrap_, lineSpacing_, box, lines))
+            if (fits(shown, font_, mid, screenScale, wrap_, lineSpacing_, box, lines))
                 lo = mid;
             else
                 hi = mid;
@@ -179,14 +205,15 @@ float Text::fittedSize(const RectLayout& layout) const {
 }
 
 std::optional<Text::Ink> Text::inkBounds(const RectLayout& layout) const {
-    if (text_.empty() || color_.a <= 0.0f) return std::nullopt;
+    const std::string& shown = shownText();
+    if (shown.empty() || color_.a <= 0.0f) return std::nullopt;
     std::vector<Line> lines;
     Laid laid;
-    if (!layOut(text_, font_, fittedSize(layout), layout.toScreen.meanScale(), wrap_,
+    if (!layOut(shown, font_, fittedSize(layout), layout.toScreen.meanScale(), wrap_,
                 layout.max.x - layout.min.x, lines, laid))
         return std::nullopt;
     std::optional<Ink> ink;
-    eachGlyph(text_, laid, lines, alignment_, lineSpacing_, layout.min, layout.max,
+    eachGlyph(shown, laid, lines, alignment_, lineSpacing_, layout.min, layout.max,
               [&](Vec2 lo, Vec2 hi, const Font::Glyph&) {
                   for (Vec2 c : {lo, hi, Vec2{lo.x, hi.y}, Vec2{hi.x, lo.y}}) {
                       const Vec2 p = layout.toScreen.apply(c);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/ui/Graphic.h"
 
@@ -32,11 +34,34 @@ public:
     static void describe(Fields<Text>& fields);
     Text() { raycastTarget_ = false; }
 
+    /// The text as written (the source language): what the code and the log see.
     [[nodiscard]] const std::string& text() const { return text_; }
-    void setText(std::string t) { text_ = std::move(t); }
+    void setText(std::string t) {
+        text_ = std::move(t);
+        args_.clear();
+        shownVersion_ = kStale;
+    }
     /// Copies `t` into the text's own storage, which it reuses: no allocation once it has held
     /// a text as long (for readouts written every frame).
-    void assignText(std::string_view t) { text_.assign(t); }
+    void assignText(std::string_view t) {
+        if (t == text_ && args_.empty()) return;
+        text_.assign(t);
+        args_.clear();
+        shownVersion_ = kStale;
+    }
+    /// A text built from `pattern` with "{0}".."{9}" filled from `args`: the pattern is what the
+    /// string tables translate, so the filled-in text follows a language switch. text() is the
+    /// pattern filled in as written.
+    void setFormatted(std::string_view pattern, std::vector<std::string> args);
+    /// The text as drawn: through the active string table (StringTable), recomputed only when
+    /// the text or the table changed.
+    [[nodiscard]] const std::string& shownText() const;
+    /// False: drawn exactly as written, never through a string table (an advertiser's
+    /// headline, a name). Default true.
+    void setTranslated(bool on) {
+        translated_ = on;
+        shownVersion_ = kStale;
+    }
     /// Em size in canvas units, >= 1.
     [[nodiscard]] float fontSize() const { return fontSize_; }
     void setFontSize(float size) { fontSize_ = size; }
@@ -69,7 +94,14 @@ public:
                      const Affine2& toScreen, Color color);
 
 private:
+    static constexpr std::uint32_t kStale = ~0u;
     std::string text_;
+    std::string pattern_;            // with args_: the source of a formatted text
+    std::vector<std::string> args_;  // empty: text_ is the source itself
+    mutable std::string shown_;
+    mutable std::string shownSource_;  // text_ when shown_ was made
+    mutable std::uint32_t shownVersion_ = kStale;
+    bool translated_ = true;  // StringTable::version() shown_ was made for
     std::string font_ = "DejaVuSans";
     float fontSize_ = 24.0f;
     Alignment alignment_ = Alignment::UpperLeft;

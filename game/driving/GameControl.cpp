@@ -490,11 +490,13 @@ void GameControl::ResetSignalLights() {
     show(leftSignalActiveBtn, false);
     show(rightSignalActiveBtn, false);
     show(parkingSignalActiveBtn, false);
+    if (vehiclecontrols) vehiclecontrols->indicator = 0;
 }
 
 void GameControl::leftSignal(engine::GameObject* /*obj*/) {
     ResetSignalLights();
     if (!isactive) return;
+    if (vehiclecontrols) vehiclecontrols->indicator = -1;
     show(carsignals, true);
     startSequence(Signalactivated(carsignals ? carsignals->child(1) : nullptr, leftSignalActiveBtn));
 }
@@ -502,6 +504,7 @@ void GameControl::leftSignal(engine::GameObject* /*obj*/) {
 void GameControl::rightSignal(engine::GameObject* /*obj*/) {
     ResetSignalLights();
     if (!isactive) return;
+    if (vehiclecontrols) vehiclecontrols->indicator = 1;
     show(carsignals, true);
     startSequence(Signalactivated(carsignals ? carsignals->child(0) : nullptr, rightSignalActiveBtn));
 }

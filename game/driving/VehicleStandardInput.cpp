@@ -8,6 +8,7 @@
 #include "engine/platform/Input.h"
 #include "engine/vehicle/MobileController.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/driving/RoadNetwork.h"
 #include "game/driving/SteeringWheel.h"
 #include "game/menus/Constants.h"
 #include "game/saved/PrefKeys.h"
@@ -100,6 +101,29 @@ void VehicleStandardInput::onUpdate() {
     if (reset != engine::Key::Unknown && engine::Input::keyPressed(reset)) m_doReset = true;
 }
 
+void VehicleStandardInput::assist(float& steer, float& throttle, float& brake) {
+    assistSteer_ = 0.0f;
+    if (PrefKeys::opt_assist_steer.value() != 1) {
+        laneAssist_.reset();
+        return;
+    }
+    const engine::Vec3 p = gameObject().transform().position();
+    const engine::Vec3 f = gameObject().transform().forward();
+    const float yawDeg = std::atan2(f.x, f.z) * 57.2957795f;
+    const float v = target->forwardSpeed();
+    const std::optional<game::LaneAssist::Help> help =
+        laneAssist_.help(RoadNetwork::current(), {p.x, p.z}, yawDeg, v, indicator);
+    if (!help) return;
+    // The player's own steering still counts on top: a push the other way overrides.
+    assistSteer_ = help->steer;
+    steer = std::clamp(steer + help->steer, -1.0f, 1.0f);
+    // Into a bend no faster than the lane allows: the race pedal eases off, then the brake.
+    constexpr float kOverspeed = 0.5f;  // m/s above the bend's speed before anything is done
+    if (v > help->maxSpeed) throttle = std::min(throttle, 0.0f);
+    if (v > help->maxSpeed + kOverspeed)
+        brake = std::max(brake, std::clamp((v - help->maxSpeed) * 0.25f, 0.1f, 1.0f));
+}
+
 void VehicleStandardInput::onFixedUpdate() {
     if (!target) return;
     if (!handheld) {
@@ -127,9 +151,10 @@ void VehicleStandardInput::onFixedUpdate() {
     }
     // The steering buttons (and their keys) turn by the player's share of full lock.
     const bool buttonScheme = handheld && !Constants::tiltcontrol && !Constants::steercontrol;
-    const float steer =
-        buttonScheme ? steerInput * factor(PrefKeys::opt_steer_sens_keys, 0.3f, 1.0f) : steerInput;
-    target->setInputs(finiteOr0(steer), throttle, brake, handbrakeInput);
+    float steer = finiteOr0(buttonScheme ? steerInput * factor(PrefKeys::opt_steer_sens_keys, 0.3f, 1.0f)
+                                         : steerInput);
+    assist(steer, throttle, brake);
+    target->setInputs(steer, throttle, brake, handbrakeInput);
     if (m_doReset) {
         target->resetVehicle();
         m_doReset = false;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentType.h"
+#include "game/driving/LaneAssist.h"
 
 namespace engine {
 class MobileController;
@@ -40,10 +41,23 @@ public:
     /// gyroSensitivity × "tiltsens") the tilt scheme uses; without one, the raw accelerometer x.
     /// It should have no target of its own, so that only this adapter drives the bus.
     engine::MobileController* gyroInput = nullptr;
+    /// The indicator the panel shows: -1 left, 0 none (or the hazard lights), 1 right. Assisted
+    /// steering turns that way at the next junction.
+    int indicator = 0;
+
+    /// With "opt_assist_steer" on, the steering the lane keeping adds this step (-1..1), and 0
+    /// where it cannot help; 0 with the option off.
+    [[nodiscard]] float assistSteer() const { return assistSteer_; }
 
 private:
     void onEnable() override;
     void onUpdate() override;
     void onFixedUpdate() override;
     [[nodiscard]] float tiltReading() const;
+    /// Adds assisted steering to `steer` and keeps `throttle` and `brake` to the speed the lane
+    /// ahead allows; leaves them as they are when the option is off or no lane is found.
+    void assist(float& steer, float& throttle, float& brake);
+
+    game::LaneAssist laneAssist_;
+    float assistSteer_ = 0.0f;
 };

@@ -68,6 +68,9 @@ void FPSDisplay::onUpdate() {
     if (sinceRefresh_ < kRefreshSeconds && !fpsText->text().empty()) return;
     sinceRefresh_ = 0.0f;
     const std::string_view text = format(deltaTime_, buffer_);
-    if (text != fpsText->text()) fpsText->assignText(text);
+    if (text != fpsText->text()) {
+        fpsText->assignText(text);
+        fpsText->setTranslated(false);  // figures and units, the same in every language
+    }
 }
 

@@ -39,7 +39,8 @@ void LevelSelectionScript::onStart() {
 }
 
 void LevelSelectionScript::showChoice() {
-    if (chosenText) chosenText->setText("LEVEL " + std::to_string(PrefKeys::levelno.get()) + " chosen: press START");
+    if (chosenText)
+        chosenText->setFormatted("LEVEL {0} chosen: press START", {std::to_string(PrefKeys::levelno.get())});
 }
 
 void LevelSelectionScript::SetLock() {

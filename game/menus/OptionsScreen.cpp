@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "game/driving/KeyBindings.h"
 #include "game/menus/FPSDisplay.h"
+#include "game/menus/LanguageSwitch.h"
 #include "game/menus/TextScaleSetting.h"
 #include "game/menus/VolumeSettings.h"
 #include "game/saved/PrefKeys.h"
@@ -47,8 +48,9 @@ constexpr float kCardHeight = 700.0f;
 
 constexpr const char* kPages[] = {"CONTROLS", "GRAPHICS", "AUDIO", "ACCESSIBILITY", "LANGUAGE"};
 constexpr const char* kPageTitles[] = {"Controls", "Graphics", "Audio", "Accessibility", "Language"};
-// The languages offered; the string tables decide what each shows.
-constexpr const char* kLanguages[] = {"English"};
+// The languages offered, each by its own name, in the order of LanguageSwitch::kLanguages.
+constexpr const char* kLanguages[] = {"English", "Deutsch"};
+static_assert(std::size(kLanguages) == LanguageSwitch::kLanguages.size());
 
 // A 0/1 option on a page: its caption's "ON" / "OFF" follows the saved value.
 struct ToggleSpec {

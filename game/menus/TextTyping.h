@@ -25,6 +25,6 @@ public:
 private:
     engine::Sequence typeNext();
 
-    int count_ = 0;            // characters typed so far; never reset
-    std::vector<char> line_;   // the characters being typed
+    int count_ = 0;           // bytes typed so far; never reset
+    std::vector<char> line_;  // the characters being typed
 };

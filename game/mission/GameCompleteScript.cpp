@@ -78,7 +78,16 @@ void GameCompleteScript::showReward() {
     // The roadside passengers of this level were paid as they reached the bus; the stop's
     // reward has just been added.
     const int fares = checkparking::passengerloadcount * characterMovement::kFare;
-    if (rewardText) rewardText->setText(rewardLine(fares));
+    if (rewardText) {
+        // The same lines as rewardLine(), as a pattern the string tables translate.
+        if (fares > 0)
+            rewardText->setFormatted(
+                "Reward: {0}\nstop {1} + roadside fares {2}\nTotal cash",
+                {std::to_string(kLevelReward + fares), std::to_string(kLevelReward), std::to_string(fares)});
+        else
+            rewardText->setFormatted("Reward: {0}\nstop {1} (no roadside fares)\nTotal cash",
+                                     {std::to_string(kLevelReward), std::to_string(kLevelReward)});
+    }
     if (cashtext) cashtext->setText(std::to_string(PrefKeys::cash.get()));
 }
 

@@ -51,7 +51,12 @@ std::string LevelManager::title() {
 }
 
 void LevelManager::showTitle() const {
-    if (engine::ui::Text* text = objectiveText(0)) text->setText(title());
+    if (engine::ui::Text* text = objectiveText(0)) {
+        if (ModeSelection::FreeMoode)
+            text->setText("Free ride");
+        else
+            text->setFormatted("Level {0}", {std::to_string(LevelNumber)});
+    }
 }
 
 void LevelManager::onStart() {

@@ -70,12 +70,16 @@ inline constexpr SavedInt opt_text_scale{"opt_text_scale", 100};
 inline constexpr SavedInt opt_reduced_motion{"opt_reduced_motion", 0};
 /// 1: GO is a toggle (one press holds it, the next press, REV or BRAKE lets go). Default 0.
 inline constexpr SavedInt opt_pedal_toggle{"opt_pedal_toggle", 0};
-/// 1: the bus keeps its lane while the player works the pedals. Default 0.
+/// 1: assisted steering keeps the bus in its lane while the player works the pedals and
+/// indicators; 0 (default): the player steers.
 inline constexpr SavedInt opt_assist_steer{"opt_assist_steer", 0};
 /// 1: tilting left steers right. Default 0.
 inline constexpr SavedInt opt_invert_tilt{"opt_invert_tilt", 0};
-/// Index of the language of the player's texts: 0 English.
+/// The language of every player-visible text, an index into LanguageSwitch::kLanguages:
+/// 0 English (default), 1 German. Acts at once.
 inline constexpr SavedInt opt_language{"opt_language", 0};
+/// 1 once the first-run guide on level 1 was finished or skipped; 0 (default) shows it.
+inline constexpr SavedInt opt_guide_done{"opt_guide_done", 0};
 /// The renderer's quality preset, 0..5; -1 (the default) leaves it to the settings dialog's
 /// shadows switch (preset 3 without, 4 with shadows).
 inline constexpr SavedInt opt_quality{"opt_quality", -1};

@@ -18,6 +18,8 @@ void SplashProgress::onUpdate() {
     const int percent = progress ? static_cast<int>(std::floor(p * 100.0f)) : -2;
     if (!progressText || percent == shownPercent_) return;
     shownPercent_ = percent;
-    progressText->setText(progress ? "Loading... " + std::to_string(percent) + "%"
-                                   : "Waiting for a connection...");
+    if (progress)
+        progressText->setFormatted("Loading... {0}%", {std::to_string(percent)});
+    else
+        progressText->setText("Waiting for a connection...");
 }

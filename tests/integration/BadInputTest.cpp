@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/RoadGraph.h"
+#include "game/driving/RoadGraph.h"
 #include "tests/support/RunGame.h"
 #include "tests/support/TempFolder.h"
 
@@ -54,7 +54,7 @@ TEST(RoadGraphInput, EachFaultIsOneLineNamingFilePointerAndWhat) {
         test::TempFolder dir;
         const std::string file = dir / "roads.json";
         std::ofstream(file) << c.text;
-        const auto loaded = app::RoadGraph::load(file);
+        const auto loaded = game::RoadGraph::load(file);
         EXPECT_FALSE(loaded);
         const std::string& error = loaded.error();
         EXPECT_EQ(error.substr(0, file.size() + 2 + c.line.size()), file + ": " + c.line);
@@ -63,7 +63,7 @@ TEST(RoadGraphInput, EachFaultIsOneLineNamingFilePointerAndWhat) {
 }
 
 TEST(RoadGraphInput, TheCommittedGraphLoads) {
-    const auto g = app::RoadGraph::load(std::string(CITYBUS_SOURCE_DIR) + "/content/roads.json");
+    const auto g = game::RoadGraph::load(std::string(CITYBUS_SOURCE_DIR) + "/content/roads.json");
     ASSERT_TRUE(g) << g.error();
     EXPECT_EQ(g->stopsOf(1).size(), 2u);
     EXPECT_FALSE(g->endsInBay(1));

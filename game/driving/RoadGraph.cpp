@@ -1,4 +1,4 @@
-#include "app/RoadGraph.h"
+#include "game/driving/RoadGraph.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@
 #include "engine/scene_io/JsonDocument.h"
 #include "engine/scene_io/JsonPath.h"
 
-namespace app {
+namespace game {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
@@ -289,4 +289,4 @@ std::optional<DirectedStreet> RoadGraph::streetAt(GroundPoint p, float yawDeg) c
     return best;
 }
 
-}  // namespace app
+}  // namespace game

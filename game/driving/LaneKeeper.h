@@ -3,9 +3,9 @@
 #include <optional>
 #include <vector>
 
-#include "app/RoadGraph.h"
+#include "game/driving/RoadGraph.h"
 
-namespace app {
+namespace game {
 
 /// What the driver's hands should do this frame: steering -1 (left) .. 1 (right), the pedals
 /// 0..1.
@@ -15,11 +15,12 @@ struct DriveCommand {
     float throttle = 0.0f;
     float brake = 0.0f;
     bool handbrake = false;  ///< standing at the exact stop point: hold the bus there
+    float speed = 0.0f;      ///< m/s the line asks for here (lower before a bend and the goal)
 };
 
 /// Follows a lane polyline by pure pursuit: it steers toward a point a speed-dependent distance
 /// ahead on the line and holds a target speed that drops before corners and near the goal.
-class AutopilotDriver {
+class LaneKeeper {
 public:
     struct Tuning {
         float cruise = 11.0f;       ///< m/s on a straight street
@@ -27,10 +28,15 @@ public:
         float arrive = 4.0f;        ///< m/s over the last metres to the goal
         float wheelBase = 6.6f;     ///< m between the axles
         float maxSteerDeg = 35.0f;  ///< the wheels' full lock
+        /// The point steered for lies lookahead + lookaheadPerSpeed × speed ahead on the line,
+        /// within minLookahead..16 m: nearer cuts corners less, further sways less.
+        float lookahead = 5.0f;          ///< m
+        float lookaheadPerSpeed = 0.9f;  ///< s
+        float minLookahead = 7.0f;       ///< m
     };
 
-    AutopilotDriver() = default;
-    explicit AutopilotDriver(Tuning t) : tuning_(t) {}
+    LaneKeeper() = default;
+    explicit LaneKeeper(Tuning t) : tuning_(t) {}
 
     /// A new line to follow; `goal` is the index of the point where the bus must arrive. With
     /// `stopAt` the bus comes to rest with its centre on that point (a parking bay) instead of
@@ -62,4 +68,4 @@ private:
     float offLine_ = 0.0f;
 };
 
-}  // namespace app
+}  // namespace game

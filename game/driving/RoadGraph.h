@@ -9,7 +9,7 @@
 
 #include "engine/core/Result.h"
 
-namespace app {
+namespace game {
 
 /// A point on the ground plane, metres (x east, z north).
 struct GroundPoint {
@@ -62,6 +62,11 @@ public:
 
     [[nodiscard]] float laneOffset() const { return laneOffset_; }
     [[nodiscard]] bool hasNode(const std::string& n) const { return nodes_.count(n) > 0; }
+    /// Where junction `n` is; nullopt for an unknown node.
+    [[nodiscard]] std::optional<GroundPoint> nodePoint(const std::string& n) const {
+        const auto it = nodes_.find(n);
+        return it == nodes_.end() ? std::nullopt : std::optional<GroundPoint>(it->second);
+    }
 
 private:
     [[nodiscard]] GroundPoint node(const std::string& n) const { return nodes_.at(n); }
@@ -75,4 +80,4 @@ private:
     float laneOffset_ = 3.5f;
 };
 
-}  // namespace app
+}  // namespace game

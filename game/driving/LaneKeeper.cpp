@@ -1,9 +1,9 @@
-#include "app/AutopilotDriver.h"
+#include "game/driving/LaneKeeper.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace app {
+namespace game {
 namespace {
 
 constexpr float kDeg = 180.0f / 3.14159265358979f;
@@ -18,7 +18,7 @@ float headingOf(GroundPoint a, GroundPoint b) { return std::atan2(b.x - a.x, b.z
 
 }  // namespace
 
-void AutopilotDriver::follow(std::vector<GroundPoint> line, size_t goal, std::optional<GroundPoint> stopAt) {
+void LaneKeeper::follow(std::vector<GroundPoint> line, size_t goal, std::optional<GroundPoint> stopAt) {
     line_ = std::move(line);
     stopAt_ = stopAt;
     goal_ = std::min(goal, line_.empty() ? 0 : line_.size() - 1);
@@ -28,7 +28,7 @@ void AutopilotDriver::follow(std::vector<GroundPoint> line, size_t goal, std::op
     at_ = 0;
 }
 
-float AutopilotDriver::targetSpeed() const {
+float LaneKeeper::targetSpeed() const {
     float v = tuning_.cruise;
     // Corners ahead: the sharpest heading change within braking reach sets the speed.
     const float reach = 45.0f;
@@ -46,11 +46,9 @@ float AutopilotDriver::targetSpeed() const {
 }
 
 // A gentle stop: about 0.4 m/s² of braking, and standing still once within 0.2 m of the point.
-float AutopilotDriver::stoppingSpeed(float ahead) {
-    return ahead < 0.2f ? 0.0f : 0.9f * std::sqrt(ahead - 0.1f);
-}
+float LaneKeeper::stoppingSpeed(float ahead) { return ahead < 0.2f ? 0.0f : 0.9f * std::sqrt(ahead - 0.1f); }
 
-DriveCommand AutopilotDriver::drive(GroundPoint p, float yawDeg, float speed, float speedCap) {
+DriveCommand LaneKeeper::drive(GroundPoint p, float yawDeg, float speed, float speedCap) {
     DriveCommand c;
     if (line_.size() < 2) {
         c.brake = 1.0f;
@@ -70,7 +68,8 @@ DriveCommand AutopilotDriver::drive(GroundPoint p, float yawDeg, float speed, fl
     offLine_ = best;
     toGoal_ = std::max(0.0f, along_[goal_] - along_[at_]);
 
-    const float lookahead = std::clamp(5.0f + std::fabs(speed) * 0.9f, 7.0f, 16.0f);
+    const float lookahead = std::clamp(tuning_.lookahead + std::fabs(speed) * tuning_.lookaheadPerSpeed,
+                                       tuning_.minLookahead, 16.0f);
     size_t aim = at_;
     while (aim + 1 < line_.size() && along_[aim] - along_[at_] < lookahead) ++aim;
     const GroundPoint target = line_[aim];
@@ -89,6 +88,7 @@ DriveCommand AutopilotDriver::drive(GroundPoint p, float yawDeg, float speed, fl
         want = std::min(want, stoppingSpeed(ahead));
         c.handbrake = want < 0.3f;
     }
+    c.speed = want;
     if (want < 0.3f)
         c.brake = 1.0f;
     else if (speed < want)
@@ -98,4 +98,4 @@ DriveCommand AutopilotDriver::drive(GroundPoint p, float yawDeg, float speed, fl
     return c;
 }
 
-}  // namespace app
+}  // namespace game
