@@ -8,9 +8,9 @@ with their centres 2 m either side of the road's centre line; traffic keeps righ
 import json
 import os
 
-from ui import comp, obj, ref
+from ui import comp, content_dir, obj, ref
 
-TEMPLATES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "templates")
+TEMPLATES = content_dir("templates")
 
 # Stop lines are solid so that ray casts see them, but on a layer that meets nothing, so no
 # vehicle ever drives into one.
