@@ -6,15 +6,16 @@ from ui import obj
 
 
 # Blocks that traffic drives round, clockwise (right turns only), and how many cars each.
-TRAFFIC_LOOPS = [((-240, -240), (-120, -120), 1), ((0, 0), (120, 120), 1), ((120, -240), (240, -120), 1),
-                 ((-120, 120), (0, 240), 1), ((0, -120), (120, 0), 1)]
+TRAFFIC_LOOPS = [((-240, -240), (-120, -120), 2), ((0, 0), (120, 120), 2), ((120, -240), (240, -120), 2),
+                 ((-120, 120), (0, 240), 2), ((0, -120), (120, 0), 2)]
 
 
-# Loops that carry the later levels' extra traffic, one car each, in the order levels add them.
+# Loops that carry the later levels' extra traffic, in the order levels add them: a first car on
+# each loop, then a second one 40 m behind it.
 EXTRA_LOOPS = [((-240, 0), (-120, 120)), ((120, 120), (240, 240)), ((0, -240), (120, -120)),
                ((-120, -120), (0, 0))]
 # Extra cars per level (1-based): the city gets busier as the career goes on.
-EXTRA_TRAFFIC = {3: 1, 4: 1, 5: 2, 6: 2, 7: 3, 8: 3, 9: 4, 10: 4}
+EXTRA_TRAFFIC = {2: 1, 3: 2, 4: 2, 5: 3, 6: 4, 7: 5, 8: 6, 9: 7, 10: 8}
 CAR_COLOURS = ["#2f6fd0ff", "#d0452fff", "#f0f0f0ff", "#3a3a3aff", "#e8c23aff", "#4aa35aff"]
 
 
@@ -39,7 +40,8 @@ def traffic():
 
 def level_traffic(level_no):
     """The level's own cars on top of the city's: they live in the level's container."""
-    return [traffic_car(f"ExtraTraffic{i}", EXTRA_LOOPS[i], 0, CAR_COLOURS[(i + 3) % len(CAR_COLOURS)])
+    loops = len(EXTRA_LOOPS)
+    return [traffic_car(f"ExtraTraffic{i}", EXTRA_LOOPS[i % loops], i // loops, CAR_COLOURS[(i + 3) % len(CAR_COLOURS)])
             for i in range(EXTRA_TRAFFIC.get(level_no, 0))]
 
 

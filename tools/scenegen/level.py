@@ -16,7 +16,7 @@ from junctions import intersections
 from level_hud import HUD, bay_hud, hud, overlay
 from levels import BAY_LEVELS, LEVELS, ROADWORKS, level_containers, levels_min, route_metres, start_mark
 from roadnet import EDGES, LANE, NODES, ROAD_W
-from stations import FUEL_SITES, STATION_SITES, fuel_station, shelter
+from stations import FUEL_SITES, STATION_SITES, bus_bay, fuel_station, shelter
 from streets import bridge, ground, river, streets
 from ui import comp, content_dir, obj, ref, sound_manager, write
 
@@ -25,6 +25,7 @@ def level_scene():
     mins = levels_min()
     objective_lines = [lv[3] for lv in LEVELS]
     shelters = [shelter(f"Shelter{k}", s) for k, s in enumerate(STATION_SITES)]
+    bays = [bus_bay(f"BusBay{k}", s) for k, s in enumerate(STATION_SITES)]
     fuels = [fuel_station(f"FuelStation{k}", s, k) for k, s in enumerate(FUEL_SITES)]
     scene = [
         obj("Sun", [comp("Light", intensity=1.05, shadows=True, ambientSky="#a9c8e8ff", ambientGround="#6b6a55ff")],
@@ -36,7 +37,7 @@ def level_scene():
         bridge("BridgeWest", -120),
         bridge("BridgeEast", 120),
         blocks(STATION_SITES, FUEL_SITES),
-        obj("Stations", children=shelters),
+        obj("Stations", children=shelters + bays),
         intersections(),
         traffic(),
         parked_cars(),

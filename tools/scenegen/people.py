@@ -19,7 +19,8 @@ def passenger(name, bus, j, waiting=True):
         comp("PathMover", path=ref(f"Buses/Bus{bus}/Paths/Path{j}", "WaypointPath")),
         comp("PassengerController", idle=True),
     ], [obj("Model", [
-        comp("Model", kind="passenger", primary=stream("city").choice(SHIRTS), secondary=stream("city").choice(TROUSERS)),
+        comp("Model", kind="passenger", primary=stream("passenger").choice(SHIRTS),
+                  secondary=stream("passenger").choice(TROUSERS)),
         comp("Animator", **passenger_animator()),
     ])], position=r2((WAIT_X if waiting else WAIT_X + 3.0, -BUS_Y, z)), rotation=[0, -90, 0],
         tag="passenger")

@@ -4,7 +4,7 @@ import math
 from buses import BUSES
 from level_hud import HUD
 from people import GROUP_SIZE, passenger
-from roadnet import BUS_Y, LANE, PAVE, ROAD_W, heading, lane_point, r2
+from roadnet import BUS_Y, LANE, NODES, PAVE, RIVER, ROAD_W, heading, lane_point, r2
 from ui import BLUE, box, comp, obj
 
 
@@ -38,6 +38,37 @@ def shelter(name, site):
         box("SignPole", (-1.0, 1.5, -3.2), (0.1, 3.0, 0.1), "#566573ff"),
         box("Sign", (-1.0, 2.8, -3.2), (0.05, 0.6, 0.6), BLUE, emission=BLUE),
     ], position=r2(p), rotation=[0, round(yaw, 2), 0])
+
+
+BAY_PAINT = "#f1c40fff"
+BAY = (3.3, 16.0)        # the marked bay on the lane at a stop, metres across and along
+MARK_Y = 0.036           # road paint above the asphalt of streets and bridges alike
+
+
+def bus_bay(name, site):
+    """The stop's bay painted on its lane, a yellow box the bus pulls into, and a zebra crossing
+    just beyond it (not on the bridges), where the passengers cross to the shelter."""
+    x, z, yaw = site_pose(site)
+    w, ln = BAY
+    kids = [
+        box("EdgeKerb", (w / 2, MARK_Y, 0), (0.2, 0.01, ln), BAY_PAINT, castShadows=False),
+        box("EdgeTraffic", (-w / 2, MARK_Y, 0), (0.2, 0.01, ln), BAY_PAINT, castShadows=False),
+        box("EndA", (0, MARK_Y, -ln / 2), (w, 0.01, 0.2), BAY_PAINT, castShadows=False),
+        box("EndB", (0, MARK_Y, ln / 2), (w, 0.01, 0.2), BAY_PAINT, castShadows=False),
+        box("Word", (0, MARK_Y, 0), (1.2, 0.01, 3.0), BAY_PAINT, castShadows=False),
+    ]
+    if not on_bridge(site):
+        # Across the whole street just beyond the bay: stripes along the traffic, 2 m apart from
+        # the street's centre line (which runs LANE to the bay's left).
+        for k in range(7):
+            kids.append(box(f"Zebra{k}", (-LANE + (k - 3) * 2.0, MARK_Y + 0.004, ln / 2 + 4.0), (0.6, 0.01, 3.0),
+                            "#f2f2e6ff", castShadows=False))
+    return obj(name, [], kids, position=r2((x, 0, z)), rotation=[0, round(yaw, 2), 0])
+
+
+def on_bridge(site):
+    """The street over the river: both its ends are off the south bank."""
+    return RIVER[0] < (NODES[site[0]][1] + NODES[site[1]][1]) / 2 < RIVER[1]
 
 
 FUEL_SITES = [("-240,-240", "-240,-120"), ("240,120", "240,240")]

@@ -9,7 +9,7 @@ _streams = {}
 def stream(kind):
     """The random stream of `kind` (a short name such as "tree"), made on first use."""
     if kind not in _streams:
-        _streams[kind] = random.Random(7 if kind == "city" else f"citybus.scenegen/{kind}")
+        _streams[kind] = random.Random(f"citybus.scenegen/{kind}")
     return _streams[kind]
 
 

@@ -23,6 +23,10 @@ def road_strip(name, a, b, extend):
                         castShadows=False))
         kids.append(box(f"Pavement{'L' if side < 0 else 'R'}", (px, 0.05, 0), (PAVE, 0.1, inner), PAVEMENT,
                         castShadows=False))
+    # Solid lines along the lanes' outer edges: beyond them the strip where cars park.
+    for side in (-1, 1):
+        kids.append(box(f"EdgeLine{'L' if side < 0 else 'R'}", (side * (LANE + LANE / 2 + 0.05), 0.012, 0),
+                        (0.15, 0.01, inner - 1.0), LINE, castShadows=False))
     # Dashes across the lanes at both ends: the stop lines.
     for end in (-1, 1):
         kids.append(box(f"StopLine{'A' if end < 0 else 'B'}", (end * LANE, 0.012, end * (inner / 2 - 0.5)),
