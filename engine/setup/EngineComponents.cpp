@@ -18,6 +18,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/ZoneSwitch.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ContactShadow.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MiniMapView.h"
@@ -71,6 +72,7 @@ void registerComponents() {
 
     // render/
     ComponentRegistry::add<Camera>("Camera");
+    ComponentRegistry::add<ContactShadow>("ContactShadow");
     ComponentRegistry::add<Light>("Light");
     ComponentRegistry::add<MeshRenderer>("MeshRenderer");
     ComponentRegistry::add<MiniMapView>("MiniMapView");

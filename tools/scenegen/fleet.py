@@ -63,6 +63,7 @@ def bus(i, table):
         comp("VehicleStandardInput", steerWheel=ref(f"{HUD}/Main/VehicleControls/SteeringWheel", "SteeringWheel"),
              gyroInput=ref(f"{path}/Gyro", "MobileController")),
         comp("RigidbodyPause"),
+        comp("ContactShadow", size=[3.1, 12.6], offset=[0, -BUS_Y + 0.035, 0], strength=0.6),
         comp("VehicleEngineAudio"),
         comp("checkparking", parkingbar="BayHud/BayPanel/Bar", controls=f"{HUD}/Main/VehicleControls",
              gamecond=ref("LevelEnd", "GameCompleteScript"), campos=ref("Hud/Cameras", "CameraController"),

@@ -18,6 +18,8 @@ def passenger(name, bus, j, waiting=True):
         comp("NavAgent", speed=1.6),
         comp("PathMover", path=ref(f"Buses/Bus{bus}/Paths/Path{j}", "WaypointPath")),
         comp("PassengerController", idle=True),
+        # On the pavement (0.1 m above the road) where they wait.
+        comp("ContactShadow", size=[0.8, 0.8], offset=[0, 0.11, 0], strength=0.5),
     ], [obj("Model", [
         comp("Model", kind="passenger", primary=stream("passenger").choice(SHIRTS),
                   secondary=stream("passenger").choice(TROUSERS)),
