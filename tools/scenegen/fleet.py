@@ -46,8 +46,10 @@ def bus(i, table):
             rotation=[12, -140, 0], active=False),
         obj("FixedCam", [comp("Camera", fieldOfView=60, depth=2), comp("AudioListener")], position=(0, 2.6, 5.2),
             rotation=[8, 0, 0], active=False),
-        obj("FollowBack", position=(0, 1.0, 0)),
-        obj("FollowHigh", position=(0, 3.0, 0)),
+        # The follow camera keeps 7 m behind and 3 m above its anchor, looking at it: anchors over
+        # the rear axle put it 6 m behind the bus, where the roof does not fill the view.
+        obj("FollowBack", position=(0, 0.8, -5.0)),
+        obj("FollowHigh", position=(0, 5.0, -5.0)),
     ]
     return obj(f"Bus{i}", [
         comp("Rigidbody"),
