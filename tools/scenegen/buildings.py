@@ -21,12 +21,10 @@ ROOF = "#6b6e72ff"
 CENTRE = 130
 
 
-def entrance(front, canopy_colour):
-    """A door in the middle of the front face (local +Z at `front`) and a canopy over it."""
-    return [
-        box("Door", (0, 1.3, front + 0.06), (2.0, 2.6, 0.12), DOOR, castShadows=False),
-        box("Canopy", (0, 3.0, front + 0.7), (3.4, 0.16, 1.4), canopy_colour),
-    ]
+def entrance(front, frame):
+    """A wide door in the middle of the front face (local +Z at `front`), framed in `frame`: one
+    box, its dark leaf inset by the frame's colour showing round it would cost a second."""
+    return [box("Door", (0, 1.4, front + 0.06), (2.4, 2.8, 0.12), frame, castShadows=False)]
 
 
 def shop(rng, sx, sz):
@@ -35,7 +33,6 @@ def shop(rng, sx, sz):
     front = sz / 2
     parts = [
         box("ShopFront", (0, 1.55, front + 0.05), (sx * 0.86, 2.5, 0.1), SHOP_GLASS, castShadows=False),
-        box("Door", (0, 1.3, front + 0.12), (1.8, 2.6, 0.1), DOOR, castShadows=False),
         box("Awning", (0, 3.15, front + 0.9), (sx * 0.86, 0.22, 1.8), rng.choice(AWNINGS)),
         box("Parapet", (0, h + 0.3, 0), (sx + 0.3, 0.6, sz + 0.3), ROOF),
     ]
@@ -46,7 +43,7 @@ def flats(rng, sx, sz):
     """Four to seven floors of flats under a tiled mansard roof."""
     h = rng.choice([12, 15, 18, 21])
     tiles = rng.choice(ROOF_TILES)
-    parts = entrance(sz / 2, "#5d6d7eff") + [
+    parts = entrance(sz / 2, DOOR) + [
         box("Eaves", (0, h + 0.2, 0), (sx + 0.8, 0.4, sz + 0.8), tiles),
         box("Attic", (0, h + 1.6, 0), (sx * 0.78, 2.4, sz * 0.62), tiles),
     ]

@@ -55,13 +55,12 @@ def bus_bay(name, site):
         box("EdgeTraffic", (-w / 2, MARK_Y, 0), (0.2, 0.01, ln), BAY_PAINT, castShadows=False),
         box("EndA", (0, MARK_Y, -ln / 2), (w, 0.01, 0.2), BAY_PAINT, castShadows=False),
         box("EndB", (0, MARK_Y, ln / 2), (w, 0.01, 0.2), BAY_PAINT, castShadows=False),
-        box("Word", (0, MARK_Y, 0), (1.2, 0.01, 3.0), BAY_PAINT, castShadows=False),
     ]
     if not on_bridge(site):
-        # Across the whole street just beyond the bay: stripes along the traffic, 2 m apart from
-        # the street's centre line (which runs LANE to the bay's left).
-        for k in range(7):
-            kids.append(box(f"Zebra{k}", (-LANE + (k - 3) * 2.0, MARK_Y + 0.004, ln / 2 + 4.0), (0.6, 0.01, 3.0),
+        # Across both lanes just beyond the bay: six stripes along the traffic, 2.2 m apart and
+        # centred on the street's centre line (which runs LANE to the bay's left).
+        for k in range(6):
+            kids.append(box(f"Zebra{k}", (-LANE + (k - 2.5) * 2.2, MARK_Y + 0.004, ln / 2 + 4.0), (0.9, 0.01, 3.0),
                             "#f2f2e6ff", castShadows=False))
     return obj(name, [], kids, position=r2((x, 0, z)), rotation=[0, round(yaw, 2), 0])
 
