@@ -23,6 +23,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MiniMapView.h"
 #include "engine/render/Model.h"
+#include "engine/render/SignText.h"
 #include "engine/sdk/AdOverlay.h"
 #include "engine/sdk/MRecSlot.h"
 #include "engine/ui/Button.h"
@@ -77,6 +78,7 @@ void registerComponents() {
     ComponentRegistry::add<MeshRenderer>("MeshRenderer");
     ComponentRegistry::add<MiniMapView>("MiniMapView");
     ComponentRegistry::add<Model>("Model");
+    ComponentRegistry::add<SignText>("SignText");
 
     // sdk/
     ComponentRegistry::add<sdk::AdOverlay>("AdOverlay");

@@ -16,7 +16,7 @@ from junctions import intersections
 from level_hud import HUD, bay_hud, hud, overlay
 from levels import BAY_LEVELS, LEVELS, ROADWORKS, level_containers, levels_min, route_metres, start_mark
 from roadnet import EDGES, LANE, NODES, ROAD_W
-from stations import FUEL_SITES, STATION_SITES, bus_bay, fuel_station, shelter
+from stations import FUEL_SITES, STATION_NAMES, STATION_SITES, bus_bay, fuel_station, shelter
 from streets import bridge, ground, river, streets
 from ui import comp, content_dir, obj, ref, sound_manager, write
 
@@ -24,7 +24,7 @@ from ui import comp, content_dir, obj, ref, sound_manager, write
 def level_scene():
     mins = levels_min()
     objective_lines = [lv[3] for lv in LEVELS]
-    shelters = [shelter(f"Shelter{k}", s) for k, s in enumerate(STATION_SITES)]
+    shelters = [shelter(f"Shelter{k}", s, STATION_NAMES[k]) for k, s in enumerate(STATION_SITES)]
     bays = [bus_bay(f"BusBay{k}", s) for k, s in enumerate(STATION_SITES)]
     fuels = [fuel_station(f"FuelStation{k}", s, k) for k, s in enumerate(FUEL_SITES)]
     scene = [

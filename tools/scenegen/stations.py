@@ -23,7 +23,14 @@ def site_pose(site):
     return (x, z, heading(a, b))
 
 
-def shelter(name, site):
+# The stations' names, in the order of STATION_SITES: what their shelters say.
+STATION_NAMES = [
+    "SOUTH GATE", "HIGH STREET", "TOWN HALL", "MARKET STREET", "PARK ROAD", "LIBRARY", "OLD MILL", "CHURCH LANE",
+    "OFFICE PARK", "HOSPITAL", "RIVERSIDE", "NORTH BANK", "MUSEUM", "WEST END", "EAST QUAY", "SCHOOL LANE",
+]
+
+
+def shelter(name, site, station_name):
     x, z, yaw = site_pose(site)
     y = math.radians(yaw)
     rx, rz = math.cos(y), -math.sin(y)
@@ -37,6 +44,10 @@ def shelter(name, site):
         box("Bench", (0.4, 0.45, 0), (0.5, 0.1, 3.5), "#784212ff"),
         box("SignPole", (-1.0, 1.5, -3.2), (0.1, 3.0, 0.1), "#566573ff"),
         box("Sign", (-1.0, 2.8, -3.2), (0.05, 0.6, 0.6), BLUE, emission=BLUE),
+        # The station's name along the roof's edge, read from the road (the shelter's -X).
+        box("NameBoard", (-0.95, 3.0, 0), (0.08, 0.5, 4.4), "#1b2a3aff"),
+        obj("Name", [comp("SignText", text=station_name, height=0.3, color="#f5f6faff", emission="#c8d0d8ff")],
+            position=(-1.0, 3.0, 0), rotation=[0, -90, 0]),
     ], position=r2(p), rotation=[0, round(yaw, 2), 0])
 
 
