@@ -18,15 +18,18 @@
 #include "engine/core/World.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ContactShadow.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Quality.h"
 #include "engine/render/detail/CameraMath.h"
+#include "engine/render/detail/ContactShadowPass.h"
 #include "engine/render/detail/GlProgram.h"
 #include "engine/render/detail/GpuMeshCache.h"
 #include "engine/render/detail/InstanceBuffer.h"
 #include "engine/render/detail/RenderTargets.h"
 #include "engine/render/detail/Shaders.h"
+#include "engine/render/detail/SkyPass.h"
 #include "engine/render/detail/UiPass.h"
 #include "engine/ui/DrawList.h"
 
@@ -95,9 +98,11 @@ glm::vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
 }  // namespace
 
 struct Renderer::Impl {
-    detail::GlProgram scene, sceneShadowed, depth, sky;
+    detail::GlProgram scene, sceneShadowed, depth;
+    detail::SkyPass sky;
+    detail::ContactShadowPass contactShadows;
+    std::vector<detail::ContactShadowPatch> patches, visiblePatches;
     enum class ShadowPrograms { NotBuilt, Built, Refused } shadowPrograms = ShadowPrograms::NotBuilt;
-    GLuint emptyVao = 0;
     detail::GpuMeshCache meshes;
     detail::InstanceBuffer instanceBuffer;
     std::vector<detail::Instance> instances;
@@ -113,20 +118,13 @@ struct Renderer::Impl {
     int frame = 0;
     bool reportedGlError = false;
 
-    ~Impl() {
-        if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
-    }
-
     // The programs every frame needs. The shadow programs wait for the first frame with
     // shadows (buildShadowPrograms): most runs never draw one, and a start-up is quicker
     // without compiling them.
     bool init() {
         namespace sh = detail::shaders;
-        if (!scene.build("scene", sh::kSceneVertex, sh::kSceneFragment) ||
-            !sky.build("sky", sh::kSkyVertex, sh::kSkyFragment) || !ui.init() || !target.init())
-            return false;
-        glGenVertexArrays(1, &emptyVao);
-        return true;
+        return scene.build("scene", sh::kSceneVertex, sh::kSceneFragment) && sky.init() &&
+               contactShadows.init() && ui.init() && target.init();
     }
 
     // False (said once by the program's own log line) when the driver refuses them: no shadows.
@@ -144,6 +142,7 @@ struct Renderer::Impl {
 
     void gather() {
         items.clear();
+        patches.clear();
         cameras.clear();
         sun = nullptr;
         if (!World::exists()) return;
@@ -167,6 +166,8 @@ struct Renderer::Impl {
                     cameras.push_back(cam);
                 else if (auto* light = dynamic_cast<Light*>(c.get()); light && !sun)
                     sun = light;
+                else if (auto* patch = dynamic_cast<ContactShadow*>(c.get()))
+                    addPatch(*patch);
             }
         }
         for (const auto& child : o.children()) gatherBelow(*child);
@@ -190,6 +191,36 @@ struct Renderer::Impl {
         item.castShadows = mr.castShadows();
         item.triangles = static_cast<long long>(data->triangleCount());
         items.push_back(item);
+    }
+
+    // Flat on the ground under the object, turned with its heading alone.
+    void addPatch(const ContactShadow& cs) {
+        const Transform& t = cs.transform();
+        Vec3 along = t.forward();
+        along.y = 0.0f;
+        along = along.length() > 1e-4f ? along.normalized() : Vec3{0, 0, 1};
+        const Vec3 c = t.transformPoint(cs.offset);
+        const float across = std::clamp(cs.size.x, 0.1f, 40.0f) * 0.5f;
+        const float length = std::clamp(cs.size.y, 0.1f, 40.0f) * 0.5f;
+        detail::ContactShadowPatch p;
+        p.centre = {c.x, c.y, c.z, std::clamp(cs.strength, 0.0f, 1.0f)};
+        // (z, -x) is the right-hand side of a heading along (x, z).
+        p.axes = {along.z * across, -along.x * across, along.x * length, along.z * length};
+        patches.push_back(p);
+    }
+
+    // The patches near enough to `eye` and in `frustum`, into visiblePatches.
+    void cullPatches(const Frustum& frustum, glm::vec3 eye) {
+        visiblePatches.clear();
+        for (const detail::ContactShadowPatch& p : patches) {
+            const glm::vec3 c(p.centre);
+            const float radius = std::max(glm::length(glm::vec2(p.axes.x, p.axes.y)),
+                                          glm::length(glm::vec2(p.axes.z, p.axes.w))) *
+                                 1.42f;
+            if (p.centre.w > 0.0f && glm::length(c - eye) < kContactShadowRange + radius &&
+                frustum.sees(c, radius))
+                visiblePatches.push_back(p);
+        }
     }
 
     // Reorders `list` so meshes sharing a GPU mesh (and being large or not) follow one another,
@@ -312,21 +343,8 @@ struct Renderer::Impl {
         return s;
     }
 
-    void drawSky(const Camera& cam, const glm::mat4& viewProj) {
-        const glm::vec3 horizon = rgb(cam.backgroundColor);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDisable(GL_CULL_FACE);
-        glDepthMask(GL_FALSE);
-        sky.use();
-        sky.set("uInvViewProj", glm::inverse(viewProj));
-        sky.set("uHorizon", horizon);
-        sky.set("uZenith", horizon * glm::vec3(0.45f, 0.62f, 0.95f));
-        sky.set("uBelow", horizon * 0.8f);
-        glBindVertexArray(emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glDepthMask(GL_TRUE);
-        glDepthFunc(GL_LESS);
+    [[nodiscard]] glm::vec3 towardSun() const {
+        return sun ? -toGlm(sun->transform().forward()) : glm::normalize(glm::vec3(-0.3f, 1.0f, -0.4f));
     }
 
     [[nodiscard]] detail::GlProgram& sceneProgram(const Shadow& shadow) {
@@ -424,11 +442,17 @@ struct Renderer::Impl {
         // along +Z; mirrored into GL's eye space that shows as clockwise.
         glFrontFace(GL_CW);
         stats.drawCalls += drawRuns(visible, 0, opaqueCount);
-        if (cam.clearFlags == Camera::Clear::Sky) {
-            drawSky(cam, viewProj);
-            sceneProgram(shadow).use();
-            glEnable(GL_CULL_FACE);
+        // Without a shadow map, vehicles and people get a soft patch under them instead.
+        if (!shadow.on) {
+            cullPatches(frustum, eye);
+            const float far = Quality::current().drawDistance;
+            stats.drawCalls +=
+                contactShadows.draw(visiblePatches, viewProj, eye, glm::vec2(far * 0.55f, far));
+            stats.contactShadows += static_cast<int>(visiblePatches.size());
         }
+        if (cam.clearFlags == Camera::Clear::Sky) sky.draw(viewProj, rgb(cam.backgroundColor), towardSun());
+        sceneProgram(shadow).use();
+        glEnable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);

@@ -16,12 +16,13 @@ struct RenderStats {
     int drawCalls = 0;        ///< instanced draws that drew them (one per run of the same shape)
     int shadowCasters = 0;    ///< meshes drawn into the shadow map
     int shadowDrawCalls = 0;  ///< instanced draws that drew them
+    int contactShadows = 0;   ///< contact shadows drawn (frames without a shadow map), over all cameras
     int uiDrawCalls = 0;
     long long triangles = 0;
-    bool shadows = false;     ///< a shadow map was drawn this frame
-    bool glError = false;     ///< the driver reported an error during the frame
-    int width = 0, height = 0;             ///< window pixels
-    int sceneWidth = 0, sceneHeight = 0;   ///< pixels of the 3D pass (render scale)
+    bool shadows = false;                 ///< a shadow map was drawn this frame
+    bool glError = false;                 ///< the driver reported an error during the frame
+    int width = 0, height = 0;            ///< window pixels
+    int sceneWidth = 0, sceneHeight = 0;  ///< pixels of the 3D pass (render scale)
 };
 
 /// The rendering subsystem (OpenGL 3.3 core, within the GLES 3.0 feature set). Each render()
@@ -55,7 +56,7 @@ private:
     void draw();
 
     Window& window_;
-    std::shared_ptr<void> context_;   // declared before impl_: released after it
+    std::shared_ptr<void> context_;  // declared before impl_: released after it
     std::unique_ptr<Impl> impl_;
     RenderStats stats_;
 };

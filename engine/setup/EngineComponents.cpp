@@ -18,10 +18,12 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/ZoneSwitch.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ContactShadow.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MiniMapView.h"
 #include "engine/render/Model.h"
+#include "engine/render/SignText.h"
 #include "engine/sdk/AdOverlay.h"
 #include "engine/sdk/MRecSlot.h"
 #include "engine/ui/Button.h"
@@ -71,10 +73,12 @@ void registerComponents() {
 
     // render/
     ComponentRegistry::add<Camera>("Camera");
+    ComponentRegistry::add<ContactShadow>("ContactShadow");
     ComponentRegistry::add<Light>("Light");
     ComponentRegistry::add<MeshRenderer>("MeshRenderer");
     ComponentRegistry::add<MiniMapView>("MiniMapView");
     ComponentRegistry::add<Model>("Model");
+    ComponentRegistry::add<SignText>("SignText");
 
     // sdk/
     ComponentRegistry::add<sdk::AdOverlay>("AdOverlay");

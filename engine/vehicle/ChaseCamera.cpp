@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
+#include "engine/vehicle/VehiclePreferences.h"
 
 namespace engine {
 
@@ -83,7 +84,8 @@ void ChaseCamera::placeChase(float dt) {
     const Vec3 f = t.forward();
     const float wantedYaw = std::atan2(f.x, f.z) * kRadToDeg;
     const float wantedY = t.position().y + height;
-    if (snap_) {
+    // With reduced motion the camera stays locked behind the vehicle: no lagging swing.
+    if (snap_ || VehiclePreferences::current().reducedMotion) {
         yaw_ = wantedYaw;
         y_ = wantedY;
     } else {

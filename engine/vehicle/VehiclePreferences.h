@@ -9,6 +9,7 @@ struct VehicleSettings {
     bool automaticGear = false;    ///< false: the semi-automatic gear mode
     bool soundsOff = false;        ///< true silences every vehicle sound
     float tiltSensitivity = 0.0f;  ///< factor of gyro steering, >= 0
+    bool reducedMotion = false;    ///< the chase camera follows rigidly: no lag, no swing round corners
 };
 
 /// Where the vehicle package reads the player's settings: at the moment of use, caching nothing,

@@ -1,11 +1,14 @@
 #include "game/driving/SmoothFollow1.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
+#include "game/saved/PrefKeys.h"
 
 void SmoothFollow1::describe(engine::Fields<SmoothFollow1>& fields) {
     fields.field("target", &SmoothFollow1::target)
@@ -47,11 +50,25 @@ void SmoothFollow1::follow(float dt) {
     const float wantedHeight = targetPos.y + height;
 
     engine::Transform& self = transform();
-    const float yaw = engine::math::lerpAngle(self.eulerAngles().y, wantedYaw, rotationDamping * dt);
-    const float currentHeight = engine::math::lerp(self.position().y, wantedHeight, heightDamping * dt);
+    // With reduced motion the view is locked to its target: no lagging swing, no easing.
+    const bool rigid = PrefKeys::opt_reduced_motion.get() == 1;
+    const float yaw =
+        rigid ? wantedYaw : engine::math::lerpAngle(self.eulerAngles().y, wantedYaw, rotationDamping * dt);
+    const float currentHeight =
+        rigid ? wantedHeight : engine::math::lerp(self.position().y, wantedHeight, heightDamping * dt);
 
     const float rad = yaw * engine::kDegToRad;
-    self.setPosition({targetPos.x - std::sin(rad) * distance, currentHeight, targetPos.z - std::cos(rad) * distance});
+    const engine::Vec3 wanted{targetPos.x - std::sin(rad) * distance, currentHeight,
+                              targetPos.z - std::cos(rad) * distance};
+    self.setPosition(clearOfWalls(targetPos, wanted));
     self.lookAt(targetPos, engine::Vec3::up());
 }
 
+engine::Vec3 SmoothFollow1::clearOfWalls(engine::Vec3 from, engine::Vec3 wanted) {
+    // A building or wall between the target and the camera: the camera comes in front of it.
+    const engine::Vec3 back = wanted - from;
+    const float full = back.length();
+    const auto hit = engine::Physics::sphereCastStatic(from, kWallMargin, back, full);
+    if (!hit) return wanted;
+    return from + back * (std::max(hit->distance, std::min(kNearest, full)) / full);
+}

@@ -51,6 +51,11 @@ inline constexpr SavedInt shadows{"shadows"};
 /// --show-fps flag shows it for one run without writing this).
 inline constexpr SavedInt showfps{"showfps"};
 
+/// Accessibility: 1 keeps the driving cameras locked to the bus (no lagging swing round corners,
+/// no easing of their height); 0 or a missing key lets them follow smoothly. Set on the Options
+/// screen.
+inline constexpr SavedInt opt_reduced_motion{"opt_reduced_motion"};
+
 /// Reserved counter for the rate-us prompt: created with 0 when a level starts and the key is
 /// missing; nothing reads it.
 inline constexpr SavedInt rateuscounter{"rateuscounter"};

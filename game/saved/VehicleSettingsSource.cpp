@@ -9,7 +9,8 @@ void installVehicleSettings() {
     engine::VehiclePreferences::setSource([] {
         return engine::VehicleSettings{.automaticGear = PrefKeys::transmission.get() == 1,
                                        .soundsOff = PrefKeys::sounds.get() == 1,
-                                       .tiltSensitivity = PrefKeys::tiltsens.get()};
+                                       .tiltSensitivity = PrefKeys::tiltsens.get(),
+                                       .reducedMotion = PrefKeys::opt_reduced_motion.get() == 1};
     });
 }
 

@@ -4,10 +4,10 @@ and Garage.json. Run from anywhere: tools/scenegen/menus.py"""
 import os
 
 from buses import BUSES, bars
-from ui import (BLUE, DIM, GREEN, GREY, INK, PANEL, RED, WHITE, YELLOW, box, button, camera, canvas, comp, fill,
+from ui import (BLUE, DIM, GREEN, GREY, INK, PANEL, RED, WHITE, YELLOW, box, button, camera, canvas, comp, content_dir, fill,
                 image, label, obj, panel, rect, ref, sound_manager, sun, write)
 
-CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "scenes")
+CONTENT = content_dir("scenes")
 
 
 def backdrop(bus_colours, eye=(9, 3.2, -11), target=(0, 1.4, 0)):

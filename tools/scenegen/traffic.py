@@ -8,9 +8,9 @@ with their centres 2 m either side of the road's centre line; traffic keeps righ
 import json
 import os
 
-from ui import comp, obj, ref
+from ui import comp, content_dir, obj, ref
 
-TEMPLATES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "templates")
+TEMPLATES = content_dir("templates")
 
 # Stop lines are solid so that ray casts see them, but on a layer that meets nothing, so no
 # vehicle ever drives into one.
@@ -83,7 +83,8 @@ CAR_SIZE = [1.8, 1.4, 4.3]
 
 def car_body(colour):
     return [comp("Model", kind="car", primary=colour),
-            comp("BoxCollider", size=CAR_SIZE, center=[0, 0.75, 0])]
+            comp("BoxCollider", size=CAR_SIZE, center=[0, 0.75, 0]),
+            comp("ContactShadow", size=[2.3, 5.0], offset=[0, 0.03, 0])]
 
 
 def traffic_car():
@@ -139,9 +140,9 @@ def damageable_car():
     """Catches fire after the bus has run into it five times. The zone that counts the bus's
     entries sits on the car's own object, beside the component that counts them: a car without
     a body hears only its own colliders. The solid body is a child."""
-    model, solid = car_body("#7a7f86ff")
+    model, solid, shade = car_body("#7a7f86ff")
     zone = comp("BoxCollider", size=[2.4, 2.0, 5.0], center=[0, 1.0, 0], isTrigger=True)
-    return obj("DamageableCar", [model, zone, comp("EnemyCars")], [obj("Body", [solid]), fire()])
+    return obj("DamageableCar", [model, zone, shade, comp("EnemyCars")], [obj("Body", [solid]), fire()])
 
 
 # ---- parking bay --------------------------------------------------------------------------
@@ -179,6 +180,7 @@ def roadside_passenger():
     root = "RoadsidePassenger"
     walker = obj("Walker", [
         comp("Model", kind="passenger", primary="#2e9c6aff"),
+        comp("ContactShadow", size=[0.8, 0.8], offset=[0, 0.11, 0], strength=0.5),
         comp("ClipAnimation", clips=["Move_Walk225 0.9 loop"], tracks=WALK, playAutomatically=False),
         comp("characterMovement", dollar=root + "/MoneyCanvas/Dollar"),
     ])

@@ -2,6 +2,18 @@
 returns plain dicts in the scene format; the generators compose them and write JSON."""
 import json
 import math
+import os
+
+# Where the generators write: content/ of this tree, or CITYBUS_SCENEGEN_OUT (the drift check
+# writes into a temporary folder and compares).
+_DEFAULT_CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
+
+
+def content_dir(*parts):
+    """The content folder the generators write (joined with `parts`), made when missing."""
+    path = os.path.join(os.environ.get("CITYBUS_SCENEGEN_OUT") or _DEFAULT_CONTENT, *parts)
+    os.makedirs(path, exist_ok=True)
+    return path
 
 INK = "#1d2430ff"
 PANEL = "#263447f2"

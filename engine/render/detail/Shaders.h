@@ -103,35 +103,6 @@ out vec4 oColor;
 void main() { oColor = vec4(1.0); }
 )";
 
-// A triangle that covers the viewport on the far plane, made from gl_VertexID (no vertex
-// buffer). Drawn after the opaque meshes, it only shades the pixels they left uncovered. The
-// view ray runs from the near plane to the far plane; both points move affinely across the
-// screen, so their difference is found at the corners and interpolated, not per pixel.
-inline constexpr const char* kSkyVertex = R"(
-uniform mat4 uInvViewProj;
-out vec3 vRay;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
-    vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
-    vRay = b.xyz / b.w - a.xyz / a.w;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-inline constexpr const char* kSkyFragment = R"(
-in vec3 vRay;
-uniform vec3 uHorizon;
-uniform vec3 uZenith;
-uniform vec3 uBelow;
-out vec4 oColor;
-void main() {
-    vec3 d = normalize(vRay);
-    vec3 c = d.y >= 0.0 ? mix(uHorizon, uZenith, pow(d.y, 0.6)) : mix(uHorizon, uBelow, clamp(-d.y * 4.0, 0.0, 1.0));
-    oColor = vec4(c, 1.0);
-}
-)";
-
 // Scales the off-screen 3D picture up to the window: a covering triangle sampling it linearly.
 inline constexpr const char* kUpscaleVertex = R"(
 out vec2 vUv;

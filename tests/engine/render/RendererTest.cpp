@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ContactShadow.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Quality.h"
@@ -146,6 +147,53 @@ TEST_F(RenderFixture, ShadowsOnlyWithAShadowPreset) {
     const Image sunWithout = renderer_->capture();
     EXPECT_FALSE(renderer_->stats().shadows);
     expectNear(at(sunWithout, shaded), at(without, shaded), 0.03f, "a light without shadows casts none");
+}
+
+TEST_F(RenderFixture, ContactShadowDarkensTheGroundUnderItsObjectOnlyWithoutAShadowMap) {
+    // A car-sized patch on sunlit ground, turned 90 degrees: it lies across the view.
+    GameObject* car = GameObject::create("car");
+    car->transform().setPosition({-0.5f, 0.5f, 4});
+    car->transform().setEulerAngles({0, 90, 0});
+    auto& patch = car->addComponent<ContactShadow>();
+    patch.size = {3.0f, 6.0f};
+    patch.offset = {0, -0.49f, 0};
+    const Vec2 centre = pixelOf({-0.5f, 0, 4});
+    const Vec2 alongEnd = pixelOf({-2.5f, 0, 4});   // 2 m along its length (half-length 3 m)
+    const Vec2 beside = pixelOf({-0.5f, 0, 6.0f});  // 2 m across (half-width 1.5 m): outside
+    patch.setEnabled(false);
+    engine_.runFrames(1);
+    const Image bare = renderer_->capture();
+    patch.setEnabled(true);
+    const Image shaded = renderer_->capture();
+    EXPECT_EQ(renderer_->stats().contactShadows, 1);
+    EXPECT_LT(brightness(at(shaded, centre)), brightness(at(bare, centre)) - 0.25f) << "dark in the middle";
+    EXPECT_LT(brightness(at(shaded, alongEnd)), brightness(at(bare, alongEnd)) - 0.05f)
+        << "turned with the car";
+    expectNear(at(shaded, beside), at(bare, beside), 0.02f, "nothing beyond its edge");
+
+    Quality::set(4);
+    const Image mapped = renderer_->capture();
+    ASSERT_TRUE(renderer_->stats().shadows);
+    EXPECT_EQ(renderer_->stats().contactShadows, 0) << "the shadow map takes over";
+    car->transform().setPosition({-0.5f, 0.5f, 4 + kContactShadowRange + 20.0f});
+    Quality::set(3);
+    (void)renderer_->capture();
+    EXPECT_EQ(renderer_->stats().contactShadows, 0) << "too far from the camera to be drawn";
+}
+
+TEST_F(RenderFixture, SkyDeepensOverheadAndGlowsTowardTheSun) {
+    camera_->transform().setPosition({0, 2, 0});
+    camera_->transform().lookAt(Vec3{0, 12, 10});     // 45 degrees up: the sky fills the view
+    light_->transform().setForward(Vec3{0, -1, -1});  // the sun high in front of the camera
+    engine_.runFrames(1);
+    const Image facing = renderer_->capture();
+    const Color low = facing.pixel(kWidth / 2, 3), high = facing.pixel(kWidth / 2, kHeight - 3);
+    EXPECT_LT(brightness(high), brightness(low)) << "deeper blue overhead";
+    light_->transform().setForward(Vec3{0, -1, 1});  // now behind the camera
+    const Image away = renderer_->capture();
+    const Color centreFacing = facing.pixel(kWidth / 2, kHeight / 2),
+                centreAway = away.pixel(kWidth / 2, kHeight / 2);
+    EXPECT_GT(brightness(centreFacing), brightness(centreAway) + 0.1f) << "the sky glows round the sun";
 }
 
 TEST_F(RenderFixture, CamerasDrawInDepthOrderIntoTheirViewports) {

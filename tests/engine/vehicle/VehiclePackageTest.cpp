@@ -187,6 +187,31 @@ TEST(ChaseCamera, ChaseSitsBehindAndAboveLookingAtTheBus) {
                 0.0f, 1e-3f);
 }
 
+// The bus turns a quarter round at once: the smoothed chase swings after it, while with reduced
+// motion the view is behind the bus again in that very frame.
+TEST(ChaseCamera, ReducedMotionKeepsTheChaseLockedBehindTheBus) {
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "smooth");
+        VehiclePreferences::setSource(
+            [reduced] { return engine::VehicleSettings{.reducedMotion = reduced}; });
+        BusRig r;
+        GameObject* cam = GameObject::create("cam");
+        auto& cc = cam->addComponent<ChaseCamera>();
+        cc.target = r.bus;
+        r.engine.runFrames(1);
+        r.bus->transform().setRotation(engine::Quat::euler(0, 90, 0));  // now facing +X
+        r.engine.runFrames(1);
+        const Vec3 behind = r.bus->transform().position() - Vec3{cc.distance, 0, 0};
+        const float off = distance(Vec3{cam->transform().position().x, 0, cam->transform().position().z},
+                                   Vec3{behind.x, 0, behind.z});
+        if (reduced)
+            EXPECT_NEAR(off, 0.0f, 0.05f);
+        else
+            EXPECT_GT(off, 5.0f) << "still swinging round";
+        VehiclePreferences::setSource({});
+    }
+}
+
 // A building right behind the bus: the chase view stays on the bus's side of its wall, and goes
 // back out to its full distance, not at once, once the building is gone.
 TEST(ChaseCamera, PullsInFrontOfABuildingBehindTheBusAndEasesBackOut) {
