@@ -51,10 +51,6 @@ inline constexpr SavedInt shadows{"shadows"};
 /// --show-fps flag shows it for one run without writing this).
 inline constexpr SavedInt showfps{"showfps"};
 
-/// Accessibility: 1 keeps the driving cameras locked to the bus (no lagging swing round corners,
-/// no easing of their height); 0 or a missing key lets them follow smoothly. Set on the Options
-/// screen.
-inline constexpr SavedInt opt_reduced_motion{"opt_reduced_motion"};
 
 /// Reserved counter for the rate-us prompt: created with 0 when a level starts and the key is
 /// missing; nothing reads it.
@@ -71,7 +67,8 @@ inline constexpr SavedFloat opt_volume_effects{"opt_volume_effects", 1.0f};
 /// The player's text and UI scale in percent, 100..200 (a value outside reads as the nearest
 /// end). Default 100: every label grows by it as far as its box holds it.
 inline constexpr SavedInt opt_text_scale{"opt_text_scale", 100};
-/// 1: the cameras move without sway or shake. Default 0.
+/// Accessibility: 1 keeps the driving cameras locked to the bus (no lagging swing round corners,
+/// no easing of their height); 0 (default) lets them follow smoothly.
 inline constexpr SavedInt opt_reduced_motion{"opt_reduced_motion", 0};
 /// 1: GO is a toggle (one press holds it, the next press, REV or BRAKE lets go). Default 0.
 inline constexpr SavedInt opt_pedal_toggle{"opt_pedal_toggle", 0};

@@ -14,7 +14,6 @@
 
 #include "app/Autopilot.h"
 #include "app/GameRuntime.h"
-#include "app/RoadGraph.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -156,7 +155,7 @@ bool menus(engine::Engine& engine, Shots& shots) {
 }
 
 // Level 1 as the autopilot plays it; the pictures are taken at fixed moments of its run.
-bool level(engine::Engine& engine, Shots& shots, app::RoadGraph roads) {
+bool level(engine::Engine& engine, Shots& shots, game::RoadGraph roads) {
     PrefKeys::levelno.set(1);
     ModeSelection::FreeMoode = false;
     if (!engine.loadSceneNow(5)) return false;
@@ -232,10 +231,9 @@ int main(int argc, char** argv) {
     engine::Prefs::open(data.string());
 
     const std::string contentDir = engine::InstallLayout::contentDir();
-    std::string error;
-    std::optional<app::RoadGraph> roads = app::RoadGraph::load(contentDir + "/roads.json", error);
+    engine::Result<game::RoadGraph> roads = game::RoadGraph::load(contentDir + "/roads.json");
     if (!roads) {
-        std::fprintf(stderr, "screenshots: %s\n", error.c_str());
+        std::fprintf(stderr, "screenshots: %s\n", roads.error().c_str());
         return 2;
     }
     int status = 0;
@@ -249,7 +247,7 @@ int main(int argc, char** argv) {
         def.height = kHeight;
         if (!app::assembleRuntime(engine, def)) return 2;
         Shots shots(out);
-        if (!menus(engine, shots) || !level(engine, shots, std::move(*roads))) status = 1;
+        if (!menus(engine, shots) || !level(engine, shots, std::move(roads).value())) status = 1;
         std::printf("screenshots: %d pictures in %s\n", shots.taken(), out.c_str());
         app::disassembleRuntime();
     }
