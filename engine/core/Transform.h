@@ -77,11 +77,25 @@ public:
     /// code). 0 until the first change.
     [[nodiscard]] std::uint64_t version() const { return version_; }
 
+    /// Marks this transform and every one up its parent chain as watched: from then on each
+    /// change to one of them (as counted by version()) raises watchedChanges(). The physics
+    /// watches the chains of its static colliders, so that a step in which none of them changed
+    /// looks at none of them. A mark is never taken off (a stale one costs only that look).
+    void watch() {
+        for (Transform* t = this; t; t = t->parent_) t->watched_ = true;
+    }
+    /// How many changes watched transforms have had so far.
+    [[nodiscard]] static std::uint64_t watchedChanges() { return watchedChanges_; }
+
 private:
     friend class GameObject;
     friend class World;
-    void touch() { version_ = ++clock_; }
-    static std::uint64_t clock_;  // the last stamp taken
+    void touch() {
+        version_ = ++clock_;
+        watchedChanges_ += watched_ ? 1u : 0u;
+    }
+    static std::uint64_t clock_;           // the last stamp taken
+    static std::uint64_t watchedChanges_;  // changes to watched transforms
 
     GameObject& owner_;
     // The parent object's transform, kept by GameObject and World with the object's parent:
@@ -91,6 +105,7 @@ private:
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
     std::uint64_t version_ = 0;
+    bool watched_ = false;
 };
 
 }  // namespace engine
