@@ -24,11 +24,20 @@ public:
     [[nodiscard]] Transform* parent() const { return parent_; }
 
     [[nodiscard]] Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; touch(); }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        touch();
+    }
     [[nodiscard]] Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(Quat q) { localRotation_ = q.normalized(); touch(); }
+    void setLocalRotation(Quat q) {
+        localRotation_ = q.normalized();
+        touch();
+    }
     [[nodiscard]] Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; touch(); }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        touch();
+    }
     void setLocalScale(float s) { setLocalScale(Vec3{s, s, s}); }
     /// Local rotation as Euler degrees (each in [0, 360)).
     [[nodiscard]] Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
@@ -45,7 +54,10 @@ public:
     /// World scale, ignoring skew from rotated non-uniform parents.
     [[nodiscard]] Vec3 lossyScale() const;
     /// Sets world position and rotation together.
-    void setPositionAndRotation(Vec3 p, Quat q) { setPosition(p); setRotation(q); }
+    void setPositionAndRotation(Vec3 p, Quat q) {
+        setPosition(p);
+        setRotation(q);
+    }
 
     /// The object's +Z, +X and +Y in world space (unit length).
     [[nodiscard]] Vec3 forward() const { return rotation() * Vec3::forward(); }

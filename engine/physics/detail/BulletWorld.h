@@ -33,8 +33,8 @@ struct ObjectOwner {
 struct ColliderRec {
     Collider* component = nullptr;
     const GameObject* object_ = nullptr;  // the collider's object, kept here for the per-step scan
-    std::uint64_t id = 0;             // enable order: the stable order of contacts
-    BodyRec* attached = nullptr;      // the body it moves with
+    std::uint64_t id = 0;                 // enable order: the stable order of contacts
+    BodyRec* attached = nullptr;          // the body it moves with
     bool trigger = false;
     std::uint32_t layerBit = 1;
     std::uint32_t mask = ~0u;

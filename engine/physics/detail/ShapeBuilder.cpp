@@ -24,16 +24,16 @@ void ShapeBuilder::build(ColliderRec& r) {
     const Vec3 a{std::fabs(sc.x), std::fabs(sc.y), std::fabs(sc.z)};
     switch (s.kind) {
         case ColliderShape::Kind::Box:
-            r.shape = std::make_unique<btBoxShape>(
-                btVector3(s.size.x * a.x, s.size.y * a.y, s.size.z * a.z) * 0.5f);
+            r.shape = std::make_unique<btBoxShape>(btVector3(s.size.x * a.x, s.size.y * a.y, s.size.z * a.z) *
+                                                   0.5f);
             break;
         case ColliderShape::Kind::Sphere:
             r.shape = std::make_unique<btSphereShape>(s.radius * std::max({a.x, a.y, a.z}));
             break;
         case ColliderShape::Kind::Capsule: {
             const float along = s.axis == 0 ? a.x : (s.axis == 1 ? a.y : a.z);
-            const float across = s.axis == 0 ? std::max(a.y, a.z)
-                                             : (s.axis == 1 ? std::max(a.x, a.z) : std::max(a.x, a.y));
+            const float across =
+                s.axis == 0 ? std::max(a.y, a.z) : (s.axis == 1 ? std::max(a.x, a.z) : std::max(a.x, a.y));
             const float radius = s.radius * across;
             const float cylinder = std::max(0.0f, s.height * along - 2.0f * radius);
             if (s.axis == 0)
@@ -76,8 +76,7 @@ void ShapeBuilder::buildMesh(ColliderRec& r, const ColliderShape& s, Vec3 scale)
         // A simulated body cannot carry a concave mesh: it gets the hull of the points.
         auto hull = std::make_unique<btConvexHullShape>();
         for (size_t i = 0; i + 2 < r.meshVertices.size(); i += 3)
-            hull->addPoint(btVector3(r.meshVertices[i], r.meshVertices[i + 1], r.meshVertices[i + 2]),
-                           false);
+            hull->addPoint(btVector3(r.meshVertices[i], r.meshVertices[i + 1], r.meshVertices[i + 2]), false);
         hull->recalcLocalAabb();
         r.shape = std::move(hull);
         return;
@@ -126,8 +125,8 @@ void ShapeBuilder::subdivide(std::vector<btScalar>& verts, std::vector<int>& ind
             continue;
         }
         const int p = tri[longest], q = tri[(longest + 1) % 3], o = tri[(longest + 2) % 3];
-        const std::uint64_t key = (static_cast<std::uint64_t>(std::min(p, q)) << 32) |
-                                  static_cast<std::uint32_t>(std::max(p, q));
+        const std::uint64_t key =
+            (static_cast<std::uint64_t>(std::min(p, q)) << 32) | static_cast<std::uint32_t>(std::max(p, q));
         auto it = midpoints.find(key);
         int m;
         if (it != midpoints.end())

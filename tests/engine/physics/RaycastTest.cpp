@@ -104,3 +104,31 @@ TEST(SphereCast, MeetsOnlyStaticSolidsAtTheDistanceItsCentreTravelled) {
     EXPECT_FALSE(Physics::sphereCastStatic(origin, 0.5f, {0, 0, 0}, 10.0f));
     EXPECT_FALSE(Physics::sphereCastStatic(origin, 0.0f, {0, 0, 1}, 10.0f));
 }
+
+// A static collider follows code that moves a parent, also one it was moved under later.
+TEST(Raycast, StaticColliderFollowsMovesOfItsParentsOldAndNew) {
+    PhysicsScene s;
+    GameObject* street = GameObject::create("street");
+    GameObject* wall = s.box("wall", {0, 1, 5.5f}, {4, 2, 1});
+    wall->setParent(street);
+    s.engine.runFrames(5);
+    ASSERT_TRUE(Physics::raycast({0, 1, 0}, {0, 0, 1}, 10.0f));
+
+    street->transform().setPosition({20, 0, 0});
+    s.engine.runFrames(1);
+    EXPECT_FALSE(Physics::raycast({0, 1, 0}, {0, 0, 1}, 10.0f));
+    ASSERT_TRUE(Physics::raycast({20, 1, 0}, {0, 0, 1}, 10.0f));
+
+    GameObject* block = GameObject::create("block");
+    block->transform().setPosition({-20, 0, 0});
+    s.engine.runFrames(3);
+    wall->setParent(block, false);  // keeps its local pose: now at x = -20
+    s.engine.runFrames(1);
+    ASSERT_TRUE(Physics::raycast({-20, 1, 0}, {0, 0, 1}, 10.0f));
+    block->transform().setPosition({-40, 0, 0});
+    s.engine.runFrames(1);
+    EXPECT_FALSE(Physics::raycast({-20, 1, 0}, {0, 0, 1}, 10.0f));
+    auto hit = Physics::raycast({-40, 1, 0}, {0, 0, 1}, 10.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.z, 5.0f, 1e-3f);
+}
