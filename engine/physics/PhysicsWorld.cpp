@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/PhysicsImpl.h"
+#include "engine/physics/detail/RayTest.h"
 
 namespace engine::detail {
 
@@ -176,7 +177,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
     RayCallback cb(from, to);
     cb.hitTriggers = hitTriggers;
     cb.layerMask = layerMask;
-    impl_->world.rayTest(from, to, cb);
+    detail::rayTest(impl_->world, from, to, cb);
     if (!cb.hasHit()) return std::nullopt;
     detail::ColliderRec* c = detail::colliderOf(*cb.m_collisionObject, cb.childIndex);
     if (!c) return std::nullopt;
