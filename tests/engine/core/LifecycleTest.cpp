@@ -245,4 +245,22 @@ TEST(Objects, FindByTagSeesEveryChangeSinceTheLastAsk) {
     GameObject* bell = GameObject::create("Bell");
     bell->setTag("bell");
     EXPECT_EQ(GameObject::findWithTag("bell"), bell) << "a tag that had no object before";
+    GameObject* c = GameObject::create("C", bell);
+    c->setTag("door");  // the destroyed doors are gone from the lookups, not left dangling
+    EXPECT_EQ(GameObject::findAllWithTag("door"), std::vector<GameObject*>{c});
+}
+
+TEST(Objects, FindAllByTagInSceneOrderWhateverTheTaggingOrder) {
+    Engine e;
+    GameObject* street = GameObject::create("Street");
+    GameObject* late = GameObject::create("Late");
+    GameObject* cars[] = {GameObject::create("Car0", street), GameObject::create("Car1", street), late,
+                          GameObject::create("Car2", late)};
+    for (int i = 3; i >= 0; --i) cars[i]->setTag("trafic");
+    street->setTag("trafic");
+    EXPECT_EQ(GameObject::findAllWithTag("trafic"),
+              (std::vector<GameObject*>{street, cars[0], cars[1], late, cars[3]}));
+    EXPECT_EQ(GameObject::findWithTag("trafic"), street);
+    street->setTag("Untagged");
+    EXPECT_EQ(GameObject::findWithTag("trafic"), cars[0]);
 }
