@@ -8,6 +8,7 @@
 
 #include "app/AutopilotDriver.h"
 #include "app/RoadGraph.h"
+#include "app/SceneLookups.h"
 
 namespace engine {
 class Engine;
@@ -78,6 +79,7 @@ private:
 
     AutopilotDef def_;
     RoadGraph roads_;
+    mutable SceneLookups lookups_;
     AutopilotDriver driver_;
     std::vector<LevelResult> results_;
     bool done_ = false;

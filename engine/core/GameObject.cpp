@@ -75,7 +75,8 @@ int depthOf(const GameObject* o) {
 
 // Whether `a` comes before `b` in the depth-first scene order (an object before its children,
 // siblings in order).
-bool precedes(const GameObject* a, const GameObject* b, const std::vector<std::unique_ptr<GameObject>>& roots) {
+bool precedes(const GameObject* a, const GameObject* b,
+              const std::vector<std::unique_ptr<GameObject>>& roots) {
     const int depthA = depthOf(a), depthB = depthOf(b);
     for (int d = depthA; d > depthB; --d) a = a->parent();
     for (int d = depthB; d > depthA; --d) b = b->parent();
@@ -114,18 +115,23 @@ void GameObject::setTag(std::string tag) {
 }
 
 std::vector<GameObject*> GameObject::findAllWithTag(std::string_view tag) {
-    World& w = World::current();
     std::vector<GameObject*> out;
+    findAllWithTag(tag, out);
+    return out;
+}
+
+void GameObject::findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) {
+    World& w = World::current();
+    out.clear();
     if (tag == kUntagged) {
         collectTagged(w.roots(), tag, out);
-        return out;
+        return;
     }
     if (const std::vector<GameObject*>* list = w.taggedWith(tag))
         for (GameObject* o : *list)
             if (lookedFor(*o)) out.push_back(o);
     std::sort(out.begin(), out.end(),
               [&w](const GameObject* a, const GameObject* b) { return precedes(a, b, w.roots()); });
-    return out;
 }
 
 GameObject* GameObject::find(std::string_view nameOrPath) {
