@@ -40,91 +40,6 @@ constexpr int kMainMenu = 1, kModeSelection = 2, kLevelMap = 3, kGarage = 4, kLe
 constexpr int kSettle = 40;  // frames a person takes to look at a new screen (0.8 s)
 constexpr int kGlance = 15;  // frames before an advert's close button is hit (0.3 s)
 
-void visit(engine::GameObject& o, const std::function<void(engine::GameObject&)>& fn) {
-    if (!o.activeInHierarchy() || o.destroyed()) return;
-    fn(o);
-    for (const auto& c : o.children()) visit(*c, fn);
-}
-
-/// Every active button on the active canvases, bottom to top. Gathering them walks the whole
-/// UI, so it is done again only every few frames, or at once when objects came or went (a
-/// scene load, a destroyed widget: the world's component count tells).
-/// How many times activeButtons() has gathered the buttons: what it found before is stale after.
-std::uint64_t& buttonsGathered() {
-    static std::uint64_t count = 0;
-    return count;
-}
-
-const std::vector<engine::ui::Button*>& activeButtons() {
-    static std::vector<engine::ui::Button*> buttons;
-    static std::int64_t gathered = -1000;
-    static std::size_t components = 0;
-    static int loads = -1;
-    const std::int64_t frame = engine::Time::frameCount();
-    const std::size_t count = engine::World::current().componentCount();
-    const int sceneLoads = engine::Engine::current().sceneLoadCount();
-    if (frame - gathered < 10 && count == components && sceneLoads == loads) return buttons;
-    gathered = frame;
-    ++buttonsGathered();
-    components = count;
-    loads = sceneLoads;
-    buttons.clear();
-    // Kept from gathering to gathering, so that driving allocates nothing; sorted by insertion
-    // (a stable sort of a few canvases without the buffer std::stable_sort takes).
-    static std::vector<engine::ui::Canvas*> canvases;
-    canvases.assign(engine::ui::Canvas::active().begin(), engine::ui::Canvas::active().end());
-    for (size_t i = 1; i < canvases.size(); ++i)
-        for (size_t j = i; j > 0 && canvases[j]->sortOrder() < canvases[j - 1]->sortOrder(); --j)
-            std::swap(canvases[j], canvases[j - 1]);
-    for (engine::ui::Canvas* canvas : canvases)
-        visit(canvas->gameObject(), [](engine::GameObject& o) {
-            if (auto* b = o.getComponent<engine::ui::Button>()) buttons.push_back(b);
-        });
-    return buttons;
-}
-
-/// The topmost shown, pressable button that calls `operation`. Which buttons call an
-/// operation is worked out once per gathering of the buttons; several operations are looked up
-/// every frame while the bus is driven.
-engine::GameObject* findButton(std::string_view operation) {
-    // The lists are refilled in place on a new gathering (the same few operations are asked
-    // for all along), so looking up allocates nothing once each has been asked for.
-    static std::map<std::string, std::pair<std::uint64_t, std::vector<engine::ui::Button*>>, std::less<>>
-        callers;
-    const std::vector<engine::ui::Button*>& buttons = activeButtons();
-    auto it = callers.find(operation);
-    if (it == callers.end())
-        it = callers
-                 .emplace(std::string(operation),
-                          std::make_pair(std::uint64_t{0}, std::vector<engine::ui::Button*>{}))
-                 .first;
-    auto& [gathering, calling] = it->second;
-    if (gathering != buttonsGathered()) {
-        gathering = buttonsGathered();
-        calling.clear();
-        for (engine::ui::Button* b : buttons)
-            if (b->calls(operation)) calling.push_back(b);
-    }
-    engine::GameObject* found = nullptr;
-    for (engine::ui::Button* b : calling)
-        if (b->interactable() && b->gameObject().activeInHierarchy()) found = &b->gameObject();
-    return found;
-}
-
-/// The traffic cars of the scene ("trafic"), gathered again only when objects came or went.
-const std::vector<engine::GameObject*>& trafficCars() {
-    static std::vector<engine::GameObject*> cars;
-    static std::size_t components = 0;
-    static int loads = -1;
-    const std::size_t count = engine::World::current().componentCount();
-    const int sceneLoads = engine::Engine::current().sceneLoadCount();
-    if (count == components && sceneLoads == loads) return cars;
-    components = count;
-    loads = sceneLoads;
-    cars = engine::GameObject::findAllWithTag("trafic");
-    return cars;
-}
-
 template <class T>
 T* findComponent() {
     T* found = nullptr;
@@ -189,7 +104,7 @@ std::string Autopilot::reportJson(double simulatedSeconds, double wallSeconds) c
 
 bool Autopilot::tap(const char* operation) {
     engine::ui::UiSystem* ui = engine::ui::UiSystem::current();
-    engine::GameObject* button = findButton(operation);
+    engine::GameObject* button = lookups_.button(operation);
     if (!ui || !button || !shows(*ui, *button)) return false;
     return ui->click(*button);
 }
@@ -219,7 +134,7 @@ bool Autopilot::overlayUp() {
 
 bool Autopilot::closeOverlays() {
     for (const char* op : {"CloseAd", "ConsentYes", "NotNow", "CloseDebugger"}) {
-        if (!findButton(op)) continue;
+        if (!lookups_.button(op)) continue;
         if (++overlayFrames_ >= kGlance) {
             overlayFrames_ = 0;
             (void)tap(op);
@@ -352,7 +267,7 @@ void Autopilot::startDriving() {
         tilt_ = tiltFactor() >= 0.1f;
         if (tap(tilt_ ? "TiltControl" : "ButtonControl")) {
             step_ = 2;
-            pedalsFound_ = findButton("RaceButtonPressed") != nullptr;
+            pedalsFound_ = lookups_.button("RaceButtonPressed") != nullptr;
             directInputs_ = !pedalsFound_;
             if (directInputs_)
                 say("autoplay: no pedal buttons in the level; holding the bus's controls directly");
@@ -411,7 +326,7 @@ void Autopilot::level() {
             releaseHands(bus);
             return;
         }
-        if (findButton("FuelDialogeNo")) {
+        if (lookups_.button("FuelDialogeNo")) {
             releaseHands(bus);
             (void)tap("FuelDialogeNo");
             return;
@@ -529,7 +444,7 @@ float Autopilot::clearSpeedAhead(engine::GameObject& bus, float speed) const {
     const engine::Vec3 at = bus.transform().position();
     const engine::Quat toBus = bus.transform().rotation().inverse();
     float cap = 1e9f;
-    for (engine::GameObject* car : trafficCars()) {
+    for (engine::GameObject* car : lookups_.trafficCars()) {
         if (!car->activeInHierarchy()) continue;
         const engine::Vec3 local = toBus * (car->transform().position() - at);
         const float look = kHalfLength + kCarHalfLength + kGap + std::max(0.0f, speed) * 2.0f + 10.0f;
@@ -580,7 +495,7 @@ void Autopilot::driveBus(engine::GameObject& bus) {
 // itself (the panel was hidden meanwhile) is lifted first, so that the finger can press again.
 void Autopilot::hold(const char* operation, bool want, bool& held) {
     engine::ui::UiSystem* ui = engine::ui::UiSystem::current();
-    engine::GameObject* b = findButton(operation);
+    engine::GameObject* b = lookups_.button(operation);
     if (!ui || !b) return;
     if (held && !b->getComponent<engine::ui::Button>()->isPressed()) {
         (void)ui->pressUp(*b);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/SceneLookups.h"
 #include "game/driving/LaneKeeper.h"
 #include "game/driving/RoadGraph.h"
 
@@ -84,6 +85,7 @@ private:
 
     AutopilotDef def_;
     RoadGraph roads_;
+    mutable SceneLookups lookups_;
     game::LaneKeeper driver_;
     std::vector<LevelResult> results_;
     bool done_ = false;

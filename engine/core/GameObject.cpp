@@ -62,33 +62,77 @@ GameObject* walk(const std::vector<std::unique_ptr<GameObject>>& list, std::stri
 
 }  // namespace
 
+namespace {
+
+constexpr std::string_view kUntagged = "Untagged";
+
+bool lookedFor(const GameObject& o) { return o.activeInHierarchy() && !o.destroyed(); }
+
+int depthOf(const GameObject* o) {
+    int d = 0;
+    for (; o->parent(); o = o->parent()) ++d;
+    return d;
+}
+
+// Whether `a` comes before `b` in the depth-first scene order (an object before its children,
+// siblings in order).
+bool precedes(const GameObject* a, const GameObject* b,
+              const std::vector<std::unique_ptr<GameObject>>& roots) {
+    const int depthA = depthOf(a), depthB = depthOf(b);
+    for (int d = depthA; d > depthB; --d) a = a->parent();
+    for (int d = depthB; d > depthA; --d) b = b->parent();
+    if (a == b) return depthA < depthB;  // one holds the other: the holder comes first
+    while (a->parent() != b->parent()) {
+        a = a->parent();
+        b = b->parent();
+    }
+    const auto& siblings = a->parent() ? a->parent()->children() : roots;
+    for (const auto& s : siblings) {
+        if (s.get() == a) return true;
+        if (s.get() == b) return false;
+    }
+    return false;
+}
+
+}  // namespace
+
 GameObject* GameObject::findWithTag(std::string_view tag) {
     World& w = World::current();
-    for (World::TagLookup& l : w.tagLookups_) {
-        if (l.tag != tag) continue;
-        if (l.version != w.hierarchyVersion_) {
-            l.found = findTagged(w.roots(), tag);
-            l.version = w.hierarchyVersion_;
-        }
-        return l.found;
-    }
-    // A handful of tags are asked for over and over; a run asking for ever new ones starts over.
-    constexpr size_t kRemembered = 32;
-    if (w.tagLookups_.size() >= kRemembered) w.tagLookups_.clear();
-    GameObject* found = findTagged(w.roots(), tag);
-    w.tagLookups_.push_back({std::string(tag), w.hierarchyVersion_, found});
+    if (tag == kUntagged) return findTagged(w.roots(), tag);
+    const std::vector<GameObject*>* list = w.taggedWith(tag);
+    if (!list) return nullptr;
+    GameObject* found = nullptr;
+    for (GameObject* o : *list)
+        if (lookedFor(*o) && (!found || precedes(o, found, w.roots()))) found = o;
     return found;
 }
 
 void GameObject::setTag(std::string tag) {
+    if (tag == tag_) return;
+    std::string old = std::move(tag_);
     tag_ = std::move(tag);
+    world_.retagged(*this, old);
     world_.hierarchyChanged();
 }
 
 std::vector<GameObject*> GameObject::findAllWithTag(std::string_view tag) {
     std::vector<GameObject*> out;
-    collectTagged(World::current().roots(), tag, out);
+    findAllWithTag(tag, out);
     return out;
+}
+
+void GameObject::findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) {
+    World& w = World::current();
+    out.clear();
+    if (tag == kUntagged) {
+        collectTagged(w.roots(), tag, out);
+        return;
+    }
+    if (const std::vector<GameObject*>* list = w.taggedWith(tag))
+        for (GameObject* o : *list)
+            if (lookedFor(*o)) out.push_back(o);
+    std::sort(out.begin(), out.end(),
+              [&w](const GameObject* a, const GameObject* b) { return precedes(a, b, w.roots()); });
 }
 
 GameObject* GameObject::find(std::string_view nameOrPath) {

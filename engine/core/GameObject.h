@@ -27,6 +27,8 @@ public:
     [[nodiscard]] static GameObject* findWithTag(std::string_view tag);
     /// Every object active in the hierarchy with that tag, in scene order.
     [[nodiscard]] static std::vector<GameObject*> findAllWithTag(std::string_view tag);
+    /// The same into `out` (cleared first): no allocation once it has held the most.
+    static void findAllWithTag(std::string_view tag, std::vector<GameObject*>& out);
     /// The first active object with that name, or for "a/b/c" the path from a root; null if none.
     [[nodiscard]] static GameObject* find(std::string_view nameOrPath);
 

@@ -5,6 +5,7 @@
 namespace engine {
 
 std::uint64_t Transform::clock_ = 0;
+std::uint64_t Transform::watchedChanges_ = 0;
 
 Vec3 Transform::transformPoint(Vec3 local) const {
     Vec3 inParent = localPosition_ + localRotation_ * scaled(localScale_, local);

@@ -24,11 +24,20 @@ public:
     [[nodiscard]] Transform* parent() const { return parent_; }
 
     [[nodiscard]] Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; touch(); }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        touch();
+    }
     [[nodiscard]] Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(Quat q) { localRotation_ = q.normalized(); touch(); }
+    void setLocalRotation(Quat q) {
+        localRotation_ = q.normalized();
+        touch();
+    }
     [[nodiscard]] Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; touch(); }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        touch();
+    }
     void setLocalScale(float s) { setLocalScale(Vec3{s, s, s}); }
     /// Local rotation as Euler degrees (each in [0, 360)).
     [[nodiscard]] Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
@@ -45,7 +54,10 @@ public:
     /// World scale, ignoring skew from rotated non-uniform parents.
     [[nodiscard]] Vec3 lossyScale() const;
     /// Sets world position and rotation together.
-    void setPositionAndRotation(Vec3 p, Quat q) { setPosition(p); setRotation(q); }
+    void setPositionAndRotation(Vec3 p, Quat q) {
+        setPosition(p);
+        setRotation(q);
+    }
 
     /// The object's +Z, +X and +Y in world space (unit length).
     [[nodiscard]] Vec3 forward() const { return rotation() * Vec3::forward(); }
@@ -77,11 +89,25 @@ public:
     /// code). 0 until the first change.
     [[nodiscard]] std::uint64_t version() const { return version_; }
 
+    /// Marks this transform and every one up its parent chain as watched: from then on each
+    /// change to one of them (as counted by version()) raises watchedChanges(). The physics
+    /// watches the chains of its static colliders, so that a step in which none of them changed
+    /// looks at none of them. A mark is never taken off (a stale one costs only that look).
+    void watch() {
+        for (Transform* t = this; t; t = t->parent_) t->watched_ = true;
+    }
+    /// How many changes watched transforms have had so far.
+    [[nodiscard]] static std::uint64_t watchedChanges() { return watchedChanges_; }
+
 private:
     friend class GameObject;
     friend class World;
-    void touch() { version_ = ++clock_; }
-    static std::uint64_t clock_;  // the last stamp taken
+    void touch() {
+        version_ = ++clock_;
+        watchedChanges_ += watched_ ? 1u : 0u;
+    }
+    static std::uint64_t clock_;           // the last stamp taken
+    static std::uint64_t watchedChanges_;  // changes to watched transforms
 
     GameObject& owner_;
     // The parent object's transform, kept by GameObject and World with the object's parent:
@@ -91,6 +117,7 @@ private:
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
     std::uint64_t version_ = 0;
+    bool watched_ = false;
 };
 
 }  // namespace engine

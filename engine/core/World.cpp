@@ -341,6 +341,7 @@ void World::flushDestroyed() {
                     dying.insert(c.get());
                 }
                 for (auto& fn : destroyListeners_) fn(*g);
+                untag(*g);
             }
         }
         for (auto* list : {&components_, &fixedUpdaters_, &lateUpdaters_})
@@ -390,6 +391,32 @@ void World::destroyComponentNow(Component& c) {
     });
     std::erase_if(invokes_, [&c](const InvokeEntry& e) { return e.owner == &c; });
     if (c.awoken_) c.onDestroy();
+}
+
+// ---- tags
+
+void World::retagged(GameObject& o, std::string_view oldTag) {
+    for (TagIndex& t : tagIndex_)
+        if (t.tag == oldTag) std::erase(t.objects, &o);
+    if (o.compareTag("Untagged")) return;
+    for (TagIndex& t : tagIndex_)
+        if (t.tag == o.tag()) {
+            t.objects.push_back(&o);
+            return;
+        }
+    tagIndex_.push_back({o.tag(), {&o}});
+}
+
+void World::untag(GameObject& o) {
+    if (o.compareTag("Untagged")) return;
+    for (TagIndex& t : tagIndex_)
+        if (t.tag == o.tag()) std::erase(t.objects, &o);
+}
+
+const std::vector<GameObject*>* World::taggedWith(std::string_view tag) const {
+    for (const TagIndex& t : tagIndex_)
+        if (t.tag == tag) return &t.objects;
+    return nullptr;
 }
 
 void World::destroyScene() {

@@ -80,6 +80,10 @@ public:
 
     /// Number of live components, and of running sequences (diagnostics, benchmarks).
     [[nodiscard]] size_t componentCount() const { return components_.size(); }
+    /// Bumped by every change that can alter what the tag and name lookups find: an object made,
+    /// marked for destruction or removed, moved in the tree, switched on or off in the hierarchy,
+    /// or retagged. What was found stays valid while this reads the same.
+    [[nodiscard]] std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
     /// Bumped when an object or a component is made or destroyed, or an object moves in the tree
     /// (not when one is switched on or off): a list of the objects or components of some kind
     /// stays valid while this reads the same.
@@ -167,12 +171,7 @@ private:
 
     // Raised by every change that can alter what GameObject::findWithTag finds: an object made,
     // marked for destruction or removed, moved in the tree, switched on or off in the hierarchy,
-    // or retagged. Its answers are kept per tag until the next change (game code asks every frame).
-    struct TagLookup {
-        std::string tag;
-        std::uint64_t version = 0;
-        GameObject* found = nullptr;
-    };
+    // or retagged.
     void hierarchyChanged() { ++hierarchyVersion_; }
     void structureChanged() {
         ++structureVersion_;
@@ -180,7 +179,17 @@ private:
     }
     std::uint64_t hierarchyVersion_ = 1;
     std::uint64_t structureVersion_ = 1;
-    std::vector<TagLookup> tagLookups_;
+
+    // The live objects carrying each tag but the default one, in tagging order: the tag
+    // lookups read these few instead of walking the whole tree.
+    struct TagIndex {
+        std::string tag;
+        std::vector<GameObject*> objects;
+    };
+    void retagged(GameObject& o, std::string_view oldTag);
+    void untag(GameObject& o);
+    [[nodiscard]] const std::vector<GameObject*>* taggedWith(std::string_view tag) const;
+    std::vector<TagIndex> tagIndex_;
 };
 
 }  // namespace engine

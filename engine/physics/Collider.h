@@ -12,7 +12,7 @@ namespace engine {
 class Rigidbody;
 namespace detail {
 struct ColliderRec;
-struct PhysicsImpl;
+class BodySync;
 }
 
 /// The geometry a collider hands to the physics world, in its object's local space (unscaled).
@@ -75,7 +75,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    friend struct detail::PhysicsImpl;
+    friend class detail::BodySync;
     detail::ColliderRec* rec_ = nullptr;
 };
 

@@ -11,7 +11,7 @@ namespace engine {
 
 namespace detail {
 struct BodyRec;
-struct PhysicsImpl;
+class BodySync;
 class BodyObserver;
 }  // namespace detail
 
@@ -83,7 +83,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    friend struct detail::PhysicsImpl;
+    friend class detail::BodySync;
     friend class detail::BodyObserver;
     void applySettings();
 

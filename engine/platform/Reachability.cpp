@@ -9,6 +9,8 @@
 #include <fstream>
 #include <map>
 
+#include "engine/core/Time.h"
+
 namespace engine {
 namespace {
 
@@ -16,6 +18,13 @@ constexpr int kArphrdEther = 1;
 constexpr int kArphrdPpp = 512;
 
 std::optional<Reachability::Status> forcedStatus;
+// The system's last answer and the real time it was read at (Time::unscaledTime, seconds).
+std::optional<double> readAt;
+Reachability::Status lastRead = Reachability::Status::Offline;
+// Reading the interfaces costs a netlink round trip and a dozen allocations, and an advert
+// network asks before every load: the answer is read again after this many seconds of the
+// frame clock (so a fixed-step run sees the same answers as before).
+constexpr double kReread = 1.0;
 
 bool isGlobalAddress(const sockaddr* a) {
     if (!a) return false;
@@ -60,19 +69,29 @@ Reachability::Status Reachability::status() {
     if (forcedStatus) return *forcedStatus;
     if (const char* env = std::getenv("CITYBUS_NETWORK"))
         if (auto s = parse(env)) return *s;
-    return classify(systemInterfaces());
+    const double now = Time::unscaledTime();
+    if (readAt && now >= *readAt && now - *readAt < kReread) return lastRead;
+    lastRead = classify(systemInterfaces());
+    readAt = now;
+    return lastRead;
 }
 
-void Reachability::force(std::optional<Status> status) { forcedStatus = status; }
+void Reachability::force(std::optional<Status> status) {
+    forcedStatus = status;
+    readAt.reset();
+}
 std::optional<Reachability::Status> Reachability::forced() { return forcedStatus; }
 
 Reachability::Status Reachability::classify(const std::vector<Interface>& interfaces) {
     bool lan = false, carrier = false, other = false;
     for (const Interface& i : interfaces) {
         if (!i.up || i.loopback || !i.hasAddress) continue;
-        if (isLocalNetwork(i)) lan = true;
-        else if (isCarrier(i)) carrier = true;
-        else other = true;
+        if (isLocalNetwork(i))
+            lan = true;
+        else if (isCarrier(i))
+            carrier = true;
+        else
+            other = true;
     }
     if (lan) return Status::Wifi;
     if (carrier) return Status::Carrier;
@@ -115,10 +134,14 @@ std::optional<Reachability::Status> Reachability::parse(std::string_view word) {
 
 std::string_view Reachability::name(Status status) {
     switch (status) {
-        case Status::Offline: return "offline";
-        case Status::Wifi: return "wifi";
-        case Status::Carrier: return "carrier";
-        case Status::Other: return "other";
+        case Status::Offline:
+            return "offline";
+        case Status::Wifi:
+            return "wifi";
+        case Status::Carrier:
+            return "carrier";
+        case Status::Other:
+            return "other";
     }
     return "other";
 }

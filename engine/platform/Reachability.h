@@ -11,27 +11,29 @@ namespace engine {
 class Reachability {
 public:
     enum class Status {
-        Offline,   ///< no interface is up with an address
-        Wifi,      ///< a local area network: wireless or cable
-        Carrier,   ///< a mobile data modem (wwan, ppp)
-        Other,     ///< up, but of another kind (a tunnel, an unknown link)
+        Offline,  ///< no interface is up with an address
+        Wifi,     ///< a local area network: wireless or cable
+        Carrier,  ///< a mobile data modem (wwan, ppp)
+        Other,    ///< up, but of another kind (a tunnel, an unknown link)
     };
 
     /// One network interface as the system describes it.
     struct Interface {
         std::string name;
-        bool up = false;             ///< up and running
+        bool up = false;  ///< up and running
         bool loopback = false;
-        bool hasAddress = false;     ///< an IPv4 or global IPv6 address
-        int linkType = 0;            ///< /sys/class/net/NAME/type: 1 ethernet/wifi, 512 ppp, 65534 none
-        bool wireless = false;       ///< /sys/class/net/NAME/wireless exists
-        std::string devType;         ///< DEVTYPE of /sys/class/net/NAME/uevent ("wlan", "wwan", ...)
+        bool hasAddress = false;  ///< an IPv4 or global IPv6 address
+        int linkType = 0;         ///< /sys/class/net/NAME/type: 1 ethernet/wifi, 512 ppp, 65534 none
+        bool wireless = false;    ///< /sys/class/net/NAME/wireless exists
+        std::string devType;      ///< DEVTYPE of /sys/class/net/NAME/uevent ("wlan", "wwan", ...)
     };
 
     /// The status now: the forced one if set, else the environment's CITYBUS_NETWORK (one of
-    /// the words of parse()), else read from the system's interfaces.
+    /// the words of parse()), else read from the system's interfaces (again after one second
+    /// of the frame clock: Time::unscaledTime).
     [[nodiscard]] static Status status();
-    /// Forces the answer (a setting or a command-line flag); nullopt reads the system again.
+    /// Forces the answer (a setting or a command-line flag); nullopt reads the system again at
+    /// the next ask.
     static void force(std::optional<Status> status);
     [[nodiscard]] static std::optional<Status> forced();
 

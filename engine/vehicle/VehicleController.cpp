@@ -13,6 +13,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletWorld.h"
+#include "engine/physics/detail/RayTest.h"
 #include "engine/vehicle/VehicleEngineAudio.h"
 #include "engine/vehicle/VehiclePreferences.h"
 
@@ -47,7 +48,7 @@ public:
                 return !isTriggerObject(*o) && !belongsTo(*o, self);
             }
         } cb(from, to, self_);
-        bulletWorld().rayTest(from, to, cb);
+        rayTest(bulletWorld(), from, to, cb);
         if (!cb.hasHit()) return nullptr;
         result.m_hitPointInWorld = cb.m_hitPointWorld;
         result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();

@@ -24,13 +24,17 @@ struct ColliderRec;
 struct ObjectOwner {
     BodyRec* body = nullptr;          // a Rigidbody's compound of solid colliders
     ColliderRec* collider = nullptr;  // a standalone collider: static, or a trigger
+    // The physics step in which the object was last built or placed by code (its transform, its
+    // settings): a pair of objects neither of which was placed since their last test, and
+    // neither simulated, keeps the contacts it had.
+    std::int64_t placedStep = 0;
 };
 
 struct ColliderRec {
     Collider* component = nullptr;
     const GameObject* object_ = nullptr;  // the collider's object, kept here for the per-step scan
-    std::uint64_t id = 0;             // enable order: the stable order of contacts
-    BodyRec* attached = nullptr;      // the body it moves with
+    std::uint64_t id = 0;                 // enable order: the stable order of contacts
+    BodyRec* attached = nullptr;          // the body it moves with
     bool trigger = false;
     std::uint32_t layerBit = 1;
     std::uint32_t mask = ~0u;
@@ -75,6 +79,17 @@ inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
 inline Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 inline Quat fromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+inline const ObjectOwner* ownerOf(const btCollisionObject& o) {
+    return static_cast<const ObjectOwner*>(o.getUserPointer());
+}
+/// The body an object moves with: its own, or the one its collider is attached to (or null).
+inline BodyRec* bodyOf(const ObjectOwner& ow) { return ow.body ? ow.body : ow.collider->attached; }
+/// Whether the body is simulated (neither absent, static nor kinematic).
+inline bool isSimulated(const BodyRec* b) { return b && b->body && !b->body->isStaticOrKinematicObject(); }
+/// The collider a hit on `o` stands for: itself when standalone, else the body's solid
+/// collider `childIndex` (its first one for an index out of range). Null for a foreign object.
+ColliderRec* colliderOf(const btCollisionObject& o, int childIndex);
 
 /// The Bullet world and the body of a Rigidbody (null before it is built).
 btDiscreteDynamicsWorld& bulletWorld();

@@ -15,7 +15,8 @@ using Journal = std::vector<std::string>;
 // Scenes built in code: each scene is a list of labels, one object with a Recorder each.
 class ListScenes : public engine::SceneSource {
 public:
-    ListScenes(Journal& j, std::vector<std::vector<std::string>> scenes) : journal_(j), scenes_(std::move(scenes)) {}
+    ListScenes(Journal& j, std::vector<std::vector<std::string>> scenes)
+        : journal_(j), scenes_(std::move(scenes)) {}
     int sceneCount() const override { return static_cast<int>(scenes_.size()); }
     std::string sceneName(int i) const override { return "scene" + std::to_string(i); }
     std::function<void()> prepare(int i) override {
@@ -116,7 +117,7 @@ TEST(Lifecycle, UpdatesFollowSwitchesAndDestructionOfOthers) {
     auto& ra = a->addComponent<Recorder>(j, "a");
     b->addComponent<Recorder>(j, "b");
     auto& rc = c->addComponent<Recorder>(j, "c");
-    GameObject::destroy(b);   // goes at the end of the next frame
+    GameObject::destroy(b);  // goes at the end of the next frame
     e.runFrames(2);
     EXPECT_EQ(ra.updates, 2);
     EXPECT_EQ(rc.updates, 2) << "still updated after one before it went";
@@ -170,7 +171,8 @@ TEST(Lifecycle, DestroyTakesChildrenAndIsDeferred) {
 TEST(SceneLoading, RequestedTwiceInAFrameLoadsOnceAndSurvivorsStay) {
     Journal j;
     Engine e;
-    e.setSceneSource(std::make_shared<ListScenes>(j, std::vector<std::vector<std::string>>{{"a"}, {"b"}, {"c"}}));
+    e.setSceneSource(
+        std::make_shared<ListScenes>(j, std::vector<std::vector<std::string>>{{"a"}, {"b"}, {"c"}}));
     ASSERT_TRUE(e.loadSceneNow(0));
     GameObject* keeper = GameObject::create("keeper");
     keeper->addComponent<Recorder>(j, "k");
@@ -228,7 +230,7 @@ TEST(Objects, FindByTagSeesEveryChangeSinceTheLastAsk) {
     ASSERT_EQ(GameObject::findWithTag("door"), a);
     EXPECT_EQ(GameObject::findWithTag("bell"), nullptr);
 
-    GameObject* b = GameObject::create("B", shelf);   // earlier in scene order than A
+    GameObject* b = GameObject::create("B", shelf);  // earlier in scene order than A
     b->setTag("door");
     EXPECT_EQ(GameObject::findWithTag("door"), b) << "a new object, then retagged";
     shelf->setActive(false);
@@ -245,4 +247,22 @@ TEST(Objects, FindByTagSeesEveryChangeSinceTheLastAsk) {
     GameObject* bell = GameObject::create("Bell");
     bell->setTag("bell");
     EXPECT_EQ(GameObject::findWithTag("bell"), bell) << "a tag that had no object before";
+    GameObject* c = GameObject::create("C", bell);
+    c->setTag("door");  // the destroyed doors are gone from the lookups, not left dangling
+    EXPECT_EQ(GameObject::findAllWithTag("door"), std::vector<GameObject*>{c});
+}
+
+TEST(Objects, FindAllByTagInSceneOrderWhateverTheTaggingOrder) {
+    Engine e;
+    GameObject* street = GameObject::create("Street");
+    GameObject* late = GameObject::create("Late");
+    GameObject* cars[] = {GameObject::create("Car0", street), GameObject::create("Car1", street), late,
+                          GameObject::create("Car2", late)};
+    for (int i = 3; i >= 0; --i) cars[i]->setTag("trafic");
+    street->setTag("trafic");
+    EXPECT_EQ(GameObject::findAllWithTag("trafic"),
+              (std::vector<GameObject*>{street, cars[0], cars[1], late, cars[3]}));
+    EXPECT_EQ(GameObject::findWithTag("trafic"), street);
+    street->setTag("Untagged");
+    EXPECT_EQ(GameObject::findWithTag("trafic"), cars[0]);
 }

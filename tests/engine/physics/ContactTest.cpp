@@ -16,7 +16,9 @@ using test::PhysicsScene;
 namespace {
 using Journal = std::vector<std::string>;
 
-int count(const Journal& j, const std::string& line) { return static_cast<int>(std::count(j.begin(), j.end(), line)); }
+int count(const Journal& j, const std::string& line) {
+    return static_cast<int>(std::count(j.begin(), j.end(), line));
+}
 }  // namespace
 
 TEST(Contacts, BodyPassingThroughZoneHearsEnterStayExitInOrder) {
@@ -78,8 +80,10 @@ TEST(Contacts, DeactivatingOrDestroyingInsideZoneSendsExit) {
         GameObject* p = s.body("p", {0, 0, 0}, {1, 1, 1}, true);
         s.engine.runFrames(3);
         ASSERT_EQ(count(j, "zone.enter:p"), 1);
-        if (destroy) GameObject::destroy(p);
-        else p->setActive(false);
+        if (destroy)
+            GameObject::destroy(p);
+        else
+            p->setActive(false);
         s.engine.runFrames(3);
         EXPECT_EQ(count(j, "zone.exit:p"), 1) << (destroy ? "destroy" : "deactivate");
         EXPECT_EQ(j.back(), "zone.exit:p");
@@ -167,7 +171,9 @@ TEST(Physics, SameInputsGiveBitIdenticalPosesAfterThousandSteps) {
         s.ground();
         std::vector<GameObject*> crates;
         for (int i = 0; i < 12; ++i) {
-            GameObject* o = s.body("c" + std::to_string(i), {0.3f * static_cast<float>(i % 3), 1.0f + 1.1f * static_cast<float>(i), 0.2f * static_cast<float>(i % 2)},
+            GameObject* o = s.body("c" + std::to_string(i),
+                                   {0.3f * static_cast<float>(i % 3), 1.0f + 1.1f * static_cast<float>(i),
+                                    0.2f * static_cast<float>(i % 2)},
                                    {1, 1, 1}, false, 5.0f);
             crates.push_back(o);
         }
@@ -190,7 +196,8 @@ TEST(Physics, SameInputsGiveBitIdenticalPosesAfterThousandSteps) {
     const std::vector<float> a = run();
     const std::vector<float> b = run();
     ASSERT_EQ(a.size(), b.size());
-    for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(std::bit_cast<std::uint32_t>(a[i]), std::bit_cast<std::uint32_t>(b[i])) << i;
+    for (size_t i = 0; i < a.size(); ++i)
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(a[i]), std::bit_cast<std::uint32_t>(b[i])) << i;
 }
 
 TEST(Contacts, SleepingBodyInAZoneKeepsStaying) {
@@ -205,4 +212,35 @@ TEST(Contacts, SleepingBodyInAZoneKeepsStaying) {
     s.engine.runFrames(10);
     EXPECT_EQ(count(j, "bay.stay:crate"), 10);
     EXPECT_EQ(count(j, "bay.exit:crate"), 0);
+}
+
+// A parked car's zone resting on the ground is not tested again while nothing moves, yet it
+// keeps staying, meets what code puts into it, and leaves when the car is driven off.
+TEST(Contacts, RestingZoneOfAParkedBodyKeepsStayingAndMeetsWhatCodeMoves) {
+    Journal j;
+    PhysicsScene s;
+    s.box("ground", {0, -0.5f, 0}, {40, 1, 40})->addComponent<ContactLog>(j, "ground");
+    GameObject* car = s.body("car", {0, 1, 0}, {2, 1, 4}, true);
+    GameObject* zone = s.box("zone", {0, 0.25f, 0}, {3, 1, 5}, true);  // reaches into the ground
+    zone->setParent(car);
+    zone->addComponent<ContactLog>(j, "zone");
+    // 5 cm beside the zone: their bounding boxes (with Bullet's margins) overlap already.
+    GameObject* crate = s.box("crate", {2.05f, 0.5f, 0}, {1, 1, 1});
+    s.engine.runFrames(30);
+    ASSERT_EQ(count(j, "zone.enter:ground"), 1);
+    j.clear();
+
+    s.engine.runFrames(20);
+    EXPECT_EQ(count(j, "zone.stay:ground"), 20);
+    EXPECT_EQ(count(j, "ground.stay:zone"), 20);
+    EXPECT_EQ(count(j, "zone.enter:crate"), 0);
+
+    crate->transform().setPosition({1.9f, 0.5f, 0});  // a static collider put into the resting zone
+    s.engine.runFrames(2);
+    EXPECT_EQ(count(j, "zone.enter:crate"), 1);
+
+    car->transform().setPosition({0, 6, 0});  // lifted off: the zone leaves the ground and the crate
+    s.engine.runFrames(2);
+    EXPECT_EQ(count(j, "zone.exit:ground"), 1);
+    EXPECT_EQ(count(j, "zone.exit:crate"), 1);
 }

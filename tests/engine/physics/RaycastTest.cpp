@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
@@ -103,4 +105,90 @@ TEST(SphereCast, MeetsOnlyStaticSolidsAtTheDistanceItsCentreTravelled) {
     EXPECT_FALSE(Physics::sphereCastStatic(origin, 0.5f, {0, 0, 1}, 4.4f));
     EXPECT_FALSE(Physics::sphereCastStatic(origin, 0.5f, {0, 0, 0}, 10.0f));
     EXPECT_FALSE(Physics::sphereCastStatic(origin, 0.0f, {0, 0, 1}, 10.0f));
+}
+
+// A static collider follows code that moves a parent, also one it was moved under later.
+TEST(Raycast, StaticColliderFollowsMovesOfItsParentsOldAndNew) {
+    PhysicsScene s;
+    GameObject* street = GameObject::create("street");
+    GameObject* wall = s.box("wall", {0, 1, 5.5f}, {4, 2, 1});
+    wall->setParent(street);
+    s.engine.runFrames(5);
+    ASSERT_TRUE(Physics::raycast({0, 1, 0}, {0, 0, 1}, 10.0f));
+
+    street->transform().setPosition({20, 0, 0});
+    s.engine.runFrames(1);
+    EXPECT_FALSE(Physics::raycast({0, 1, 0}, {0, 0, 1}, 10.0f));
+    ASSERT_TRUE(Physics::raycast({20, 1, 0}, {0, 0, 1}, 10.0f));
+
+    GameObject* block = GameObject::create("block");
+    block->transform().setPosition({-20, 0, 0});
+    s.engine.runFrames(3);
+    wall->setParent(block, false);  // keeps its local pose: now at x = -20
+    s.engine.runFrames(1);
+    ASSERT_TRUE(Physics::raycast({-20, 1, 0}, {0, 0, 1}, 10.0f));
+    block->transform().setPosition({-40, 0, 0});
+    s.engine.runFrames(1);
+    EXPECT_FALSE(Physics::raycast({-20, 1, 0}, {0, 0, 1}, 10.0f));
+    auto hit = Physics::raycast({-40, 1, 0}, {0, 0, 1}, 10.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.z, 5.0f, 1e-3f);
+}
+
+// Rays against boxes turned and placed every way: where they enter, the face's normal, and no
+// hit from inside or past the end.
+TEST(Raycast, BoxesTurnedAnyWayAreMetAtTheirFaces) {
+    struct Case {
+        const char* what;
+        Vec3 boxAt, boxEuler, boxSize, origin, direction;
+        float length;
+        bool hits;
+        float distance;
+        Vec3 normal;
+    };
+    const float diag = std::sqrt(2.0f);  // a 2 m cube turned 45° about Y shows its edge at √2 m
+    const float h = 0.5f * diag;
+    const Case cases[] = {
+        {"face on", {0, 0, 5}, {0, 0, 0}, {2, 2, 2}, {0, 0, 0}, {0, 0, 1}, 10, true, 4, {0, 0, -1}},
+        {"turned",
+         {0, 0, 5},
+         {0, 45, 0},
+         {2, 2, 2},
+         {0.3f, 0, 0},
+         {0, 0, 1},
+         10,
+         true,
+         5.3f - diag,
+         {h, 0, -h}},
+        {"from above", {3, 0, 0}, {0, 30, 0}, {4, 1, 4}, {3, 5, 0}, {0, -1, 0}, 10, true, 4.5f, {0, 1, 0}},
+        {"tilted roof", {0, 0, 0}, {0, 0, 90}, {1, 3, 1}, {0, 5, 0}, {0, -1, 0}, 10, true, 4.5f, {0, 1, 0}},
+        {"short of it", {0, 0, 5}, {0, 0, 0}, {2, 2, 2}, {0, 0, 0}, {0, 0, 1}, 3.9f, false, 0, {}},
+        {"beside it", {0, 0, 5}, {0, 0, 0}, {2, 2, 2}, {1.2f, 0, 0}, {0, 0, 1}, 10, false, 0, {}},
+        {"from inside", {0, 0, 0}, {0, 20, 0}, {2, 2, 2}, {0, 0, 0}, {0, 0, 1}, 10, false, 0, {}},
+        {"slanted", {0, 0, 5}, {0, 0, 0}, {2, 2, 2}, {-4, 0, 0}, {1, 0, 1}, 10, true, 4 * diag, {0, 0, -1}},
+        {"slanted side",
+         {0, 0, 5},
+         {0, 0, 0},
+         {2, 2, 2},
+         {-3, 0, 3.5f},
+         {1, 0, 0.5f},
+         10,
+         true,
+         2.2360680f,
+         {-1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PhysicsScene s;
+        GameObject* box = s.box("box", c.boxAt, c.boxSize);
+        box->transform().setEulerAngles(c.boxEuler);
+        s.engine.runFrames(1);
+        auto hit = Physics::raycast(c.origin, c.direction, c.length);
+        ASSERT_EQ(hit.has_value(), c.hits);
+        if (!hit) continue;
+        EXPECT_NEAR(hit->distance, c.distance, 1e-3f);
+        EXPECT_NEAR(hit->normal.x, c.normal.x, 1e-3f);
+        EXPECT_NEAR(hit->normal.y, c.normal.y, 1e-3f);
+        EXPECT_NEAR(hit->normal.z, c.normal.z, 1e-3f);
+    }
 }
