@@ -10,6 +10,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Reachability.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/ModelLibrary.h"
 #include "engine/render/Quality.h"
 #include "engine/sdk/AdMediation.h"
 #include "engine/sdk/Analytics.h"
@@ -47,6 +48,7 @@ void ClassWideState::reset() {
     // render
     Quality::set(kFirstQualityLevel);
     Quality::setRenderScale(1.0f);
+    ModelLibrary::clear();
     // ui
     ui::Gui::clear();
     ui::DrawList empty;

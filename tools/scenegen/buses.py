@@ -41,3 +41,8 @@ def bars(bus):
 def vehicle_fields(bus):
     """The VehicleController fields that make this bus what its bars say."""
     return {k: bus[k] for k in ("mass", "engineTorque", "maxEngineRPM", "maxSpeed", "maxSteerAngle")}
+
+
+def model_name(bus):
+    """The bus's model file in content/models (tools/modelgen writes one per bus)."""
+    return "bus_" + "".join(c if c.isalnum() else "_" for c in bus["name"].lower())

@@ -14,7 +14,8 @@ import math
 import os
 import random
 
-from buses import BUSES, vehicle_fields
+from buses import BUSES, model_name, vehicle_fields
+from traffic import seated_pose
 from ui import (BLUE, DIM, GREEN, GREY, INK, PANEL, RED, WHITE, YELLOW, box, button, camera, canvas, comp, fill,
                 image, label, obj, panel, rect, ref, sound_manager, write)
 
@@ -321,6 +322,10 @@ EXTRA_TRAFFIC = {3: 1, 4: 1, 5: 2, 6: 2, 7: 3, 8: 3, 9: 4, 10: 4}
 CAR_COLOURS = ["#2f6fd0ff", "#d0452fff", "#f0f0f0ff", "#3a3a3aff", "#e8c23aff", "#4aa35aff"]
 
 
+CAR_KINDS = ["car_hatch", "car_saloon", "car_van"]
+PEOPLE = ["person_a", "person_b", "person_c"]   # content/models, written by tools/modelgen
+
+
 def traffic_car(name, loop, c, colour):
     (x0, z0), (x1, z1) = loop
     points = [[x0, 0, z0], [x0, 0, z1], [x1, 0, z1], [x1, 0, z0]]
@@ -328,7 +333,7 @@ def traffic_car(name, loop, c, colour):
         {"path": "Lane", "fields": {"WaypointPath": {"points": points, "laneOffset": LANE}}},
         # Cars start on the loop's far side (southbound), clear of the buses' start marks.
         {"path": "Car", "transform": {"position": [x1 - LANE, 0, z1 - 30 - 40 * c], "rotation": [0, 180, 0]},
-         "fields": {"Model": {"primary": colour}}},
+         "fields": {"Model": {"primary": colour, "model": CAR_KINDS[(len(name) + c) % len(CAR_KINDS)]}}},
     ]}
 
 
@@ -457,7 +462,7 @@ def bay_map_icon():
 SHIRTS = ["#c0392bff", "#2980b9ff", "#27ae60ff", "#8e44adff", "#f39c12ff", "#16a085ff", "#d35400ff"]
 TROUSERS = ["#2c3e50ff", "#34495eff", "#5d4037ff", "#212f3dff"]
 WAIT_X = 5.3           # lane centre to the waiting line on the pavement
-DOOR = (1.9, 3.8)      # the front door in the bus's frame (x, z)
+DOOR = (1.9, 4.75)     # the front door in the bus's frame (x, z), ahead of the front wheels
 GROUP_SIZE = 5
 
 
@@ -468,20 +473,10 @@ def passenger(name, bus, j, waiting=True):
         comp("NavAgent", speed=1.6),
         comp("PathMover", path=ref(f"Buses/Bus{bus}/Paths/Path{j}", "WaypointPath")),
         comp("PassengerController", idle=True),
-    ], [obj("Model", [
-        comp("Model", kind="passenger", primary=rng.choice(SHIRTS), secondary=rng.choice(TROUSERS)),
-        comp("Animator", **passenger_animator()),
-    ])], position=r2((WAIT_X if waiting else WAIT_X + 3.0, -BUS_Y, z)), rotation=[0, -90, 0],
+    ], [{"template": "PassengerFigure", "name": "Model", "overrides": [{"path": "", "fields": {"Model": {
+        "model": PEOPLE[(bus + j) % len(PEOPLE)], "primary": rng.choice(SHIRTS), "secondary": rng.choice(TROUSERS),
+        "height": round(1.62 + 0.05 * ((bus * 3 + j * 7) % 5), 2)}}}]}], position=r2((WAIT_X if waiting else WAIT_X + 3.0, -BUS_Y, z)), rotation=[0, -90, 0],
         tag="passenger")
-
-
-def passenger_animator():
-    return {
-        "parameters": ["isidle=true", "iswalk", "issit", "isstand"],
-        "states": ["idle 1 loop", "walk 0.8 loop", "sit 0.4", "stand 0.4"],
-        "transitions": ["* -> walk iswalk", "* -> sit issit !iswalk", "* -> stand isstand !iswalk",
-                        "* -> idle isidle !iswalk !issit"],
-    }
 
 
 def approach_hint():
@@ -768,21 +763,23 @@ def world_edges():
 
 
 def door(name, z):
-    """A door leaf that swings outwards and slides back along the body: "dooropen"/"doorclose"."""
+    """A glazed door leaf in the body's opening (the bus model's door_front / door_rear) that
+    swings outwards and slides back along the body: "dooropen"/"doorclose"."""
     hinge = f"Buses/BUS/Doors/{name}/Leaf"
+    shut, out, back = f"1.27,1.1,{round(z, 3)}", f"1.45,1.1,{round(z, 3)}", f"1.45,1.1,{round(z - 1.1, 3)}"
     return obj(name, children=[obj("Leaf", [
-        comp("MeshRenderer", mesh="box", size=[0.06, 2.2, 1.15], color="#2c3e50ee"),
+        comp("MeshRenderer", mesh="box", size=[0.05, 2.3, 1.15], color="#22313fb0"),
         comp("Animator", parameters=["dooropen", "doorclose"],
              states=["closed 0", "opening 0.8", "open 0", "closing 0.8"],
              transitions=["closed -> opening dooropen !doorclose", "opening -> open exit",
                           "open -> closing doorclose !dooropen", "closing -> closed exit",
                           "opening -> closing doorclose !dooropen", "closing -> opening dooropen !doorclose"],
              bones=[hinge],
-             tracks=["opening 0 position 0:1.31,0.25,0 0.3:1.6,0.25,0 0.8:1.6,0.25,-1.1",
-                     "open 0 position 0:1.6,0.25,-1.1",
-                     "closing 0 position 0:1.6,0.25,-1.1 0.5:1.6,0.25,0 0.8:1.31,0.25,0",
-                     "closed 0 position 0:1.31,0.25,0"]),
-    ], position=(1.31, 0.25, z))])
+             tracks=[f"opening 0 position 0:{shut} 0.3:{out} 0.8:{back}",
+                     f"open 0 position 0:{back}",
+                     f"closing 0 position 0:{back} 0.5:{out} 0.8:{shut}",
+                     f"closed 0 position 0:{shut}"]),
+    ], position=(1.27, 1.1, z))])
 
 
 def bus(i, table):
@@ -790,8 +787,9 @@ def bus(i, table):
     paths = []
     for j in range(GROUP_SIZE):
         z = 1.0 + 0.9 * j
-        seat_z = 1.8 - 1.0 * j
-        seat_x = -0.6 if j % 2 else 0.6
+        # The window seats of the rows ahead of the rear door (tools/modelgen's bus layout).
+        seat_z = 3.2 - 0.85 * j
+        seat_x = -0.85 if j % 2 else 0.85
         paths.append(obj(f"Path{j}", [comp("WaypointPath",
                                            points=[r2((WAIT_X, -BUS_Y, z)), r2((DOOR[0] + 0.4, -BUS_Y, DOOR[1])),
                                                    r2((seat_x, -BUS_Y + 0.35, seat_z))],
@@ -805,7 +803,7 @@ def bus(i, table):
     cams = [
         obj("DoorCam", [comp("Camera", fieldOfView=55, depth=2), comp("AudioListener")], position=(5.5, 2.2, 8.5),
             rotation=[12, -140, 0], active=False),
-        obj("FixedCam", [comp("Camera", fieldOfView=60, depth=2), comp("AudioListener")], position=(0, 2.6, 5.2),
+        obj("FixedCam", [comp("Camera", fieldOfView=60, depth=2), comp("AudioListener")], position=(-0.75, 1.55, 4.62),
             rotation=[8, 0, 0], active=False),
         obj("FollowBack", position=(0, 1.0, 0)),
         obj("FollowHigh", position=(0, 3.0, 0)),
@@ -831,7 +829,7 @@ def bus(i, table):
         comp("SpeedoMeterWorking", needleSprite=ref(f"{HUD}/Main/VehicleControls/Speedometer/Needle", "Image"),
              sppedText=ref(f"{HUD}/Main/VehicleControls/Speedometer/Speed", "Text")),
     ], [
-        obj("Body", [comp("Model", kind="bus", primary=table["body"], secondary=table["stripe"])],
+        obj("Body", [comp("Model", model=model_name(table))],
             position=(0, -BUS_Y + 0.02, 0)),
         obj("Shell", [comp("BoxCollider", size=[2.5, 2.6, 11.5])], position=(0, 1.4, 0)),
         obj("DoorSensor", [comp("BoxCollider", size=[1.4, 2.0, 1.6], isTrigger=True)], position=(DOOR[0], 0.1, DOOR[1])),
@@ -852,9 +850,9 @@ def bus(i, table):
         ]),
         obj("Paths", children=paths),
         # Shown when the bus has parked in a bay: the passengers it carried, in the rear seats.
-        obj("Passenger", children=[obj(f"Seated{j}", [comp("Model", kind="passenger", primary=SHIRTS[j % len(SHIRTS)],
-                                                           secondary=TROUSERS[j % len(TROUSERS)])],
-                                       position=r2((-0.6 if j % 2 else 0.6, 0.1, -3.2 - 1.0 * (j // 2))),
+        obj("Passenger", children=[obj(f"Seated{j}", [comp("Model", model=PEOPLE[j % len(PEOPLE)], primary=SHIRTS[j % len(SHIRTS)],
+                                                           secondary=TROUSERS[j % len(TROUSERS)]), seated_pose()],
+                                       position=r2((-0.85 if j % 2 else 0.85, -0.47, -3.6 - 0.85 * (j // 2))),
                                        active=False) for j in range(4)]),
         obj("Gyro", [comp("MobileController")]),
         {"template": "BusCockpit", "name": "Cockpit"},
