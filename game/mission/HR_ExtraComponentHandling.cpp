@@ -80,10 +80,10 @@ void HR_ExtraComponentHandling::onUpdate() {
             speedNeedleAngle(kmh, playerHandler->speedUnit() == engine::SpeedUnit::MilesPerHour);
         turnNeedle(needleSprite, KMHNeedleRotation);
     }
-    // The column's y points away from the driver, so a right turn is a negative yaw about it.
+    // The column's y points at the driver: a positive yaw about it is clockwise as he sees it.
     if (steeringWheel)
         steeringWheel->transform().setLocalEulerAngles(
-            {0.0f, -playerHandler->steerAngle() * kSteeringRatio, 0.0f});
+            {0.0f, playerHandler->steerAngle() * kSteeringRatio, 0.0f});
 }
 
 void HR_ExtraComponentHandling::SetDriver(bool isDriver) {

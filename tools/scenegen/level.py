@@ -462,6 +462,7 @@ def bay_map_icon():
 SHIRTS = ["#c0392bff", "#2980b9ff", "#27ae60ff", "#8e44adff", "#f39c12ff", "#16a085ff", "#d35400ff"]
 TROUSERS = ["#2c3e50ff", "#34495eff", "#5d4037ff", "#212f3dff"]
 WAIT_X = 5.3           # lane centre to the waiting line on the pavement
+COCKPIT_EYE = (-0.75, 1.6, 4.5)   # the seated driver's eye in the bus's frame (traffic.py's cockpit)
 DOOR = (1.9, 4.75)     # the front door in the bus's frame (x, z), ahead of the front wheels
 GROUP_SIZE = 5
 
@@ -803,7 +804,7 @@ def bus(i, table):
     cams = [
         obj("DoorCam", [comp("Camera", fieldOfView=55, depth=2), comp("AudioListener")], position=(5.5, 2.2, 8.5),
             rotation=[12, -140, 0], active=False),
-        obj("FixedCam", [comp("Camera", fieldOfView=60, depth=2), comp("AudioListener")], position=(-0.75, 1.55, 4.62),
+        obj("FixedCam", [comp("Camera", fieldOfView=60, depth=2), comp("AudioListener")], position=COCKPIT_EYE,
             rotation=[8, 0, 0], active=False),
         obj("FollowBack", position=(0, 1.0, 0)),
         obj("FollowHigh", position=(0, 3.0, 0)),
@@ -927,7 +928,7 @@ def level_scene():
         edge_hints(),
         world_edges(),
         obj("MainCamera", [comp("Camera", fieldOfView=60, farClipPlane=700, depth=0, clearFlags="sky", backgroundColor="#8fc3e8ff"),
-                           comp("ChaseCamera", distance=16, height=6, lookHeight=2.0),
+                           comp("ChaseCamera", distance=16, height=6, lookHeight=2.0, cockpitOffset=list(COCKPIT_EYE)),
                            # The ears of the level: placed sounds (traffic) fade with distance from the view
                            # in use, the most recently switched on of the driving cameras.
                            comp("AudioListener")], position=(0, 8, -20)),

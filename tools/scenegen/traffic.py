@@ -258,8 +258,10 @@ def coin():
 
 # The cockpit sits in the bus's frame (origin at the centre of mass, 0.4 m above the model's
 # ground): the model's floor is at y = -0.05, the driver's raised platform at 0.4, the lower
-# edge of the windscreen at 0.85 and the front face at z = 6.
-DASH_TOP = 1.02
+# edge of the windscreen at 0.85 and the front face at z = 6. The driver's eye (the cockpit
+# camera, level.py's COCKPIT_EYE) is at (-0.75, 1.6, 4.5): the wheel and the gauges sit
+# 15 to 27 degrees below it, inside a 60 degree view.
+DASH_TOP = 1.2
 
 
 def gauge(name, x, needle_name):
@@ -270,7 +272,7 @@ def gauge(name, x, needle_name):
     face = mesh("cylinder", (0.17, 0.02, 0.17), "#101418ff", position=(0, 0, 0), rotation=(90, 0, 0), name="Face")
     needle = obj(needle_name, [], [mesh("box", (0.075, 0.01, 0.006), "#ff3b1aff", emission="#aa1a00ff",
                                         position=(-0.034, 0, -0.014), name="Blade", shadows=False)])
-    return obj(name, [], [rim, face, needle], position=(x, DASH_TOP + 0.13, 5.42), rotation=(-25, 0, 0))
+    return obj(name, [], [rim, face, needle], position=(x, DASH_TOP + 0.14, 5.5), rotation=(25, 0, 0))
 
 
 def wiper(name, x):
@@ -283,8 +285,8 @@ def wiper(name, x):
 
 
 def steering_wheel():
-    """The wheel on its column, tilted toward the driver. Its "Rim" child turns about the
-    column with the steering; two spokes show it turning."""
+    """The wheel on its column, its face tilted up toward the driver (the column's +Y points at
+    him). Its "Rim" child turns about the column with the steering; a spoke shows it turning."""
     parts = [mesh("box", (0.07, 0.03, 0.07), "#202326ff", position=(0.2 * math.cos(a), 0, 0.2 * math.sin(a)),
                   rotation=(0, -math.degrees(a), 0), name="Segment%d" % i)
              for i, a in enumerate(2 * math.pi * k / 10 for k in range(10))]
@@ -292,7 +294,7 @@ def steering_wheel():
               mesh("cylinder", (0.09, 0.05, 0.09), "#2b3036ff", name="Hub")]
     rim = obj("Rim", [], parts)
     column = mesh("cylinder", (0.06, 0.5, 0.06), "#202326ff", position=(0, -0.27, 0), name="Column")
-    return obj("SteeringWheel", [], [rim, column], position=(-0.75, 0.98, 5.05), rotation=(-55, 0, 0))
+    return obj("SteeringWheel", [], [rim, column], position=(-0.75, DASH_TOP - 0.02, 5.25), rotation=(-55, 0, 0))
 
 
 SEATED = ["Passenger/leg_left rotation 0:-90,0,0 1:-90,0,0", "Passenger/leg_right rotation 0:-90,0,0 1:-90,0,0",
@@ -315,11 +317,11 @@ def bus_cockpit():
     # The driver's hips on the seat cushion (0.84); a 1.6 m person has them 0.82 above his feet.
     driver = obj("Driver", [comp("Model", model="person_a", primary="#1f4e9cff", secondary="#2c3e50ff", height=1.6),
                             seated_pose(-55)], position=(-0.75, 0.02, 4.45))
-    hands = obj("Hands", [], [mesh("sphere", (0.08, 0.08, 0.08), "#d8a27fff", position=(x, 1.12, 5.0), name="Hand%d" % i)
-                              for i, x in enumerate((-0.93, -0.57))], active=False)
+    hands = obj("Hands", [], [mesh("sphere", (0.08, 0.1, 0.08), "#d8a27fff", position=(x, DASH_TOP + 0.02, 5.22),
+                                   name="Hand%d" % i) for i, x in enumerate((-0.95, -0.55))], active=False)
     dash = obj("Dashboard", [], [
-        mesh("box", (2.45, 0.5, 0.65), "#2b3036ff", position=(0, DASH_TOP - 0.25, 5.6), name="Panel"),
-        mesh("box", (0.7, 0.16, 0.22), "#1d2126ff", position=(-0.75, DASH_TOP + 0.08, 5.5), name="Binnacle"),
+        mesh("box", (2.45, 0.7, 0.6), "#2b3036ff", position=(0, DASH_TOP - 0.35, 5.63), name="Panel"),
+        mesh("box", (0.75, 0.2, 0.2), "#1d2126ff", position=(-0.75, DASH_TOP + 0.1, 5.62), name="Binnacle"),
     ])
     extras = comp("HR_ExtraComponentHandling",
                   needleSprite=root + "/SpeedGauge/SpeedNeedle", rpmNeedleSprite=root + "/RpmGauge/RpmNeedle",
@@ -327,7 +329,7 @@ def bus_cockpit():
                   steeringWheel=root + "/SteeringWheel/Rim")
     watcher = obj("SignalSensor", [comp("checkSignalForPlayer", distance=14.0, distance1=1.5)], position=(0, 1.5, 6.3))
     door = obj("DoorMark", [], position=(1.6, 0, 4.75), tag="door")
-    return obj(root, [extras], [dash, gauge("SpeedGauge", -0.9, "SpeedNeedle"), gauge("RpmGauge", -0.6, "RpmNeedle"),
+    return obj(root, [extras], [dash, gauge("SpeedGauge", -0.95, "SpeedNeedle"), gauge("RpmGauge", -0.55, "RpmNeedle"),
                                 steering_wheel(), wiper("WiperLeft", -1.15), wiper("WiperRight", 0.1), driver, hands,
                                 watcher, door])
 
