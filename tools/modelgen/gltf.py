@@ -204,6 +204,10 @@ def write_glb(path, root, materials):
         return {"attributes": {"POSITION": k - 3, "NORMAL": k - 2}, "indices": k - 1,
                 "material": material_index[material], "mode": 4}
 
+    # Identical parts (a pair of lamps, four tyres, left and right limbs) are written once and
+    # shared, so that the game draws all of them in one instanced call.
+    mesh_by_key = {}
+
     def add_node(node):
         entry = {"name": node.name}
         x, y, z = node.position
@@ -220,9 +224,13 @@ def write_glb(path, root, materials):
         nodes.append(entry)
         index = len(nodes) - 1
         if node.parts:
-            prims = [primitive(node.parts[m], m) for m in sorted(node.parts) if node.parts[m].triangles]
-            meshes.append({"name": node.name, "primitives": prims})
-            entry["mesh"] = len(meshes) - 1
+            used = [m for m in sorted(node.parts) if node.parts[m].triangles]
+            key = tuple((m, tuple(node.parts[m].positions), tuple(node.parts[m].normals),
+                         tuple(node.parts[m].triangles)) for m in used)
+            if key not in mesh_by_key:
+                meshes.append({"name": node.name, "primitives": [primitive(node.parts[m], m) for m in used]})
+                mesh_by_key[key] = len(meshes) - 1
+            entry["mesh"] = mesh_by_key[key]
         kids = [add_node(c) for c in node.children]
         if kids:
             entry["children"] = kids

@@ -50,22 +50,30 @@ COMMON = {
 # ---- wheels and lamps ---------------------------------------------------------------------
 
 def wheel(name, at, diameter, width, outward):
-    """A pivot at the axle centre: tyre, hub on the outer side and two spokes that show it turn."""
+    """A pivot at the axle centre: tyre, and on the outer side a hub with two spokes that show
+    it turn (a child, turned to face outwards, so all four wheels share their meshes)."""
     pivot = Node(name, at)
     pivot.mesh("tyre").cylinder_x((0, 0, 0), diameter, width, 14)
-    face = outward * (width / 2 + 0.01)
-    pivot.mesh("hub").cylinder_x((face, 0, 0), diameter * 0.56, 0.02, 10)
-    spokes = pivot.mesh("trim")
-    spokes.box((face + outward * 0.012, 0, 0), (0.012, diameter * 0.5, diameter * 0.08))
-    spokes.box((face + outward * 0.012, 0, 0), (0.012, diameter * 0.08, diameter * 0.5))
+    hub = pivot.child(Node("hub", (outward * (width / 2 + 0.01), 0, 0), yaw=0 if outward > 0 else 180))
+    hub.mesh("hub").cylinder_x((0, 0, 0), diameter * 0.56, 0.02, 10)
+    spokes = hub.mesh("trim")
+    spokes.box((0.012, 0, 0), (0.012, diameter * 0.5, diameter * 0.08))
+    spokes.box((0.012, 0, 0), (0.012, diameter * 0.08, diameter * 0.5))
     return pivot
 
 
 def lamp_pair(name, x, y, z, size, material, active=True, names=("left", "right")):
+    """Two lamps at (±x, y, z); each node is placed there, so both share one mesh."""
     group = Node(name, active=active)
     for label, side in zip(names, (-1, 1)):
-        group.child(Node(label)).mesh(material).box((side * x, y, z), size)
+        group.child(Node(label, (side * x, y, z))).mesh(material).box((0, 0, 0), size)
     return group
+
+
+def lamp(name, at, size, material):
+    node = Node(name, at)
+    node.mesh(material).box((0, 0, 0), size)
+    return node
 
 
 # ---- buses --------------------------------------------------------------------------------
@@ -250,12 +258,12 @@ def bus_model(bus):
     blink = (0.2, 0.14, 0.06)
     for name, side in (("indicator_left", -1), ("indicator_right", 1)):
         group = root.child(Node(name, active=False))
-        group.child(Node("front")).mesh("amber").box((side * (HW - 0.12), SKIRT + 0.75, HL + 0.02), blink)
-        group.child(Node("rear")).mesh("amber").box((side * (HW - 0.12), SKIRT + 1.05, -HL - 0.02), blink)
+        group.child(lamp("front", (side * (HW - 0.12), SKIRT + 0.75, HL + 0.02), blink, "amber"))
+        group.child(lamp("rear", (side * (HW - 0.12), SKIRT + 1.05, -HL - 0.02), blink, "amber"))
     hazard = root.child(Node("hazard_lights", active=False))
     for side, label in ((-1, "left"), (1, "right")):
-        hazard.child(Node("front_" + label)).mesh("amber").box((side * (HW - 0.12), SKIRT + 0.75, HL + 0.02), blink)
-        hazard.child(Node("rear_" + label)).mesh("amber").box((side * (HW - 0.12), SKIRT + 1.05, -HL - 0.02), blink)
+        hazard.child(lamp("front_" + label, (side * (HW - 0.12), SKIRT + 0.75, HL + 0.02), blink, "amber"))
+        hazard.child(lamp("rear_" + label, (side * (HW - 0.12), SKIRT + 1.05, -HL - 0.02), blink, "amber"))
     materials = dict(COMMON)
     materials["primary"] = {"color": hex_colour(bus["body"])}
     materials["secondary"] = {"color": hex_colour(bus["stripe"])}
