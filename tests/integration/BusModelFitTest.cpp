@@ -6,11 +6,13 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene_io/SceneLoader.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/vehicle/ChaseCamera.h"
+#include "game/mission/PassengerController.h"
 #include "tests/support/CareerStart.h"
 
 using engine::GameObject;
@@ -92,4 +94,25 @@ TEST_F(BusModelFit, TheCockpitEyeLooksOutThroughTheWindscreenOverTheDashboard) {
     const float dashTop = bus->transform().inverseTransformPoint(dash->transform().position()).y +
                           dash->getComponent<engine::MeshRenderer>()->size().y * 0.5f;
     EXPECT_GT(eye.y, dashTop + 0.2f) << "the driver sees over his dashboard";
+}
+
+TEST_F(BusModelFit, APassengerWhoReachesHisSeatSitsDownWithHisThighsForward) {
+    PassengerController* p = nullptr;
+    engine::World::current().forEachObject([&](GameObject& o) {
+        if (!p && o.compareTag("passenger")) p = o.getComponent<PassengerController>();
+    });
+    ASSERT_NE(p, nullptr);
+    p->ActiveNow = true;
+    p->MoveNow(true);
+    engine.runFrames(20);
+    auto* animator = p->gameObject().getComponentInChildren<engine::Animator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_EQ(animator->currentStateName(), "walk");
+    p->SitNow();  // the seat point's event: "issit" on, "iswalk" left as it was
+    engine.runSeconds(1.0f);
+    EXPECT_EQ(animator->currentStateName(), "sit");
+    GameObject* leg = animator->gameObject().findChild("Passenger/leg_left");
+    ASSERT_NE(leg, nullptr);
+    const Vec3 thigh = leg->transform().localRotation() * Vec3{0, -1, 0};
+    EXPECT_GT(thigh.z, 0.95f) << "the thigh points forward, not down";
 }

@@ -242,7 +242,8 @@ def passenger_animator():
         "parameters": ["isidle=true", "iswalk", "issit", "isstand"],
         "states": ["idle 1 loop", "walk 0.8 loop", "sit 0.4", "stand 0.4"],
         "tracks": WALK_TRACKS + SIT_TRACKS + STAND_TRACKS,   # idle keeps the pose a stand ends in
-        "transitions": ["* -> walk iswalk", "* -> sit issit !iswalk", "* -> stand isstand !iswalk",
+        # SitNow sets "issit" and leaves "iswalk" on: the seat wins over walking.
+        "transitions": ["* -> walk iswalk !issit", "* -> sit issit", "* -> stand isstand !iswalk",
                         "* -> idle isidle !iswalk !issit"],
     }
 
