@@ -284,6 +284,8 @@ private:
         if (index < 0 || static_cast<size_t>(index) >= m_.materials.size()) return;  // glTF's default: white
         const tinygltf::Material& mat = m_.materials[static_cast<size_t>(index)];
         part.materialName = mat.name;
+        if (mat.extras.Has("castShadows") && mat.extras.Get("castShadows").IsBool())
+            part.castShadows = mat.extras.Get("castShadows").Get<bool>();
         const std::vector<double>& c = mat.pbrMetallicRoughness.baseColorFactor;
         auto unit = [](double v) {
             return std::isfinite(v) ? static_cast<float>(std::fmin(std::fmax(v, 0.0), 1.0)) : 0.0f;

@@ -13,7 +13,8 @@ namespace engine {
 /// transforms, triangle meshes (positions, normals; flat normals are made where a file has
 /// none) and materials (base colour, emissive, alpha when the mode is BLEND). Node extras
 /// {"active": false} leave a node switched off; the first root's {"height": metres} is the
-/// model's standing height. glTF's axes (+X to the model's left) become the engine's (+X
+/// model's standing height; material extras {"castShadows": false} keep a part out of the
+/// shadow pass. glTF's axes (+X to the model's left) become the engine's (+X
 /// right) by mirroring X. Only the file's own binary chunk and data: URIs are read, never
 /// another file, and images are not decoded.
 class GltfReader {

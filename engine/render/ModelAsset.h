@@ -16,6 +16,9 @@ struct ModelPart {
     std::shared_ptr<const MeshData> mesh;
     Material material;
     std::string materialName;
+    /// False when the material's extras say {"castShadows": false} (seats inside a body, hubs
+    /// inside a tyre's shadow): the shadow pass skips what no one would miss.
+    bool castShadows = true;
 };
 
 /// One node of a model: a named object with its local transform (metres, engine axes) and the

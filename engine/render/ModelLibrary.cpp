@@ -105,7 +105,7 @@ GameObject* ModelLibrary::instantiate(const ModelAsset& asset, GameObject* paren
             auto& r = o->addComponent<MeshRenderer>();
             r.setCustomMesh(p.mesh);
             r.setMaterial(m);
-            r.setCastShadows(castsShadow(m));
+            r.setCastShadows(p.castShadows && castsShadow(m));
         }
         made.push_back(o);
     }

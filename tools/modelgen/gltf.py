@@ -161,7 +161,8 @@ def _quat(pitch, yaw, roll):
 
 def write_glb(path, root, materials):
     """Writes the tree under `root` with `materials` ({name: {"color": (r, g, b, a),
-    "emissive": (r, g, b)}}; alpha below 1 is blended)."""
+    "emissive": (r, g, b), "shadow": False}}; alpha below 1 is blended; "shadow": False keeps
+    the material's parts out of the game's shadow pass)."""
     blob = bytearray()
     views, accessors, meshes, nodes = [], [], [], []
     names = sorted({m for n in _walk(root) for m in n.parts})
@@ -247,6 +248,8 @@ def write_glb(path, root, materials):
             entry["emissiveFactor"] = [_r(v) for v in spec["emissive"]]
         if a < 1:
             entry["alphaMode"] = "BLEND"
+        if spec.get("shadow") is False:
+            entry["extras"] = {"castShadows": False}
         mats.append(entry)
     while len(blob) % 4:
         blob.append(0)

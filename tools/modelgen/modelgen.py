@@ -28,17 +28,19 @@ from buses import BUSES, model_name  # noqa: E402
 
 OUT = os.path.join(HERE, "..", "..", "content", "models")
 
+# Parts that no one would miss in the shadow pass ("shadow": False): what sits inside a body or
+# inside a larger part's shadow.
 COMMON = {
     "glass": {"color": (0.16, 0.22, 0.28, 0.38)},
     "glass_dark": {"color": (0.08, 0.1, 0.13, 0.55)},
     "car_glass": {"color": (0.1, 0.13, 0.17, 1.0)},
     "tyre": {"color": (0.07, 0.07, 0.08, 1.0)},
-    "hub": {"color": (0.62, 0.63, 0.66, 1.0)},
-    "trim": {"color": (0.13, 0.14, 0.16, 1.0)},
-    "interior": {"color": (0.42, 0.43, 0.45, 1.0)},
-    "floor": {"color": (0.25, 0.26, 0.28, 1.0)},
-    "seat": {"color": (0.2, 0.32, 0.55, 1.0)},
-    "mirror": {"color": (0.55, 0.62, 0.7, 1.0)},
+    "hub": {"color": (0.62, 0.63, 0.66, 1.0), "shadow": False},
+    "trim": {"color": (0.13, 0.14, 0.16, 1.0), "shadow": False},
+    "interior": {"color": (0.42, 0.43, 0.45, 1.0), "shadow": False},
+    "floor": {"color": (0.25, 0.26, 0.28, 1.0), "shadow": False},
+    "seat": {"color": (0.2, 0.32, 0.55, 1.0), "shadow": False},
+    "mirror": {"color": (0.55, 0.62, 0.7, 1.0), "shadow": False},
     "headlight": {"color": (0.9, 0.88, 0.8, 1.0), "emissive": (1.0, 0.95, 0.8)},
     "taillight": {"color": (0.5, 0.05, 0.05, 1.0), "emissive": (0.7, 0.05, 0.04)},
     "brake": {"color": (0.6, 0.05, 0.05, 1.0), "emissive": (1.0, 0.1, 0.08)},
@@ -358,8 +360,8 @@ def person_model(kind):
         knee.mesh("shoe").box((0, -0.41, 0.04), (0.12, 0.08, 0.25))
     materials = dict(COMMON)
     materials.update({"primary": {"color": (0.8, 0.2, 0.2, 1.0)}, "secondary": {"color": (0.2, 0.2, 0.3, 1.0)},
-                      "skin": {"color": p["skin"]}, "hair": {"color": p["hair"]},
-                      "shoe": {"color": (0.1, 0.09, 0.08, 1.0)}})
+                      "skin": {"color": p["skin"], "shadow": False}, "hair": {"color": p["hair"], "shadow": False},
+                      "shoe": {"color": (0.1, 0.09, 0.08, 1.0), "shadow": False}})
     return root, materials
 
 

@@ -52,7 +52,8 @@ struct Glb {
                {"emissiveFactor", {1.0, 0.5, 0.0}}},
               {{"name", "glass"},
                {"pbrMetallicRoughness", {{"baseColorFactor", {0.1, 0.2, 0.3, 0.4}}}},
-               {"alphaMode", "BLEND"}}}},
+               {"alphaMode", "BLEND"},
+               {"extras", {{"castShadows", false}}}}}},
             {"accessors",
              {{{"bufferView", 0},
                {"componentType", 5126},
@@ -132,6 +133,8 @@ TEST(GltfReader, ReadsTheTreeNamesMaterialsAndMirrorsIntoTheEngineAxes) {
 
     ASSERT_EQ(root.parts.size(), 1u);
     EXPECT_FLOAT_EQ(root.parts[0].material.color.a, 0.4f) << "a blended material keeps its alpha";
+    EXPECT_FALSE(root.parts[0].castShadows) << "the material's extras keep it out of the shadow pass";
+    EXPECT_TRUE(paint.castShadows) << "shadows unless a material says otherwise";
     EXPECT_GT(root.parts[0].mesh->normals[0].length(), 0.99f) << "a mesh without normals gets face normals";
 }
 
