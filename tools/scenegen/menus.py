@@ -3,11 +3,16 @@
 and Garage.json. Run from anywhere: tools/scenegen/menus.py"""
 import os
 
-from buses import BUSES, bars, model_name
+from buses import BUSES, bars, model_name, shut_doors
 from ui import (BLUE, DIM, GREEN, GREY, INK, PANEL, RED, WHITE, YELLOW, box, button, camera, canvas, comp, fill,
                 image, label, obj, panel, rect, ref, sound_manager, sun, write)
 
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "scenes")
+
+
+def doors():
+    """The parked bus's closed door leaves (its doorways are open in the model)."""
+    return [box(name, at, size, "#22313fb0", castShadows=False) for name, at, size in shut_doors()]
 
 
 def backdrop(bus, eye=(9, 3.2, -11), target=(0, 1.4, 0)):
@@ -23,7 +28,7 @@ def backdrop(bus, eye=(9, 3.2, -11), target=(0, 1.4, 0)):
         obj("Tree1", [comp("Model", kind="tree", height=6)], position=(11, 0, -6)),
         obj("Tree2", [comp("Model", kind="tree", height=7)], position=(12, 0, 6)),
         obj("Lamp", [comp("Model", kind="street_lamp")], position=(8, 0, 2), rotation=(0, -90, 0)),
-        obj("Bus", [comp("Model", model=model_name(BUSES[bus]))],
+        obj("Bus", [comp("Model", model=model_name(BUSES[bus]))], doors(),
             position=(2, 0, 0), rotation=(0, 20, 0)),
     ]
 
@@ -230,7 +235,7 @@ def level_map():
 
 def garage():
     logic = "GarageLogic"
-    vehicles = [obj("Bus" + str(i), [comp("Model", model=model_name(b))],
+    vehicles = [obj("Bus" + str(i), [comp("Model", model=model_name(b))], doors(),
                     active=(i == 0)) for i, b in enumerate(BUSES)]
     stats = [bars(b) for b in BUSES]
 
