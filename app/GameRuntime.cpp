@@ -12,6 +12,7 @@
 #include "engine/platform/InputFrame.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/platform/Window.h"
+#include "engine/render/ModelLibrary.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene_io/SceneLoader.h"
 #include "engine/sdk/LocalServices.h"
@@ -69,6 +70,8 @@ bool assembleRuntime(engine::Engine& engine, const RuntimeDef& def) {
     if (window) {
         if (auto r = engine::Renderer::create(*window)) engine.addSubsystem(std::move(r));
     }
+    // The models the scenes place are read from the same content, when first placed.
+    engine::ModelLibrary::setFolder(def.contentDir + "/models");
     if (const auto installed = engine::SceneLoader::install(engine, def.contentDir); !installed) {
         std::fprintf(stderr, "citybus: cannot read the game's content in %s: %s\n", def.contentDir.c_str(),
                      installed.error().c_str());

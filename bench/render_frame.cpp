@@ -22,6 +22,7 @@
 #include <new>
 
 #include "app/GameRuntime.h"
+#include "bench/support/CountingAllocator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -35,6 +36,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MiniMapView.h"
+#include "engine/render/ModelLibrary.h"
 #include "engine/render/Models.h"
 #include "engine/render/Quality.h"
 #include "engine/render/Renderer.h"
@@ -47,11 +49,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/menus/ModeSelection.h"
-#include "bench/support/CountingAllocator.h"
 #include "game/saved/PrefKeys.h"
 
 using namespace engine;
-
 
 namespace {
 
@@ -104,6 +104,13 @@ void buildHud(GameObject* bus) {
     stop->addComponent<MapIcon>();
 }
 
+// A model of the game's content (content/models) as a scene root; an empty object when it is missing.
+GameObject* contentModel(const char* name, Color primary = {0, 0, 0, 0}) {
+    std::shared_ptr<const ModelAsset> asset = ModelLibrary::get(name);
+    GameObject* root = asset ? ModelLibrary::instantiate(*asset, nullptr, primary) : nullptr;
+    return root ? root : GameObject::create(name);
+}
+
 // Three roads each way 60 m apart, blocks of buildings between them, trees and lamps along the
 // kerbs, signals at the middle crossing, a bus at a stop with passengers, and traffic.
 void buildScene() {
@@ -145,21 +152,23 @@ void buildScene() {
         place(pole, {x, 0, z}, yaw);
         pole->findChild("green")->setActive(true);
     }
-    GameObject* bus = models::bus();
+    GameObject* bus = contentModel("bus_city_classic");
     place(bus, {2.2f, 0, -25});
     bus->findChild("indicator_right")->setActive(true);
     for (int p = 0; p < 10; ++p) {
-        models::PassengerLook look;
-        look.shirt = {0.2f + 0.07f * static_cast<float>(p), 0.3f, 0.8f - 0.06f * static_cast<float>(p), 1};
-        place(models::passenger(nullptr, look),
+        const Color shirt{0.2f + 0.07f * static_cast<float>(p), 0.3f, 0.8f - 0.06f * static_cast<float>(p),
+                          1};
+        place(contentModel(p % 2 ? "person_a" : "person_b", shirt),
               {5.5f + static_cast<float>(p % 3) * 0.7f, 0, -28.0f + static_cast<float>(p) * 0.8f}, 270);
     }
     for (int c = 0; c < 8; ++c) {
-        models::CarLook look;
-        look.body = {0.9f - 0.1f * static_cast<float>(c), 0.2f + 0.08f * static_cast<float>(c), 0.3f, 1};
+        const Color paint{0.9f - 0.1f * static_cast<float>(c), 0.2f + 0.08f * static_cast<float>(c), 0.3f, 1};
         const bool oncoming = c % 2 == 1;
-        place(models::car(nullptr, look), {oncoming ? -2.2f : 2.2f, 0, -5.0f + static_cast<float>(c) * 12.0f},
-              oncoming ? 180.0f : 0.0f);
+        place(contentModel(c % 3 == 0   ? "car_hatch"
+                           : c % 3 == 1 ? "car_saloon"
+                                        : "car_van",
+                           paint),
+              {oncoming ? -2.2f : 2.2f, 0, -5.0f + static_cast<float>(c) * 12.0f}, oncoming ? 180.0f : 0.0f);
     }
     buildHud(bus);
     GameObject* sun = GameObject::create("sun");
@@ -192,8 +201,8 @@ void timeFrames(benchmark::State& state, Renderer& renderer, const std::string& 
         renderer.render();
         renderer.finish();
     }
-    state.counters["allocs"] =
-        static_cast<double>(bench::allocationCount.load() - allocsBefore) / static_cast<double>(state.iterations());
+    state.counters["allocs"] = static_cast<double>(bench::allocationCount.load() - allocsBefore) /
+                               static_cast<double>(state.iterations());
     // Every thread's time, the software renderer's too: steadier than the wall clock on a busy machine.
     state.counters["cpu_ms"] =
         (processCpuSeconds() - cpuBefore) * 1000.0 / static_cast<double>(state.iterations());

@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/GltfReader.h"
 #include "engine/scene_io/ContentLibrary.h"
 #include "engine/scene_io/SceneLoader.h"
 
@@ -138,6 +139,26 @@ void BM_SceneParse(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SceneParse)->Unit(benchmark::kMillisecond);
+
+// Reading one of the game's models from its file, as the first level that places it does.
+void BM_ModelRead(benchmark::State& state, const char* name) {
+    const std::string path = engine::SceneLoader::defaultContentDir() + "/models/" + name + ".glb";
+    size_t triangles = 0;
+    for (auto _ : state) {
+        std::string error;
+        std::optional<engine::ModelAsset> asset = engine::GltfReader::readFile(path, error);
+        if (!asset) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        triangles = asset->triangleCount();
+        benchmark::DoNotOptimize(asset);
+    }
+    state.counters["triangles"] = static_cast<double>(triangles);
+    state.counters["file_kB"] = static_cast<double>(std::filesystem::file_size(path)) / 1024.0;
+}
+BENCHMARK_CAPTURE(BM_ModelRead, bus, "bus_city_classic")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ModelRead, person, "person_a")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,5 +1,8 @@
 #include "engine/anim/Animator.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/anim/AnimationText.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -14,6 +17,7 @@ void Animator::describe(Fields<Animator>& fields) {
         .field("bones", &Animator::bones_)
         .field("tracks", &Animator::tracks_)
         .field("unscaledTime", &Animator::unscaledTime_)
+        .field("speed", &Animator::speed_)
         .call("Play", &Animator::playByName);
 }
 
@@ -150,7 +154,15 @@ bool Animator::ready(const Transition& t) const {
     return true;
 }
 
-void Animator::onUpdate() { step(unscaledTime_ ? Time::unscaledDeltaTime() : Time::deltaTime()); }
+void Animator::setSpeed(float speed) {
+    speed_ = std::isfinite(speed) ? std::clamp(speed, 0.0f, 10.0f) : 1.0f;
+}
+
+void Animator::onUpdate() {
+    // A speed set through the scene file is read as setSpeed reads it.
+    setSpeed(speed_);
+    step((unscaledTime_ ? Time::unscaledDeltaTime() : Time::deltaTime()) * speed_);
+}
 
 void Animator::step(float dt) {
     build();

@@ -23,7 +23,8 @@ namespace engine {
 /// length; "*" is any state other than TO. Transitions are checked in list order once per
 /// update, so a parameter change shows in the state on the animator's next update, not at once:
 /// currentStateLength read straight after setBool gives the state the animator is still in.
-/// Runs in game time (frozen while timeScale is 0) unless `unscaledTime` is set. A bad line logs
+/// Runs in game time (frozen while timeScale is 0) unless `unscaledTime` is set, times `speed`
+/// (1: as written; a walker's owner sets it from how fast the walker goes). A bad line logs
 /// one line naming the object and is left out.
 class Animator final : public Component {
 public:
@@ -43,6 +44,10 @@ public:
     [[nodiscard]] bool isInState(std::string_view name) const { return currentStateName() == name; }
     /// Seconds spent in the current state (not wrapped for looping states).
     [[nodiscard]] float stateTime() const { return stateTime_; }
+    /// How fast the states run: 1 as written, 0 holds the pose, up to 10; anything else is
+    /// clamped to that range (a value that is not a number is 1).
+    void setSpeed(float speed);
+    [[nodiscard]] float speed() const { return speed_; }
     /// Switches to a state at once, from its start; an unknown name logs one line.
     void play(std::string_view state);
 
@@ -73,6 +78,7 @@ private:
     std::vector<GameObject*> bones_;
     std::vector<std::string> tracks_;
     bool unscaledTime_ = false;
+    float speed_ = 1.0f;
 
     mutable bool built_ = false;
     mutable std::vector<std::pair<std::string, bool>> params_;

@@ -13,6 +13,7 @@
 #include "engine/platform/Reachability.h"
 #include "engine/platform/WindowOptions.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/ModelLibrary.h"
 #include "engine/render/Quality.h"
 #include "engine/sdk/AdMediation.h"
 #include "engine/sdk/Analytics.h"
@@ -54,6 +55,7 @@ void ClassWideState::reset() {
     // render
     Quality::set(kFirstQualityLevel);
     Quality::setRenderScale(1.0f);
+    ModelLibrary::clear();
     // ui
     ui::Gui::clear();
     ui::Text::setTextScale(1.0f);

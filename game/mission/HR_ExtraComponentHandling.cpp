@@ -31,6 +31,7 @@ void HR_ExtraComponentHandling::describe(engine::Fields<HR_ExtraComponentHandlin
         .field("RPMNeedleRotation", &HR_ExtraComponentHandling::RPMNeedleRotation)
         .field("hands", &HR_ExtraComponentHandling::hands)
         .field("Driver", &HR_ExtraComponentHandling::Driver)
+        .field("steeringWheel", &HR_ExtraComponentHandling::steeringWheel)
         .call("SetDriver", &HR_ExtraComponentHandling::SetDriver)
         .call("ActivateWiper", &HR_ExtraComponentHandling::ActivateWiper);
 }
@@ -79,6 +80,10 @@ void HR_ExtraComponentHandling::onUpdate() {
             speedNeedleAngle(kmh, playerHandler->speedUnit() == engine::SpeedUnit::MilesPerHour);
         turnNeedle(needleSprite, KMHNeedleRotation);
     }
+    // The column's y points at the driver: a positive yaw about it is clockwise as he sees it.
+    if (steeringWheel)
+        steeringWheel->transform().setLocalEulerAngles(
+            {0.0f, playerHandler->steerAngle() * kSteeringRatio, 0.0f});
 }
 
 void HR_ExtraComponentHandling::SetDriver(bool isDriver) {
@@ -93,4 +98,3 @@ void HR_ExtraComponentHandling::ActivateWiper(bool isActivate) {
         if (animator) animator->setBool("wiperactive", !animator->getBool("wiperactive"));
     }
 }
-

@@ -11,7 +11,8 @@ class GameObject;
 class VehicleController;
 }  // namespace engine
 
-/// The bus's cockpit: turns the speed and engine-speed needles every frame, switches the driver
+/// The bus's cockpit: turns the speed and engine-speed needles and the steering wheel every
+/// frame, switches the driver
 /// figure against the hands on the wheel when the chase camera's button changes the view, and
 /// toggles the wipers from a cockpit button.
 class HR_ExtraComponentHandling final : public engine::Component {
@@ -20,6 +21,8 @@ public:
 
     /// Needle degrees per engine revolution per minute: 900 rpm turns the needle 18 degrees.
     static constexpr float kRpmPerDegree = 50.0f;
+    /// Steering-wheel degrees per degree the front wheels are turned (a bus's steering ratio).
+    static constexpr float kSteeringRatio = 12.0f;
     /// Miles per kilometre, for the speed needle when the vehicle reports in miles.
     static constexpr float kMilesPerKm = 0.62f;
 
@@ -49,6 +52,9 @@ public:
     float RPMNeedleRotation = 0.0f;           // degrees, latest engine-needle angle
     engine::GameObject* hands = nullptr;      // on the wheel, shown without the driver
     engine::GameObject* Driver = nullptr;
+    /// Turned about its own y (the column) by the front wheels' angle × kSteeringRatio, to the
+    /// right (clockwise as the driver sees it) when they turn right; may be absent.
+    engine::GameObject* steeringWheel = nullptr;
 
 private:
     void onAwake() override;

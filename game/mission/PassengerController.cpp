@@ -1,10 +1,13 @@
 #include "game/mission/PassengerController.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/motion/NavAgent.h"
 #include "engine/motion/PathMover.h"
 #include "engine/motion/WaypointPath.h"
 #include "game/driving/GameControl.h"
@@ -29,7 +32,16 @@ void PassengerController::describe(engine::Fields<PassengerController>& fields) 
 engine::PathMover* PassengerController::mover() const { return getComponent<engine::PathMover>(); }
 
 void PassengerController::setParam(const char* name, bool value) {
+    if (std::string_view(name) == "iswalk") walking_ = value;
+    if (std::string_view(name) == "issit") sitting_ = value;
     if (animator) animator->setBool(name, value);
+}
+
+void PassengerController::onUpdate() {
+    if (!animator) return;
+    // Sitting is set without clearing "iswalk": the seat wins, as the figure's animator has it.
+    const float pace = walking_ && !sitting_ && agent_ ? agent_->currentSpeed() / kStridePace : 1.0f;
+    animator->setSpeed(std::min(pace, 2.0f));
 }
 
 void PassengerController::onEnable() {
@@ -40,7 +52,8 @@ void PassengerController::onDisable() { doorEvent_.disconnect(); }
 
 void PassengerController::onStart() {
     if (engine::PathMover* m = mover()) m->stop();
-    animator = gameObject().getComponentInChildren<engine::Animator>(true);   // on the model, or on itself
+    animator = gameObject().getComponentInChildren<engine::Animator>(true);  // on the model, or on itself
+    agent_ = getComponent<engine::NavAgent>();
     setParam("isidle", idle);
     setParam("iswalk", walk);
     setParam("issit", sitdown);
@@ -72,7 +85,8 @@ void PassengerController::walkNow() {
             // Never sat (in the bus from the start): no seat point is known, so the way out is
             // the whole path, walked backwards from its end inside the bus.
             const int points = m->path() ? m->path()->pointCount() : 0;
-            engine::log("passenger " + gameObject().name() + " never sat: walking out from the end of its path");
+            engine::log("passenger " + gameObject().name() +
+                        " never sat: walking out from the end of its path");
             m->setStartPoint(points > 0 ? points - 1 : 0);
         }
         m->setReverse(true);
@@ -106,4 +120,3 @@ void PassengerController::StopAndTurnArround() {
     const engine::Quat q = transform().localRotation();
     transform().setLocalRotation(engine::Quat::euler(q.x, -90.0f, q.z));
 }
-

@@ -7,8 +7,9 @@
 namespace engine {
 class Animator;
 class GameObject;
+class NavAgent;
 class PathMover;
-}
+}  // namespace engine
 
 /// A station passenger: when chosen for a stop it walks its path into the bus on the door
 /// event, sits down at the path's seat point (a path event calls SitNow) and reports it; at the
@@ -26,15 +27,19 @@ public:
     /// The end of the way out: idle, turned to -90 degrees about the vertical axis.
     void StopAndTurnArround();
 
-    bool idle = true;         // starting animator values ("isidle", "iswalk", "issit", "isstand")
+    /// m/s the figure's walk cycle is drawn for (0.8 s per two 0.64 m steps): walking, the
+    /// animator runs at the agent's speed over this, so the feet neither slide nor tread air.
+    static constexpr float kStridePace = 1.6f;
+
+    bool idle = true;  // starting animator values ("isidle", "iswalk", "issit", "isstand")
     bool walk = false;
     bool sitdown = false;
     bool standup = false;
-    engine::Animator* animator = nullptr;   // found when the scene starts
-    bool ActiveNow = false;   // takes part in the next door event; never cleared
+    engine::Animator* animator = nullptr;  // found when the scene starts
+    bool ActiveNow = false;                // takes part in the next door event; never cleared
     bool isInBus = false;
     bool exitedPerson = false;
-    int lastindex = 0;        // path point at which the passenger sat
+    int lastindex = 0;  // path point at which the passenger sat
     bool sitAlready = false;
     engine::GameObject* thisInstance = nullptr;
 
@@ -42,8 +47,12 @@ private:
     void onEnable() override;
     void onDisable() override;
     void onStart() override;
+    void onUpdate() override;
     [[nodiscard]] engine::PathMover* mover() const;
     void setParam(const char* name, bool value);
 
     engine::Connection doorEvent_;
+    engine::NavAgent* agent_ = nullptr;  // what moves the passenger, found at start
+    bool walking_ = false;               // "iswalk" and "issit" as last set
+    bool sitting_ = false;
 };

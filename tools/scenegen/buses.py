@@ -41,3 +41,18 @@ def bars(bus):
 def vehicle_fields(bus):
     """The VehicleController fields that make this bus what its bars say."""
     return {k: bus[k] for k in ("mass", "engineTorque", "maxEngineRPM", "maxSpeed", "maxSteerAngle")}
+
+
+def model_name(bus):
+    """The bus's model file in content/models (tools/modelgen writes one per bus)."""
+    return "bus_" + "".join(c if c.isalnum() else "_" for c in bus["name"].lower())
+
+
+# The bus model's doorways (tools/modelgen): centre z, in the model's frame, on its right (+X).
+DOORWAYS = {"DoorFront": 4.75, "DoorRear": -1.5}
+
+
+def shut_doors():
+    """Closed glazed leaves in a parked bus's doorways, for the menus' buses (the level's buses
+    have leaves that open). Boxes as tools/scenegen/ui.box takes them: name, position, size."""
+    return [(name, (1.27, 1.5, z), (0.05, 2.3, 1.15)) for name, z in DOORWAYS.items()]

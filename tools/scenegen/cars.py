@@ -17,6 +17,7 @@ EXTRA_LOOPS = [((-240, 0), (-120, 120)), ((120, 120), (240, 240)), ((0, -240), (
 # Extra cars per level (1-based): the city gets busier as the career goes on.
 EXTRA_TRAFFIC = {2: 1, 3: 2, 4: 2, 5: 3, 6: 4, 7: 5, 8: 6, 9: 7, 10: 8}
 CAR_COLOURS = ["#2f6fd0ff", "#d0452fff", "#f0f0f0ff", "#3a3a3aff", "#e8c23aff", "#4aa35aff"]
+CAR_KINDS = ["car_hatch", "car_saloon", "car_van"]   # content/models, written by tools/modelgen
 
 
 def traffic_car(name, loop, c, colour):
@@ -26,7 +27,7 @@ def traffic_car(name, loop, c, colour):
         {"path": "Lane", "fields": {"WaypointPath": {"points": points, "laneOffset": LANE}}},
         # Cars start on the loop's far side (southbound), clear of the buses' start marks.
         {"path": "Car", "transform": {"position": [x1 - LANE, 0, z1 - 30 - 40 * c], "rotation": [0, 180, 0]},
-         "fields": {"Model": {"primary": colour}}},
+         "fields": {"Model": {"primary": colour, "model": CAR_KINDS[(len(name) + c) % len(CAR_KINDS)]}}},
     ]}
 
 

@@ -1,27 +1,30 @@
 """The five buses of the level, each with its doors, cameras, lamps and seat paths."""
-from buses import vehicle_fields
+from buses import model_name, vehicle_fields
 from level_hud import HUD
-from people import DOOR, GROUP_SIZE, SHIRTS, TROUSERS, WAIT_X
+from people import COCKPIT_EYE, DOOR, GROUP_SIZE, PEOPLE, SHIRTS, TROUSERS, WAIT_X
 from roadnet import BUS_Y, r2
+from traffic import seated_pose
 from ui import box, comp, obj, ref
 
 
 def door(name, z):
-    """A door leaf that swings outwards and slides back along the body: "dooropen"/"doorclose"."""
+    """A glazed door leaf in the body's opening (the bus model's door_front / door_rear) that
+    swings outwards and slides back along the body: "dooropen"/"doorclose"."""
     hinge = f"Buses/BUS/Doors/{name}/Leaf"
+    shut, out, back = f"1.27,1.1,{round(z, 3)}", f"1.45,1.1,{round(z, 3)}", f"1.45,1.1,{round(z - 1.1, 3)}"
     return obj(name, children=[obj("Leaf", [
-        comp("MeshRenderer", mesh="box", size=[0.06, 2.2, 1.15], color="#2c3e50ee"),
+        comp("MeshRenderer", mesh="box", size=[0.05, 2.3, 1.15], color="#22313fb0"),
         comp("Animator", parameters=["dooropen", "doorclose"],
              states=["closed 0", "opening 0.8", "open 0", "closing 0.8"],
              transitions=["closed -> opening dooropen !doorclose", "opening -> open exit",
                           "open -> closing doorclose !dooropen", "closing -> closed exit",
                           "opening -> closing doorclose !dooropen", "closing -> opening dooropen !doorclose"],
              bones=[hinge],
-             tracks=["opening 0 position 0:1.31,0.25,0 0.3:1.6,0.25,0 0.8:1.6,0.25,-1.1",
-                     "open 0 position 0:1.6,0.25,-1.1",
-                     "closing 0 position 0:1.6,0.25,-1.1 0.5:1.6,0.25,0 0.8:1.31,0.25,0",
-                     "closed 0 position 0:1.31,0.25,0"]),
-    ], position=(1.31, 0.25, z))])
+             tracks=[f"opening 0 position 0:{shut} 0.3:{out} 0.8:{back}",
+                     f"open 0 position 0:{back}",
+                     f"closing 0 position 0:{back} 0.5:{out} 0.8:{shut}",
+                     f"closed 0 position 0:{shut}"]),
+    ], position=(1.27, 1.1, z))])
 
 
 def bus(i, table):
@@ -29,8 +32,9 @@ def bus(i, table):
     paths = []
     for j in range(GROUP_SIZE):
         z = 1.0 + 0.9 * j
-        seat_z = 1.8 - 1.0 * j
-        seat_x = -0.6 if j % 2 else 0.6
+        # The window seats of the rows ahead of the rear door (tools/modelgen's bus layout).
+        seat_z = 3.2 - 0.85 * j
+        seat_x = -0.85 if j % 2 else 0.85
         paths.append(obj(f"Path{j}", [comp("WaypointPath",
                                            points=[r2((WAIT_X, -BUS_Y, z)), r2((DOOR[0] + 0.4, -BUS_Y, DOOR[1])),
                                                    r2((seat_x, -BUS_Y + 0.35, seat_z))],
@@ -44,7 +48,7 @@ def bus(i, table):
     cams = [
         obj("DoorCam", [comp("Camera", fieldOfView=55, depth=2), comp("AudioListener")], position=(5.5, 2.2, 8.5),
             rotation=[12, -140, 0], active=False),
-        obj("FixedCam", [comp("Camera", fieldOfView=60, depth=2), comp("AudioListener")], position=(0, 2.6, 5.2),
+        obj("FixedCam", [comp("Camera", fieldOfView=60, depth=2), comp("AudioListener")], position=COCKPIT_EYE,
             rotation=[8, 0, 0], active=False),
         # The follow camera keeps 7 m behind and 3 m above its anchor, looking at it: anchors over
         # the rear axle put it 6 m behind the bus, where the roof does not fill the view.
@@ -73,7 +77,7 @@ def bus(i, table):
         comp("SpeedoMeterWorking", needleSprite=ref(f"{HUD}/Main/VehicleControls/Speedometer/Needle", "Image"),
              sppedText=ref(f"{HUD}/Main/VehicleControls/Speedometer/Speed", "Text")),
     ], [
-        obj("Body", [comp("Model", kind="bus", primary=table["body"], secondary=table["stripe"])],
+        obj("Body", [comp("Model", model=model_name(table))],
             position=(0, -BUS_Y + 0.02, 0)),
         obj("Shell", [comp("BoxCollider", size=[2.5, 2.6, 11.5])], position=(0, 1.4, 0)),
         obj("DoorSensor", [comp("BoxCollider", size=[1.4, 2.0, 1.6], isTrigger=True)], position=(DOOR[0], 0.1, DOOR[1])),
@@ -94,9 +98,9 @@ def bus(i, table):
         ]),
         obj("Paths", children=paths),
         # Shown when the bus has parked in a bay: the passengers it carried, in the rear seats.
-        obj("Passenger", children=[obj(f"Seated{j}", [comp("Model", kind="passenger", primary=SHIRTS[j % len(SHIRTS)],
-                                                           secondary=TROUSERS[j % len(TROUSERS)])],
-                                       position=r2((-0.6 if j % 2 else 0.6, 0.1, -3.2 - 1.0 * (j // 2))),
+        obj("Passenger", children=[obj(f"Seated{j}", [comp("Model", model=PEOPLE[j % len(PEOPLE)], primary=SHIRTS[j % len(SHIRTS)],
+                                                           secondary=TROUSERS[j % len(TROUSERS)]), seated_pose()],
+                                       position=r2((-0.85 if j % 2 else 0.85, -0.47, -3.6 - 0.85 * (j // 2))),
                                        active=False) for j in range(4)]),
         obj("Gyro", [comp("MobileController")]),
         {"template": "BusCockpit", "name": "Cockpit"},

@@ -15,6 +15,7 @@ from fleet import bus
 from junctions import intersections
 from level_hud import HUD, bay_hud, hud, overlay
 from levels import BAY_LEVELS, LEVELS, ROADWORKS, level_containers, levels_min, route_metres, start_mark
+from people import COCKPIT_EYE
 from roadnet import EDGES, LANE, NODES, ROAD_W
 from stations import FUEL_SITES, STATION_NAMES, STATION_SITES, bus_bay, fuel_station, shelter
 from streets import bridge, ground, river, streets
@@ -45,7 +46,7 @@ def level_scene():
         edge_hints(),
         world_edges(),
         obj("MainCamera", [comp("Camera", fieldOfView=60, farClipPlane=700, depth=0, clearFlags="sky", backgroundColor="#8fc3e8ff"),
-                           comp("ChaseCamera", distance=16, height=6, lookHeight=2.0),
+                           comp("ChaseCamera", distance=16, height=6, lookHeight=2.0, cockpitOffset=list(COCKPIT_EYE)),
                            # The ears of the level: placed sounds (traffic) fade with distance from the view
                            # in use, the most recently switched on of the driving cameras.
                            comp("AudioListener")], position=(0, 8, -20)),

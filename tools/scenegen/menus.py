@@ -3,14 +3,19 @@
 and Garage.json. Run from anywhere: tools/scenegen/menus.py"""
 import os
 
-from buses import BUSES, bars
+from buses import BUSES, bars, model_name, shut_doors
 from ui import (BLUE, DIM, GREEN, GREY, INK, PANEL, RED, WHITE, YELLOW, box, button, camera, canvas, comp, content_dir, fill,
                 image, label, obj, panel, rect, ref, sound_manager, sun, write)
 
 CONTENT = content_dir("scenes")
 
 
-def backdrop(bus_colours, eye=(9, 3.2, -11), target=(0, 1.4, 0)):
+def doors():
+    """The parked bus's closed door leaves (its doorways are open in the model)."""
+    return [box(name, at, size, "#22313fb0", castShadows=False) for name, at, size in shut_doors()]
+
+
+def backdrop(bus, eye=(9, 3.2, -11), target=(0, 1.4, 0)):
     """A bus parked on a square of street in the sun: the menus' 3D background."""
     return [
         camera("MenuCamera", eye, target, fov=45),
@@ -23,7 +28,7 @@ def backdrop(bus_colours, eye=(9, 3.2, -11), target=(0, 1.4, 0)):
         obj("Tree1", [comp("Model", kind="tree", height=6)], position=(11, 0, -6)),
         obj("Tree2", [comp("Model", kind="tree", height=7)], position=(12, 0, 6)),
         obj("Lamp", [comp("Model", kind="street_lamp")], position=(8, 0, 2), rotation=(0, -90, 0)),
-        obj("Bus", [comp("Model", kind="bus", primary=bus_colours[0], secondary=bus_colours[1])],
+        obj("Bus", [comp("Model", model=model_name(BUSES[bus]))], doors(),
             position=(2, 0, 0), rotation=(0, 20, 0)),
     ]
 
@@ -144,7 +149,7 @@ def main_menu():
         settings,
         options_screen(),
     ])
-    return backdrop(("#f2b21bff", "#1f4e9cff")) + [
+    return backdrop(0) + [
         sound_manager("menu"),
         obj(logic, [comp("MainMenuScipt", sound=ref("SoundManager", "SoundManager"),
                          exitDialogue="Canvas/ExitDialog", SettingDialoge=settings_path)]),
@@ -179,7 +184,7 @@ def mode_selection():
                keys=["Escape", "Backspace"]),
         loading_overlay("Canvas"),
     ])
-    return backdrop(("#2e86deff", "#f5f6faff"), eye=(-10, 4, -9)) + [
+    return backdrop(1, eye=(-10, 4, -9)) + [
         sound_manager("menu"),
         obj(logic, [comp("ModeSelection", sound=ref("SoundManager", "SoundManager"), loading="Canvas/Loading",
                          loadingbar=ref("Canvas/Loading/BarBack/LoadingBar", "Image"),
@@ -224,7 +229,7 @@ def level_map():
         ]),
         loading_overlay("Canvas"),
     ])
-    return backdrop(("#27ae60ff", "#f2f2f2ff"), eye=(12, 9, -14)) + [
+    return backdrop(2, eye=(12, 9, -14)) + [
         sound_manager("menu"),
         obj(logic, [comp("LevelSelectionScript", levels="Canvas/Levels", levelsLock="Canvas/Locks",
                          sound=ref("SoundManager", "SoundManager"), lockDialog="Canvas/LockDialog",
@@ -239,7 +244,7 @@ def level_map():
 
 def garage():
     logic = "GarageLogic"
-    vehicles = [obj("Bus" + str(i), [comp("Model", kind="bus", primary=b["body"], secondary=b["stripe"])],
+    vehicles = [obj("Bus" + str(i), [comp("Model", model=model_name(b))], doors(),
                     active=(i == 0)) for i, b in enumerate(BUSES)]
     stats = [bars(b) for b in BUSES]
 

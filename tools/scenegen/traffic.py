@@ -6,6 +6,7 @@ passenger, a coin and the bus cockpit. Run from anywhere: tools/scenegen/traffic
 Coordinates: +Y up, +Z forward, +X right, metres. Roads run along Z and X, 8 m wide, two lanes
 with their centres 2 m either side of the road's centre line; traffic keeps right."""
 import json
+import math
 import os
 
 from ui import comp, content_dir, obj, ref
@@ -81,8 +82,9 @@ def intersection(name, arms):
 CAR_SIZE = [1.8, 1.4, 4.3]
 
 
-def car_body(colour):
-    return [comp("Model", kind="car", primary=colour),
+def car_body(colour, model="car_hatch"):
+    """A car model of content/models (car_hatch, car_saloon, car_van) in `colour`."""
+    return [comp("Model", model=model, primary=colour),
             comp("BoxCollider", size=CAR_SIZE, center=[0, 0.75, 0]),
             comp("ContactShadow", size=[2.3, 5.0], offset=[0, 0.03, 0])]
 
@@ -111,7 +113,7 @@ def traffic_car():
 def parked_car():
     """Asleep (no physics, no sound) until the bus comes within its zone."""
     zone = obj("Zone", [comp("BoxCollider", size=[12, 4, 14], center=[0, 2, 0], isTrigger=True)])
-    return obj("ParkedCar", car_body("#b8322aff") + [
+    return obj("ParkedCar", car_body("#b8322aff", "car_saloon") + [
         comp("Rigidbody", mass=1200),
         comp("AudioSource", clip="engine", loop=True, playOnAwake=True, volume=0.3, spatialBlend=1.0,
              minDistance=3, maxDistance=30),
@@ -140,7 +142,7 @@ def damageable_car():
     """Catches fire after the bus has run into it five times. The zone that counts the bus's
     entries sits on the car's own object, beside the component that counts them: a car without
     a body hears only its own colliders. The solid body is a child."""
-    model, solid, shade = car_body("#7a7f86ff")
+    model, solid, shade = car_body("#7a7f86ff", "car_van")
     zone = comp("BoxCollider", size=[2.4, 2.0, 5.0], center=[0, 1.0, 0], isTrigger=True)
     return obj("DamageableCar", [model, zone, shade, comp("EnemyCars")], [obj("Body", [solid]), fire()])
 
@@ -179,7 +181,7 @@ def roadside_passenger():
     line, set where the template is placed."""
     root = "RoadsidePassenger"
     walker = obj("Walker", [
-        comp("Model", kind="passenger", primary="#2e9c6aff"),
+        comp("Model", model="person_b", primary="#2e9c6aff"),
         comp("ContactShadow", size=[0.8, 0.8], offset=[0, 0.11, 0], strength=0.5),
         comp("ClipAnimation", clips=["Move_Walk225 0.9 loop"], tracks=WALK, playAutomatically=False),
         comp("characterMovement", dollar=root + "/MoneyCanvas/Dollar"),
@@ -198,6 +200,58 @@ def roadside_passenger():
     return obj(root, [], [walker, money])
 
 
+def limbs(state, legs, knees, arms, lift=None):
+    """Track lines posing a person model's limbs over a state: each argument is a list of
+    (time, degrees) keys about X for the left side, the right side mirrored in time by half a
+    cycle for walking (legs, arms) or the same (sitting)."""
+    def keys(pairs):
+        return " ".join(f"{t}:{a},0,0" for t, a in pairs)
+    lines = []
+    for part, pose in (("leg", legs), ("arm", arms)):
+        left, right = pose
+        lines.append(f"{state} Passenger/{part}_left rotation {keys(left)}")
+        lines.append(f"{state} Passenger/{part}_right rotation {keys(right)}")
+    for side in ("left", "right"):
+        lines.append(f"{state} Passenger/leg_{side}/knee rotation {keys(knees[0 if side == 'left' else 1])}")
+    if lift is not None:
+        lines.append(f"{state} Passenger position {keys_xyz(lift)}")
+    return lines
+
+
+def keys_xyz(pairs):
+    return " ".join(f"{t}:0,{y},0" for t, y in pairs)
+
+
+# A 0.8 s stride at the agents' 1.6 m/s: two steps of 0.64 m, so a swing of ±22 degrees of a
+# 0.9 m leg; sitting lowers the hips onto a cushion 0.48 m above the floor.
+SEAT_DROP = -0.42
+WALK_TRACKS = limbs("walk", ([(0, 22), (0.4, -22), (0.8, 22)], [(0, -22), (0.4, 22), (0.8, -22)]),
+                    ([(0, 5), (0.2, 30), (0.4, 5), (0.8, 5)], [(0, 5), (0.4, 5), (0.6, 30), (0.8, 5)]),
+                    ([(0, -18), (0.4, 18), (0.8, -18)], [(0, 18), (0.4, -18), (0.8, 18)]))
+SIT_TRACKS = limbs("sit", ([(0, 0), (0.4, -90)], [(0, 0), (0.4, -90)]), ([(0, 0), (0.4, 90)], [(0, 0), (0.4, 90)]),
+                   ([(0, 0), (0.4, -20)], [(0, 0), (0.4, -20)]), [(0, 0), (0.4, SEAT_DROP)])
+STAND_TRACKS = limbs("stand", ([(0, -90), (0.4, 0)], [(0, -90), (0.4, 0)]), ([(0, 90), (0.4, 0)], [(0, 90), (0.4, 0)]),
+                     ([(0, -20), (0.4, 0)], [(0, -20), (0.4, 0)]), [(0, SEAT_DROP), (0.4, 0)])
+
+
+def passenger_figure():
+    """A waiting passenger's figure: the person model (the placed instance picks the model file,
+    its colours and height) and the animator PassengerController drives: a walk cycle, sitting
+    down onto a seat and standing up again."""
+    return obj("PassengerFigure", [comp("Model", model="person_a"), comp("Animator", **passenger_animator())])
+
+
+def passenger_animator():
+    return {
+        "parameters": ["isidle=true", "iswalk", "issit", "isstand"],
+        "states": ["idle 1 loop", "walk 0.8 loop", "sit 0.4", "stand 0.4"],
+        "tracks": WALK_TRACKS + SIT_TRACKS + STAND_TRACKS,   # idle keeps the pose a stand ends in
+        # SitNow sets "issit" and leaves "iswalk" on: the seat wins over walking.
+        "transitions": ["* -> walk iswalk !issit", "* -> sit issit", "* -> stand isstand !iswalk",
+                        "* -> idle isidle !iswalk !issit"],
+    }
+
+
 def coin():
     """A gold coin standing on its edge, spinning about the vertical."""
     disc = comp("MeshRenderer", mesh="cylinder", size=[0.9, 0.12, 0.9], color="#f2c230ff", emission="#4a3300ff")
@@ -207,47 +261,87 @@ def coin():
 
 # ---- bus cockpit --------------------------------------------------------------------------
 
+# The cockpit sits in the bus's frame (origin at the centre of mass, 0.4 m above the model's
+# ground): the model's floor is at y = -0.05, the driver's raised platform at 0.4, the lower
+# edge of the windscreen at 0.85 and the front face at z = 6. The driver's eye (the cockpit
+# camera, level.py's COCKPIT_EYE) is at (-0.75, 1.6, 4.5): the wheel and the gauges sit
+# 15 to 27 degrees below it, inside a 60 degree view.
+DASH_TOP = 1.2
+
+
 def gauge(name, x, needle_name):
-    """A dial facing the driver with a needle pivot at its centre; the needle rests pointing left
-    and turns clockwise (as the driver sees it) as the reading rises."""
-    rim = mesh("cylinder", (0.3, 0.02, 0.3), "#9aa3adff", position=(0, 0, 0.012), rotation=(90, 0, 0), name="Rim")
-    face = mesh("cylinder", (0.26, 0.02, 0.26), "#101418ff", position=(0, 0, 0), rotation=(90, 0, 0), name="Face")
-    needle = obj(needle_name, [], [mesh("box", (0.11, 0.012, 0.008), "#ff3b1aff", emission="#aa1a00ff",
-                                        position=(-0.05, 0, -0.015), name="Blade", shadows=False)])
-    return obj(name, [], [rim, face, needle], position=(x, 2.14, 5.37))
+    """A dial in the binnacle facing the driver, tilted back toward his eyes, with a needle
+    pivot at its centre; the needle rests pointing left and turns clockwise (as the driver sees
+    it) as the reading rises."""
+    rim = mesh("cylinder", (0.2, 0.02, 0.2), "#9aa3adff", position=(0, 0, 0.012), rotation=(90, 0, 0), name="Rim")
+    face = mesh("cylinder", (0.17, 0.02, 0.17), "#101418ff", position=(0, 0, 0), rotation=(90, 0, 0), name="Face")
+    needle = obj(needle_name, [], [mesh("box", (0.075, 0.01, 0.006), "#ff3b1aff", emission="#aa1a00ff",
+                                        position=(-0.034, 0, -0.014), name="Blade", shadows=False)])
+    return obj(name, [], [rim, face, needle], position=(x, DASH_TOP + 0.14, 5.5), rotation=(25, 0, 0))
 
 
 def wiper(name, x):
-    """A wiper pivot at the foot of the windshield; "wiperactive" sweeps it."""
+    """A wiper pivot at the foot of the windscreen, outside it; "wiperactive" sweeps it."""
     animator = comp("Animator", parameters=["wiperactive"], states=["rest 0", "wipe 1.2 loop"],
                     transitions=["rest -> wipe wiperactive", "wipe -> rest !wiperactive"],
                     tracks=["wipe . rotation 0:0,0,0 0.6:0,0,-95 1.2:0,0,0"])
-    blade = mesh("box", (0.9, 0.03, 0.03), "#15181bff", position=(0.45, 0, 0), name="Blade", shadows=False)
-    return obj(name, [animator], [blade], position=(x, 1.75, 6.03))
+    arm = mesh("box", (0.95, 0.025, 0.02), "#15181bff", position=(0.475, 0, 0), name="Blade", shadows=False)
+    return obj(name, [animator], [arm], position=(x, 0.92, 6.0))
+
+
+def steering_wheel():
+    """The wheel on its column, its face tilted up toward the driver (the column's +Y points at
+    him). Its "Rim" child turns about the column with the steering; a spoke shows it turning."""
+    parts = [mesh("box", (0.07, 0.03, 0.07), "#202326ff", position=(0.2 * math.cos(a), 0, 0.2 * math.sin(a)),
+                  rotation=(0, -math.degrees(a), 0), name="Segment%d" % i)
+             for i, a in enumerate(2 * math.pi * k / 10 for k in range(10))]
+    parts += [mesh("box", (0.4, 0.02, 0.04), "#2b3036ff", name="Spoke"),
+              mesh("cylinder", (0.09, 0.05, 0.09), "#2b3036ff", name="Hub")]
+    rim = obj("Rim", [], parts)
+    column = mesh("cylinder", (0.06, 0.5, 0.06), "#202326ff", position=(0, -0.27, 0), name="Column")
+    return obj("SteeringWheel", [], [rim, column], position=(-0.75, DASH_TOP - 0.02, 5.25), rotation=(-55, 0, 0))
+
+
+SEATED = ["Passenger/leg_left rotation 0:-90,0,0 1:-90,0,0", "Passenger/leg_right rotation 0:-90,0,0 1:-90,0,0",
+          "Passenger/leg_left/knee rotation 0:90,0,0 1:90,0,0", "Passenger/leg_right/knee rotation 0:90,0,0 1:90,0,0"]
+
+
+def seated_pose(arms=-20):
+    """Holds a person model in the sitting pose: thighs forward, shins down, arms forward."""
+    tracks = ["seated " + t for t in SEATED] + [
+        "seated Passenger/arm_left rotation 0:%d,0,0 1:%d,0,0" % (arms, arms),
+        "seated Passenger/arm_right rotation 0:%d,0,0 1:%d,0,0" % (arms, arms)]
+    return comp("ClipAnimation", clips=["seated 1 loop"], tracks=tracks, playAutomatically=True)
 
 
 def bus_cockpit():
-    """Placed under a bus: the gauges, wipers, driver and hands that the cockpit component drives,
-    the signal watcher at the front bumper and the door mark roadside passengers walk to."""
+    """Placed under a bus: the dashboard with its gauges, the steering wheel, the wipers, the
+    seated driver and the hands that the cockpit component drives, the signal watcher at the
+    front bumper and the door mark roadside passengers walk to."""
     root = "BusCockpit"
-    driver = obj("Driver", [comp("Model", kind="passenger", primary="#1f4e9cff", height=1.6)], position=(-0.75, 0.45, 4.6))
-    hands = obj("Hands", [], [mesh("sphere", (0.1, 0.1, 0.1), "#d8a27fff", position=(x, 1.75, 5.05), name="Hand%d" % i)
-                              for i, x in enumerate((-0.95, -0.55))], active=False)
-    wheel = mesh("cylinder", (0.5, 0.04, 0.5), "#202326ff", position=(-0.75, 1.75, 5.1), rotation=(60, 0, 0),
-                 name="SteeringWheel")
-    dash = mesh("box", (2.3, 0.35, 0.5), "#2b3036ff", position=(0, 1.8, 5.65), name="Dashboard")
+    # The driver's hips on the seat cushion (0.84); a 1.6 m person has them 0.82 above his feet.
+    driver = obj("Driver", [comp("Model", model="person_a", primary="#1f4e9cff", secondary="#2c3e50ff", height=1.6),
+                            seated_pose(-55)], position=(-0.75, 0.02, 4.45))
+    hands = obj("Hands", [], [mesh("sphere", (0.08, 0.1, 0.08), "#d8a27fff", position=(x, DASH_TOP + 0.02, 5.22),
+                                   name="Hand%d" % i) for i, x in enumerate((-0.95, -0.55))], active=False)
+    dash = obj("Dashboard", [], [
+        mesh("box", (2.45, 0.7, 0.6), "#2b3036ff", position=(0, DASH_TOP - 0.35, 5.63), name="Panel"),
+        mesh("box", (0.75, 0.2, 0.2), "#1d2126ff", position=(-0.75, DASH_TOP + 0.1, 5.62), name="Binnacle"),
+    ])
     extras = comp("HR_ExtraComponentHandling",
                   needleSprite=root + "/SpeedGauge/SpeedNeedle", rpmNeedleSprite=root + "/RpmGauge/RpmNeedle",
-                  wipers=[root + "/WiperLeft", root + "/WiperRight"], hands=root + "/Hands", Driver=root + "/Driver")
+                  wipers=[root + "/WiperLeft", root + "/WiperRight"], hands=root + "/Hands", Driver=root + "/Driver",
+                  steeringWheel=root + "/SteeringWheel/Rim")
     watcher = obj("SignalSensor", [comp("checkSignalForPlayer", distance=14.0, distance1=1.5)], position=(0, 1.5, 6.3))
-    door = obj("DoorMark", [], position=(1.6, 0, 4.3), tag="door")
+    door = obj("DoorMark", [], position=(1.6, 0, 4.75), tag="door")
     return obj(root, [extras], [dash, gauge("SpeedGauge", -0.95, "SpeedNeedle"), gauge("RpmGauge", -0.55, "RpmNeedle"),
-                                wheel, wiper("WiperLeft", -1.15), wiper("WiperRight", 0.1), driver, hands, watcher, door])
+                                steering_wheel(), wiper("WiperLeft", -1.15), wiper("WiperRight", 0.1), driver, hands,
+                                watcher, door])
 
 
 def main():
     for root in (intersection("Intersection3", 3), intersection("Intersection4", 4), traffic_car(), parked_car(),
-                 damageable_car(), parking_bay(), roadside_passenger(), coin(), bus_cockpit()):
+                 damageable_car(), parking_bay(), roadside_passenger(), passenger_figure(), coin(), bus_cockpit()):
         write_template(root)
 
 

@@ -148,3 +148,21 @@ TEST(Animator, BadDataIsLoggedAndLeftOutWhileTheRestWorks) {
     EXPECT_FLOAT_EQ(f.animator->currentStateLength(0), 1.0f);
     engine::Log::endCapture();
 }
+
+TEST(Animator, SpeedScalesTheStatesTimeAndOddValuesAreClamped) {
+    AnimatorFixture f = doorFixture();
+    f.engine.runFrames(1);
+    f.animator->setBool("dooropen", true);
+    f.engine.runFrames(1);  // now opening, from its start
+    ASSERT_EQ(f.animator->currentStateName(), "opening");
+    f.animator->setSpeed(0.5f);
+    f.engine.runSeconds(0.4f);
+    EXPECT_NEAR(f.panelX(), 0.15f, 0.02f) << "0.4 s at half speed is 0.2 s of the 0.8 s slide";
+    f.animator->setSpeed(0.0f);
+    f.engine.runSeconds(1.0f);
+    EXPECT_NEAR(f.panelX(), 0.15f, 0.02f) << "speed 0 holds the pose";
+    for (auto [asked, got] : {std::pair{-3.0f, 0.0f}, {50.0f, 10.0f}, {std::nanf(""), 1.0f}}) {
+        f.animator->setSpeed(asked);
+        EXPECT_EQ(f.animator->speed(), got) << asked;
+    }
+}

@@ -31,7 +31,9 @@ struct Passengers : gametest::GameFixture {
         mover.setPath(&path);
         return o->addComponent<PassengerController>();
     }
-    static engine::PathMover& mover(PassengerController& p) { return *p.gameObject().getComponent<engine::PathMover>(); }
+    static engine::PathMover& mover(PassengerController& p) {
+        return *p.gameObject().getComponent<engine::PathMover>();
+    }
 };
 
 TEST_F(Passengers, OnlyChosenPassengersAnswerTheDoor) {
@@ -44,6 +46,24 @@ TEST_F(Passengers, OnlyChosenPassengersAnswerTheDoor) {
     EXPECT_TRUE(mover(chosen).isMoving());
     EXPECT_FALSE(mover(other).isMoving());
     EXPECT_FALSE(other.isInBus);
+}
+
+TEST_F(Passengers, TheWalkCycleRunsAtTheAgentsPaceAndSittingAtItsOwn) {
+    PassengerController& p = passenger("p");
+    p.ActiveNow = true;
+    auto* agent = p.gameObject().getComponent<engine::NavAgent>();
+    auto* animator = p.gameObject().getComponent<engine::Animator>();
+    engine.runFrames(2);
+    EXPECT_EQ(animator->speed(), 1.0f) << "standing: poses run as written";
+    GameControl::door.raise(true);
+    engine.runFrames(3);  // speeding up from a standstill: short steps, not sliding feet
+    ASSERT_GT(agent->currentSpeed(), 0.0f);
+    EXPECT_NEAR(animator->speed(), std::min(agent->currentSpeed() / PassengerController::kStridePace, 2.0f),
+                1e-4f);
+    EXPECT_LT(animator->speed(), 1.0f);
+    p.SitNow();
+    engine.runFrames(1);
+    EXPECT_EQ(animator->speed(), 1.0f) << "sitting down takes its own time";
 }
 
 TEST_F(Passengers, SittingCountsOnceAndKeepsTheSeatPoint) {

@@ -167,6 +167,25 @@ TEST(CockpitNeedles, SpeedNeedleTurnsWithoutAnEngineNeedle) {
     EXPECT_EQ(c.extras->RPMNeedleRotation, idle);
 }
 
+TEST(CockpitExtras, SteeringWheelTurnsWithTheFrontWheelsBothWays) {
+    Cockpit c;
+    engine::GameObject* wheel = engine::GameObject::create("steering wheel", c.bus);
+    c.extras->steeringWheel = wheel;
+    for (float steer : {1.0f, -1.0f}) {
+        c.controller->setSteering(steer);
+        c.engine.runSeconds(1.0f);
+        const float wheels = c.controller->steerAngle();
+        ASSERT_GT(std::abs(wheels), 5.0f) << steer;
+        ASSERT_EQ(wheels > 0, steer > 0);
+        // Turned about the column (its own y) by the ratio, clockwise to the driver for a right turn.
+        EXPECT_LT(
+            Cockpit::angleTo(wheel->transform().localRotation(),
+                             engine::Quat::euler({0, wheels * HR_ExtraComponentHandling::kSteeringRatio, 0})),
+            0.01f)
+            << steer;
+    }
+}
+
 TEST(CockpitExtras, CameraButtonSwitchesDriverAndHands) {
     Cockpit c;
     auto& camera = engine::GameObject::create("camera")->addComponent<engine::ChaseCamera>();
