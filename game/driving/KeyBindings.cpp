@@ -146,14 +146,14 @@ const KeyBindings::Action* KeyBindings::find(std::string_view name) {
 
 std::array<Key, KeyBindings::kMaxKeys> KeyBindings::keys(const Action& action) {
     const int stored = PrefKeys::bindKey(action.name).get(kDefaults);
-    if (stored == kDefaults || stored < 0 || stored >= static_cast<int>(Key::Count))
-        return action.defaultKeys;
+    // kDefaults (negative), or a damaged value: the action's own keys.
+    if (stored < 0 || stored >= static_cast<int>(Key::Count)) return action.defaultKeys;
     return {static_cast<Key>(stored), Key::Unknown};
 }
 
 PadButton KeyBindings::pad(const Action& action) {
     const int stored = PrefKeys::bindPad(action.name).get(kDefaults);
-    if (stored == kDefaults || stored < 0 || stored > static_cast<int>(kNoPad)) return action.defaultPad;
+    if (stored < 0 || stored > static_cast<int>(kNoPad)) return action.defaultPad;  // kDefaults is negative
     return static_cast<PadButton>(stored);
 }
 
