@@ -17,10 +17,14 @@ if(EMSCRIPTEN)
   # The web build links statically (wasm-ld has no --as-needed); WebCompat.h fills in the parts
   # of the C++20 library its libc++ lacks.
   # Its clang 14 warns for the coroutine library it has, and takes a sequence that starts its
-  # next round (a new, suspended coroutine) for endless recursion.
+  # next round (a new, suspended coroutine) for endless recursion; the page's JavaScript inside
+  # EM_ASM names its arguments $0, $1.
   target_compile_options(citybus_options INTERFACE
-    "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${PROJECT_SOURCE_DIR}/cmake/web/include/WebCompat.h>"
-    $<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine -Wno-infinite-recursion>)
+    "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${PROJECT_SOURCE_DIR}/cmake/web/include/WebCompat.h>")
+  foreach(flag -Wno-deprecated-experimental-coroutine -Wno-infinite-recursion
+          -Wno-dollar-in-identifier-extension -Wno-gnu-zero-variadic-macro-arguments)
+    target_compile_options(citybus_options INTERFACE $<$<COMPILE_LANGUAGE:CXX>:${flag}>)
+  endforeach()
 else()
   target_link_options(citybus_options INTERFACE "LINKER:--no-as-needed")
 endif()

@@ -27,12 +27,13 @@ target_link_libraries(PkgConfig::BULLET INTERFACE ${CITYBUS_WEB_BULLET}/lib/libB
   ${CITYBUS_WEB_BULLET}/lib/libBulletDynamics.a ${CITYBUS_WEB_BULLET}/lib/libBulletCollision.a
   ${CITYBUS_WEB_BULLET}/lib/libLinearMath.a)
 
-# One thread, no extensions loaded, and the file locking of a single process (the page keeps a
+# One thread, no extensions loaded, no WAL (IndexedDB keeps files, not shared memory: the rollback
+# journal is as durable), and the file locking of a single process (the page keeps a
 # second tab off the save itself).
 add_library(citybus_sqlite STATIC ${CITYBUS_WEB_SQLITE}/sqlite3.c)
 target_include_directories(citybus_sqlite SYSTEM PUBLIC ${CITYBUS_WEB_SQLITE})
 target_compile_definitions(citybus_sqlite PRIVATE SQLITE_THREADSAFE=0 SQLITE_OMIT_LOAD_EXTENSION
-  SQLITE_DEFAULT_MEMSTATUS=0 SQLITE_OMIT_DEPRECATED SQLITE_DQS=0)
+  SQLITE_DEFAULT_MEMSTATUS=0 SQLITE_OMIT_DEPRECATED SQLITE_DQS=0 SQLITE_OMIT_WAL)
 target_compile_options(citybus_sqlite PRIVATE -w -Oz)
 add_library(SQLite::SQLite3 ALIAS citybus_sqlite)
 

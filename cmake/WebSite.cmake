@@ -15,7 +15,7 @@ set_target_properties(citybus PROPERTIES OUTPUT_NAME citybus SUFFIX .js RUNTIME_
 target_link_options(citybus PRIVATE
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sEXIT_RUNTIME=0 -sINVOKE_RUN=1
-  -sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,ENV] -sEXPORTED_FUNCTIONS=[_main] -lidbfs.js -lhtml5.js
+  -sEXPORTED_RUNTIME_METHODS=[FS,ENV,UTF8ToString,ccall] -sEXPORTED_FUNCTIONS=[_main] -lidbfs.js -lhtml5.js
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/share/citybus/content"
   "SHELL:--preload-file ${web_fonts}@/share/citybus/fonts"
   --exclude-file=*.md)

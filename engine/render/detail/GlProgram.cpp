@@ -9,7 +9,14 @@
 namespace engine::detail {
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// WebGL2's GLSL ES 3.00 takes the same bodies; it only wants every precision said.
+constexpr const char* kVersion =
+    "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n"
+    "precision highp sampler2DShadow;\nprecision highp sampler2DArray;\n";
+#else
 constexpr const char* kVersion = "#version 330 core\n";
+#endif
 
 GLuint compile(const char* name, GLenum kind, const char* body) {
     const GLuint s = glCreateShader(kind);
