@@ -11,11 +11,16 @@ file(MAKE_DIRECTORY ${web_fonts})
 file(COPY ${CITYBUS_FONT_DejaVuSans} ${CITYBUS_FONT_DejaVuSans-Bold} DESTINATION ${web_fonts})
 file(GLOB_RECURSE web_content CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/*)
 
+# SDL2's audio and its callbacks call these JavaScript helpers of emscripten's (from a file: the
+# link script would keep a '$' escaped).
+file(WRITE ${CMAKE_BINARY_DIR}/sdl-js-helpers.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 set_target_properties(citybus PROPERTIES OUTPUT_NAME citybus SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${site})
 target_link_options(citybus PRIVATE
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sEXIT_RUNTIME=0 -sINVOKE_RUN=1
-  -sEXPORTED_RUNTIME_METHODS=[FS,ENV,UTF8ToString,ccall] -sEXPORTED_FUNCTIONS=[_main] -lidbfs.js -lhtml5.js
+  -sEXPORTED_RUNTIME_METHODS=[FS,ENV,UTF8ToString,ccall]
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/sdl-js-helpers.json
+  -sEXPORTED_FUNCTIONS=[_main] -lidbfs.js -lhtml5.js
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/share/citybus/content"
   "SHELL:--preload-file ${web_fonts}@/share/citybus/fonts"
   --exclude-file=*.md)
