@@ -73,10 +73,10 @@ int AutopilotRun::finish() {
     return pilot_->exitStatus();
 }
 
-int runAutopilot(engine::Engine& engine, const Options& o, const std::string& contentDir, ReplayKeeper* keeper) {
+int runAutopilot(engine::Engine& engine, const Options& o, const std::string& contentDir,
+                 ReplayKeeper* keeper) {
     AutopilotRun run(engine, o, contentDir, keeper);
-    while (run.step()) {
-    }
+    while (run.step()) {}
     return run.finish();
 }
 

@@ -36,8 +36,8 @@ private:
     engine::Engine& engine_;
     Options options_;
     ReplayKeeper* keeper_;
-    std::unique_ptr<Autopilot> pilot_;   // null when the road graph could not be read
-    double limit_ = 0.0;                 // simulated seconds at which the run stops
+    std::unique_ptr<Autopilot> pilot_;  // null when the road graph could not be read
+    double limit_ = 0.0;                // simulated seconds at which the run stops
     double simulatedFrom_ = 0.0;
     std::chrono::steady_clock::time_point wallFrom_;
     long long frame_ = 0;

@@ -7,7 +7,9 @@ namespace app {
 
 // Without a window and without a bound a headless run plays ten seconds.
 RunLoop::RunLoop(engine::Engine& engine, const Options& o)
-    : engine_(engine), options_(o), seconds_(o.seconds ? *o.seconds : (o.headless && !o.frames ? 10.0 : 0.0)),
+    : engine_(engine),
+      options_(o),
+      seconds_(o.seconds ? *o.seconds : (o.headless && !o.frames ? 10.0 : 0.0)),
       last_(std::chrono::steady_clock::now()) {}
 
 bool RunLoop::step() {
@@ -31,8 +33,7 @@ int RunLoop::status() const { return engine_.quitRequested().value_or(0); }
 
 int runLoop(engine::Engine& engine, const Options& o) {
     RunLoop loop(engine, o);
-    while (loop.step()) {
-    }
+    while (loop.step()) {}
     return loop.status();
 }
 

@@ -24,7 +24,7 @@ public:
 private:
     engine::Engine& engine_;
     Options options_;
-    double seconds_ = 0.0;   // 0: no bound of game-clock time
+    double seconds_ = 0.0;  // 0: no bound of game-clock time
     long long frame_ = 0;
     std::chrono::steady_clock::time_point last_;
 };

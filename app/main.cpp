@@ -8,16 +8,17 @@
 #include <vector>
 
 #include "app/AutopilotRun.h"
-#include "app/GameStateDigest.h"
 #include "app/GameRuntime.h"
+#include "app/GameStateDigest.h"
 #include "app/Options.h"
-#include "app/RoadGraph.h"
 #include "app/ReplayKeeper.h"
 #include "app/ReplayRun.h"
+#include "app/RoadGraph.h"
 #include "app/RunLoop.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/InstallLayout.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/platform/PageProbe.h"
@@ -28,9 +29,9 @@
 #include "engine/render/Screenshot.h"
 #include "engine/replay/BuildIdentity.h"
 #include "engine/replay/ReplayRecorder.h"
-#include "engine/setup/ContentCheck.h"
 #include "engine/scene_io/SceneDump.h"
 #include "engine/scene_io/SceneLoader.h"
+#include "engine/setup/ContentCheck.h"
 #include "engine/setup/EngineComponents.h"
 #include "engine/ui/Font.h"
 #include "game/GameComponents.h"
@@ -101,7 +102,8 @@ int closeDown(int status) {
     return status;
 }
 
-// The game's state as a replay checks it, as one JSON object: what a hosting page may read.
+// The game's state as a replay checks it and the device's tilt, as one JSON object: what a
+// hosting page may read.
 std::string stateAsJson() {
     app::GameStateDigest digest;
     const auto names = digest.names();
@@ -113,7 +115,11 @@ std::string stateAsJson() {
         std::snprintf(number, sizeof number, "%.9g", std::isfinite(values[i]) ? values[i] : 0.0);
         out += (i ? ",\"" : "\"") + std::string(names[i]) + "\":" + number;
     }
-    return out + "}";
+    // The device's tilt as the game reads it (g; leaning right is +x).
+    char tilt[48];
+    std::snprintf(tilt, sizeof tilt, ",\"tilt.x\":%.6g",
+                  static_cast<double>(engine::Input::accelerometer().x));
+    return out + tilt + "}";
 }
 
 // What a run holds while its frames go on: in a browser they outlive play() itself.
@@ -121,8 +127,8 @@ struct Session {
     explicit Session(app::ReplayKeeperDef def) : replays(std::move(def)) {}
     app::ReplayKeeper replays;
     engine::Engine engine;
-    std::unique_ptr<app::AutopilotRun> pilot;   // with --autoplay
-    std::unique_ptr<app::RunLoop> loop;         // otherwise
+    std::unique_ptr<app::AutopilotRun> pilot;  // with --autoplay
+    std::unique_ptr<app::RunLoop> loop;        // otherwise
 };
 
 int play(const app::Options& o, const std::string& contentDir, const std::string& dataDir,
@@ -130,7 +136,8 @@ int play(const app::Options& o, const std::string& contentDir, const std::string
     if (o.renderScale) engine::Quality::setRenderScale(*o.renderScale);
     if (o.network) engine::Reachability::force(engine::Reachability::parse(*o.network));
     FPSDisplay::forceShown = o.showFps;
-    auto s = std::make_shared<Session>(app::ReplayKeeperDef{engine::BuildIdentity::of(app::version()), contentDir, logFolder, o.record});
+    auto s = std::make_shared<Session>(
+        app::ReplayKeeperDef{engine::BuildIdentity::of(app::version()), contentDir, logFolder, o.record});
     app::RuntimeDef def;
     def.windowed = !o.headless;
     def.contentDir = contentDir;
@@ -162,7 +169,8 @@ int play(const app::Options& o, const std::string& contentDir, const std::string
                               if (!s->replays.finish()) *status = 2;
                               engine::PageProbe::set(nullptr);
                               app::disassembleRuntime();
-                              if (engine::MainLoop::framesPending()) engine::MainLoop::ended(closeDown(*status));
+                              if (engine::MainLoop::framesPending())
+                                  engine::MainLoop::ended(closeDown(*status));
                           });
     return *status;
 }

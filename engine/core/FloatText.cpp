@@ -52,7 +52,8 @@ std::from_chars_result readGeneral(const char* first, const char* last, T& value
     const bool word = p < last && (*p == 'i' || *p == 'I' || *p == 'n' || *p == 'N');
     if (!digit && !word) return {first, std::errc::invalid_argument};
     char buf[kMaxText + 1];
-    std::size_t len = static_cast<std::size_t>(last - first) < kMaxText ? static_cast<std::size_t>(last - first) : kMaxText;
+    std::size_t len =
+        static_cast<std::size_t>(last - first) < kMaxText ? static_cast<std::size_t>(last - first) : kMaxText;
     std::memcpy(buf, first, len);
     buf[len] = '\0';
     // A "0x" prefix reads as the 0 alone.
@@ -70,8 +71,12 @@ std::from_chars_result readGeneral(const char* first, const char* last, T& value
 
 }  // namespace
 
-std::to_chars_result FloatText::write(char* first, char* last, double value) { return writeShortest(first, last, value); }
-std::to_chars_result FloatText::write(char* first, char* last, float value) { return writeShortest(first, last, value); }
+std::to_chars_result FloatText::write(char* first, char* last, double value) {
+    return writeShortest(first, last, value);
+}
+std::to_chars_result FloatText::write(char* first, char* last, float value) {
+    return writeShortest(first, last, value);
+}
 
 std::from_chars_result FloatText::read(const char* first, const char* last, double& value) {
     return readGeneral(first, last, value);

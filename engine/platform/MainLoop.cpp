@@ -17,13 +17,21 @@ bool pending = false;
 struct Frames {
     MainLoop::Step step;
     MainLoop::Done done;
+    bool stepped = false;  // the page hears of the first frame once
 };
 
 // The page's animation-frame callback. The loop is cancelled before `done`, which may start
 // nothing further; the frames' state goes with it.
 void onAnimationFrame(void* arg) {
     auto* frames = static_cast<Frames*>(arg);
-    if (frames->step()) return;
+    const bool more = frames->step();
+    if (!frames->stepped) {
+        frames->stepped = true;
+        EM_ASM({
+            if (Module.onFirstFrame) Module.onFirstFrame();
+        });
+    }
+    if (more) return;
     emscripten_cancel_main_loop();
     std::unique_ptr<Frames> owned(frames);
     owned->done();
@@ -42,12 +50,15 @@ void MainLoop::run(Step step, Done done) {
 bool MainLoop::framesPending() { return pending; }
 
 void MainLoop::ended(int status) {
-    EM_ASM({ if (Module.onGameEnded) Module.onGameEnded($0); }, status);
+    EM_ASM(
+        {
+            if (Module.onGameEnded) Module.onGameEnded($0);
+        },
+        status);
 }
 #else
 void MainLoop::run(Step step, Done done) {
-    while (step()) {
-    }
+    while (step()) {}
     done();
 }
 

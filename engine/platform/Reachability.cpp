@@ -73,8 +73,8 @@ Reachability::Status Reachability::status() {
         if (!navigator.onLine) return 0;
         const c = navigator.connection;
         const t = c && c.type;
-        if (t === 'wifi' || t === 'ethernet') return 1;
-        if (t === 'cellular') return 2;
+        if (t == = 'wifi' || t == = 'ethernet') return 1;
+        if (t == = 'cellular') return 2;
         return 3;
     });
     static constexpr Status kinds[] = {Status::Offline, Status::Wifi, Status::Carrier, Status::Other};
@@ -91,9 +91,12 @@ Reachability::Status Reachability::classify(const std::vector<Interface>& interf
     bool lan = false, carrier = false, other = false;
     for (const Interface& i : interfaces) {
         if (!i.up || i.loopback || !i.hasAddress) continue;
-        if (isLocalNetwork(i)) lan = true;
-        else if (isCarrier(i)) carrier = true;
-        else other = true;
+        if (isLocalNetwork(i))
+            lan = true;
+        else if (isCarrier(i))
+            carrier = true;
+        else
+            other = true;
     }
     if (lan) return Status::Wifi;
     if (carrier) return Status::Carrier;
@@ -140,10 +143,14 @@ std::optional<Reachability::Status> Reachability::parse(std::string_view word) {
 
 std::string_view Reachability::name(Status status) {
     switch (status) {
-        case Status::Offline: return "offline";
-        case Status::Wifi: return "wifi";
-        case Status::Carrier: return "carrier";
-        case Status::Other: return "other";
+        case Status::Offline:
+            return "offline";
+        case Status::Wifi:
+            return "wifi";
+        case Status::Carrier:
+            return "carrier";
+        case Status::Other:
+            return "other";
     }
     return "other";
 }

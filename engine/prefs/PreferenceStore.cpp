@@ -527,7 +527,9 @@ struct PreferenceStore::Impl {
 #ifdef __EMSCRIPTEN__
         // The file lives in the page's memory until the page copies it to IndexedDB: after every
         // commit, so that a page closed right after keeps it.
-        EM_ASM({ if (Module.onSaveCommitted) Module.onSaveCommitted(); });
+        EM_ASM({
+            if (Module.onSaveCommitted) Module.onSaveCommitted();
+        });
 #endif
         if (def.stopAfterCommit) ::raise(SIGSTOP);
         return true;

@@ -58,3 +58,19 @@ export async function openPage(context, url) {
   if (url) await page.goto(url);
   return page;
 }
+
+// The colour [r, g, b] of the page's pixel at (x, y), from a one-pixel screenshot (a PNG of one
+// row: a filter byte, then the pixel).
+export async function pixelAt(page, x, y) {
+  const png = await page.screenshot({ clip: { x, y, width: 1, height: 1 } });
+  const zlib = await import('node:zlib');
+  const chunks = [];
+  for (let at = 8; at < png.length;) {
+    const length = png.readUInt32BE(at);
+    const type = png.toString('ascii', at + 4, at + 8);
+    if (type === 'IDAT') chunks.push(png.subarray(at + 8, at + 8 + length));
+    at += 12 + length;
+  }
+  const row = zlib.inflateSync(Buffer.concat(chunks));
+  return [row[1], row[2], row[3]];
+}

@@ -124,6 +124,8 @@
       canvas.focus();
     },
     onSaveCommitted: flushSave,
+    // Milliseconds from the navigation to the end of the game's first frame.
+    onFirstFrame: function () { Module.firstFrameMs = performance.now(); console.log('citybus page: first frame after ' + Module.firstFrameMs.toFixed(0) + ' ms'); },
     onGameEnded: function (status) {
       console.log('citybus page: the game ended with status ' + status);
       Module.gameEnded = status;

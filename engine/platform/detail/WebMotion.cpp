@@ -21,13 +21,14 @@ bool readingSeen = false;
 int screenAngle() {
     return EM_ASM_INT({
         const o = screen.orientation;
-        const a = o && typeof o.angle === 'number' ? o.angle : (window.orientation || 0);
+        const a = o&& typeof o.angle == = 'number' ? o.angle : (window.orientation || 0);
         return ((a % 360) + 360) % 360;
     });
 }
 
 EM_BOOL onMotion(int, const EmscriptenDeviceMotionEvent* e, void*) {
-    if (!(e->supportedFields & EMSCRIPTEN_DEVICE_MOTION_EVENT_SUPPORTS_ACCELERATION_INCLUDING_GRAVITY)) return EM_FALSE;
+    if (!(e->supportedFields & EMSCRIPTEN_DEVICE_MOTION_EVENT_SUPPORTS_ACCELERATION_INCLUDING_GRAVITY))
+        return EM_FALSE;
     // The browser reports the reaction to gravity (+g on the axis pointing up) in m/s²; an event
     // without a sensor behind it carries nothing at all.
     const double ax = e->accelerationIncludingGravityX, ay = e->accelerationIncludingGravityY;

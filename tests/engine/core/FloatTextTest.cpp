@@ -1,10 +1,10 @@
-#include "engine/core/FloatText.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
+
+#include "engine/core/FloatText.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ TEST(FloatText, ReadsTheGeneralFormatOnly) {
         {"1.5", std::errc{}, 1.5, 3},
         {"-2e3x", std::errc{}, -2000.0, 4},
         {".5", std::errc{}, 0.5, 2},
-        {"0x10", std::errc{}, 0.0, 1},     // no hex in the general format
+        {"0x10", std::errc{}, 0.0, 1},  // no hex in the general format
         {" 1", std::errc::invalid_argument, 7.0, 0},
         {"+1", std::errc::invalid_argument, 7.0, 0},
         {"", std::errc::invalid_argument, 7.0, 0},
