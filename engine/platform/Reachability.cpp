@@ -69,14 +69,16 @@ Reachability::Status Reachability::status() {
 #ifdef __EMSCRIPTEN__
     // The page's own view: navigator.onLine, and the Network Information API's kind of link
     // where the browser has it (0 offline, 1 wifi or ethernet, 2 cellular, 3 online otherwise).
+    // clang-format off
     const int kind = EM_ASM_INT({
         if (!navigator.onLine) return 0;
         const c = navigator.connection;
         const t = c && c.type;
-        if (t == = 'wifi' || t == = 'ethernet') return 1;
-        if (t == = 'cellular') return 2;
+        if (t === 'wifi' || t === 'ethernet') return 1;
+        if (t === 'cellular') return 2;
         return 3;
     });
+    // clang-format on
     static constexpr Status kinds[] = {Status::Offline, Status::Wifi, Status::Carrier, Status::Other};
     return kinds[kind >= 0 && kind < 4 ? kind : 3];
 #else

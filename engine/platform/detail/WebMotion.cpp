@@ -19,18 +19,19 @@ bool readingSeen = false;
 // 0, 90, 180 or 270: how far the screen's content is turned counter-clockwise from the
 // device's natural orientation.
 int screenAngle() {
+    // clang-format off
     return EM_ASM_INT({
         const o = screen.orientation;
-        const a = o&& typeof o.angle == = 'number' ? o.angle : (window.orientation || 0);
+        const a = o && typeof o.angle === 'number' ? o.angle : (window.orientation || 0);
         return ((a % 360) + 360) % 360;
     });
+    // clang-format on
 }
 
 EM_BOOL onMotion(int, const EmscriptenDeviceMotionEvent* e, void*) {
-    if (!(e->supportedFields & EMSCRIPTEN_DEVICE_MOTION_EVENT_SUPPORTS_ACCELERATION_INCLUDING_GRAVITY))
-        return EM_FALSE;
     // The browser reports the reaction to gravity (+g on the axis pointing up) in m/s²; an event
-    // without a sensor behind it carries nothing at all.
+    // without a sensor behind it carries nulls, read as zeros (supportedFields is not to be
+    // trusted here: this emscripten leaves it 0).
     const double ax = e->accelerationIncludingGravityX, ay = e->accelerationIncludingGravityY;
     const double az = e->accelerationIncludingGravityZ;
     if (ax * ax + ay * ay + az * az < 1.0) return EM_FALSE;
