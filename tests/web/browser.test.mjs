@@ -43,12 +43,18 @@ test('keys reach the game: Escape closes the sponsor\'s page at the level\'s sta
   const context = await browser.browser.newContext({ viewport });
   const page = await openPage(context, browser.base + '?scene=5&level=1');
   await waitForState(page, 's.scene === 5');
-  // The sponsor's page covers the middle of the screen in its light cream colour.
+  // The sponsor's page covers the middle of the screen in its light cream colour; its yellow
+  // "Continue (Esc)" button in the top right corner shows once it may be closed.
   const isCream = ([r, g, b]) => r > 220 && g > 220 && b > 200;
-  for (let i = 0; i < 50 && !isCream(await pixelAt(page, 640, 250)); ++i) await page.waitForTimeout(100);
-  assert.ok(isCream(await pixelAt(page, 640, 250)), 'the sponsor\'s page shows first');
+  const isYellow = ([r, g, b]) => r > 200 && g > 140 && b < 90;
+  const until = async (check, tries = 100) => {
+    for (let i = 0; i < tries && !(await check()); ++i) await page.waitForTimeout(100);
+    return check();
+  };
+  assert.ok(await until(async () => isCream(await pixelAt(page, 640, 250))), 'the sponsor\'s page shows first');
+  assert.ok(await until(async () => isYellow(await pixelAt(page, 1240, 66))), 'it offers to be closed');
   await page.keyboard.press('Escape');
-  for (let i = 0; i < 50 && isCream(await pixelAt(page, 640, 250)); ++i) await page.waitForTimeout(100);
+  await until(async () => !isCream(await pixelAt(page, 640, 250)));
   assert.ok(!isCream(await pixelAt(page, 640, 250)), 'Escape closed it');
   await context.close();
 });
