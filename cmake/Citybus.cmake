@@ -21,6 +21,10 @@ if(EMSCRIPTEN)
   # EM_ASM names its arguments $0, $1.
   target_compile_options(citybus_options INTERFACE
     "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${PROJECT_SOURCE_DIR}/cmake/web/include/WebCompat.h>")
+  # Exceptions are caught as natively (a bad number in the page's address, a broken file):
+  # emscripten's default would end the program at the first throw.
+  target_compile_options(citybus_options INTERFACE -sDISABLE_EXCEPTION_CATCHING=0)
+  target_link_options(citybus_options INTERFACE -sDISABLE_EXCEPTION_CATCHING=0)
   foreach(flag -Wno-deprecated-experimental-coroutine -Wno-infinite-recursion
           -Wno-dollar-in-identifier-extension -Wno-gnu-zero-variadic-macro-arguments)
     target_compile_options(citybus_options INTERFACE $<$<COMPILE_LANGUAGE:CXX>:${flag}>)

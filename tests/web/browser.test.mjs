@@ -127,3 +127,13 @@ test('?autoplay=career&levels=1 completes level 1 inside the page, and the progr
   await waitForState(again, 's.scene === 1 && s.cash > 0');
   await context.close();
 });
+
+// Bad input from the address is the command line's bad input: one line, and no crash.
+test('a bad option in the address gets one line, not a crash', async () => {
+  const context = await browser.browser.newContext({ viewport });
+  const page = await openPage(context, browser.base + '?render-scale=fast');
+  const line = await page.waitForLine(/^citybus: .*render-scale/, 30000);
+  assert.match(line, /render-scale/);
+  assert.ok(!page.lines.some((l) => /Aborted|pageerror/.test(l)), page.lines.join('\n'));
+  await context.close();
+});
