@@ -1,12 +1,15 @@
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/AutopilotRun.h"
 #include "app/GameRuntime.h"
+#include "app/GameStateDigest.h"
 #include "app/Options.h"
 #include "app/ReplayKeeper.h"
 #include "app/ReplayRun.h"
@@ -14,7 +17,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/InstallLayout.h"
+#include "engine/platform/MainLoop.h"
+#include "engine/platform/PageProbe.h"
 #include "engine/platform/Reachability.h"
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/Prefs.h"
@@ -92,37 +98,86 @@ int dumpScene(const std::string& contentDir, int index) {
     return 0;
 }
 
+// Once the run has ended: the store closed and the logs written out. Returns `status`.
+int closeDown(int status) {
+    engine::Prefs::close();
+    engine::Log::flush();
+    engine::Log::closeKept();
+    return status;
+}
+
+// The game's state as a replay checks it and the device's tilt, as one JSON object: what a
+// hosting page may read.
+std::string stateAsJson() {
+    app::GameStateDigest digest;
+    const auto names = digest.names();
+    std::vector<double> values(names.size());
+    digest.sample(values);
+    std::string out = "{";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%.9g", std::isfinite(values[i]) ? values[i] : 0.0);
+        out += (i ? ",\"" : "\"") + std::string(names[i]) + "\":" + number;
+    }
+    // The device's tilt as the game reads it (g; leaning right is +x).
+    char tilt[48];
+    std::snprintf(tilt, sizeof tilt, ",\"tilt.x\":%.6g",
+                  static_cast<double>(engine::Input::accelerometer().x));
+    return out + tilt + "}";
+}
+
+// What a run holds while its frames go on: in a browser they outlive play() itself.
+struct Session {
+    explicit Session(app::ReplayKeeperDef def) : replays(std::move(def)) {}
+    app::ReplayKeeper replays;
+    engine::Engine engine;
+    std::unique_ptr<app::AutopilotRun> pilot;  // with --autoplay
+    std::unique_ptr<app::RunLoop> loop;        // otherwise
+};
+
 int play(const app::Options& o, const std::string& contentDir, const std::string& dataDir,
          const std::string& logFolder) {
     if (o.network) engine::Reachability::force(engine::Reachability::parse(*o.network));
     FPSDisplay::forceShown = o.showFps;
-    app::ReplayKeeper replays({engine::BuildIdentity::of(app::version()), contentDir, logFolder, o.record});
-    engine::Engine engine;
+    auto s = std::make_shared<Session>(
+        app::ReplayKeeperDef{engine::BuildIdentity::of(app::version()), contentDir, logFolder, o.record});
     app::RuntimeDef def;
     def.windowed = !o.headless;
     def.contentDir = contentDir;
     def.dataDir = dataDir;
-    def.addInputBoundary = [&replays](engine::Engine& e) { replays.install(e); };
-    if (!app::assembleRuntime(engine, def)) return 2;
+    def.addInputBoundary = [keeper = &s->replays](engine::Engine& e) { keeper->install(e); };
+    if (!app::assembleRuntime(s->engine, def)) return 2;
     OptionsScreen::applyGraphics();  // the saved options; the window takes them at its first frame
     if (o.renderScale) engine::Quality::setRenderScale(*o.renderScale);
     app::addNotices(contentDir);
+    engine::PageProbe::set(stateAsJson);
     // Straight into the level scene: the choices the menus would have stored come first.
     if (o.scene == 5) {
         if (o.level) PrefKeys::levelno.set(*o.level);
         if (o.bus) PrefKeys::vehicle.set(*o.bus);
         ModeSelection::FreeMoode = o.freeRide || (o.autoplay && *o.autoplay == "free-ride");
     }
-    if (!engine.loadSceneNow(o.scene)) {
+    if (!s->engine.loadSceneNow(o.scene)) {
         std::fprintf(stderr, "citybus: cannot start at build index %d (see the log above)\n", o.scene);
         app::disassembleRuntime();
         return 2;
     }
-    int status = o.autoplay ? app::runAutopilot(engine, o, contentDir, &replays) : app::runLoop(engine, o);
-    if (o.screenshot && !engine::saveScreenshot(*o.screenshot)) status = 2;
-    if (!replays.finish()) status = 2;
-    app::disassembleRuntime();
-    return status;
+    if (o.autoplay)
+        s->pilot = std::make_unique<app::AutopilotRun>(s->engine, o, contentDir, &s->replays);
+    else
+        s->loop = std::make_unique<app::RunLoop>(s->engine, o);
+    auto status = std::make_shared<int>(0);
+    engine::MainLoop::run([s] { return s->pilot ? s->pilot->step() : s->loop->step(); },
+                          [s, status, screenshot = o.screenshot] {
+                              *status = s->pilot ? s->pilot->finish() : s->loop->status();
+                              if (screenshot && !engine::saveScreenshot(*screenshot)) *status = 2;
+                              if (!s->replays.finish()) *status = 2;
+                              engine::PageProbe::set(nullptr);
+                              app::disassembleRuntime();
+                              if (engine::MainLoop::framesPending())
+                                  engine::MainLoop::ended(closeDown(*status));
+                          });
+    return *status;
 }
 
 int run(const app::Options& o) {
@@ -188,8 +243,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     const int status = run(*options);
-    engine::Prefs::close();
-    engine::Log::flush();
-    engine::Log::closeKept();
-    return status;
+    // In a browser the frames run after main has returned; the last of them closes down.
+    if (engine::MainLoop::framesPending()) return 0;
+    return closeDown(status);
 }

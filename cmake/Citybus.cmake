@@ -22,7 +22,25 @@ endif()
 # Programs load every library they link, named or not (the linker's default of dropping
 # unreferenced shared libraries is off). Component types no longer depend on it: each layer
 # registers them with an explicit call at start-up.
-target_link_options(citybus_options INTERFACE "LINKER:--no-as-needed")
+if(EMSCRIPTEN)
+  # The web build links statically (wasm-ld has no --as-needed); WebCompat.h fills in the parts
+  # of the C++20 library its libc++ lacks.
+  # Its clang 14 warns for the coroutine library it has, and takes a sequence that starts its
+  # next round (a new, suspended coroutine) for endless recursion; the page's JavaScript inside
+  # EM_ASM names its arguments $0, $1.
+  target_compile_options(citybus_options INTERFACE
+    "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${PROJECT_SOURCE_DIR}/cmake/web/include/WebCompat.h>")
+  # Exceptions are caught as natively (a bad number in the page's address, a broken file):
+  # emscripten's default would end the program at the first throw.
+  target_compile_options(citybus_options INTERFACE -sDISABLE_EXCEPTION_CATCHING=0)
+  target_link_options(citybus_options INTERFACE -sDISABLE_EXCEPTION_CATCHING=0)
+  foreach(flag -Wno-deprecated-experimental-coroutine -Wno-infinite-recursion
+          -Wno-dollar-in-identifier-extension -Wno-gnu-zero-variadic-macro-arguments)
+    target_compile_options(citybus_options INTERFACE $<$<COMPILE_LANGUAGE:CXX>:${flag}>)
+  endforeach()
+else()
+  target_link_options(citybus_options INTERFACE "LINKER:--no-as-needed")
+endif()
 # The source tree's root as an include path: only for what stands above the layers (app/, the
 # tests, the benchmarks). engine/ and game/ reach headers through their own include trees.
 add_library(citybus_source_root INTERFACE)

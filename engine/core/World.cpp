@@ -217,7 +217,7 @@ void World::runSequences() {
         sequencesDirty_ = false;
         std::erase_if(sequences_, [](const SequenceEntry& e) {
             if (!e.handle.promise().cancelled && !e.handle.done()) return false;
-            e.handle.destroy();
+            Sequence::Handle(e.handle).destroy();  // a copy: some libraries' destroy() is not const
             return true;
         });
     }
@@ -386,7 +386,7 @@ void World::destroyComponentNow(Component& c) {
     // The component is about to go: its coroutine frames must not outlive it.
     std::erase_if(sequences_, [&c](const SequenceEntry& e) {
         if (e.owner != &c) return false;
-        e.handle.destroy();
+        Sequence::Handle(e.handle).destroy();
         return true;
     });
     std::erase_if(invokes_, [&c](const InvokeEntry& e) { return e.owner == &c; });

@@ -1,8 +1,12 @@
 #include "engine/platform/Reachability.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +22,8 @@ constexpr int kArphrdEther = 1;
 constexpr int kArphrdPpp = 512;
 
 std::optional<Reachability::Status> forcedStatus;
+
+#ifndef __EMSCRIPTEN__
 // The system's last answer and the real time it was read at (Time::unscaledTime, seconds).
 std::optional<double> readAt;
 Reachability::Status lastRead = Reachability::Status::Offline;
@@ -51,6 +57,7 @@ std::string readDevType(const std::filesystem::path& dir) {
         if (line.rfind("DEVTYPE=", 0) == 0) return line.substr(8);
     return {};
 }
+#endif
 
 bool startsWith(const std::string& s, std::string_view prefix) { return s.rfind(prefix, 0) == 0; }
 
@@ -69,16 +76,35 @@ Reachability::Status Reachability::status() {
     if (forcedStatus) return *forcedStatus;
     if (const char* env = std::getenv("CITYBUS_NETWORK"))
         if (auto s = parse(env)) return *s;
+#ifdef __EMSCRIPTEN__
+    // The page's own view: navigator.onLine, and the Network Information API's kind of link
+    // where the browser has it (0 offline, 1 wifi or ethernet, 2 cellular, 3 online otherwise).
+    // clang-format off
+    const int kind = EM_ASM_INT({
+        if (!navigator.onLine) return 0;
+        const c = navigator.connection;
+        const t = c && c.type;
+        if (t === 'wifi' || t === 'ethernet') return 1;
+        if (t === 'cellular') return 2;
+        return 3;
+    });
+    // clang-format on
+    static constexpr Status kinds[] = {Status::Offline, Status::Wifi, Status::Carrier, Status::Other};
+    return kinds[kind >= 0 && kind < 4 ? kind : 3];
+#else
     const double now = Time::unscaledTime();
     if (readAt && now >= *readAt && now - *readAt < kReread) return lastRead;
     lastRead = classify(systemInterfaces());
     readAt = now;
     return lastRead;
+#endif
 }
 
 void Reachability::force(std::optional<Status> status) {
     forcedStatus = status;
-    readAt.reset();
+#ifndef __EMSCRIPTEN__
+    readAt.reset();  // the next answer is read afresh
+#endif
 }
 std::optional<Reachability::Status> Reachability::forced() { return forcedStatus; }
 
@@ -100,6 +126,9 @@ Reachability::Status Reachability::classify(const std::vector<Interface>& interf
 }
 
 std::vector<Reachability::Interface> Reachability::systemInterfaces() {
+#ifdef __EMSCRIPTEN__
+    return {};  // a page sees no interfaces; status() asks the browser instead
+#else
     std::map<std::string, Interface> byName;
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return {};
@@ -122,6 +151,7 @@ std::vector<Reachability::Interface> Reachability::systemInterfaces() {
         out.push_back(i);
     }
     return out;
+#endif
 }
 
 std::optional<Reachability::Status> Reachability::parse(std::string_view word) {

@@ -12,6 +12,10 @@
 
 #include "engine/core/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -54,6 +58,11 @@ std::string findOpener() {
 // game's), it is not waited for (it may live as long as the browser), and it is reaped later by
 // pollUrlOpeners(), which reports a failure in one line.
 bool launch(const std::string& url) {
+#ifdef __EMSCRIPTEN__
+    // A new tab; the game's page stays where it is and keeps no handle on the other.
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener,noreferrer'); }, url.c_str());
+    return true;
+#endif
     const std::string opener = findOpener();
     if (opener.empty()) {
         Log::write(std::string("openUrl: nothing here can open links (") + kOpener +

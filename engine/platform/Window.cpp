@@ -12,6 +12,7 @@
 #include "engine/platform/KeyboardTilt.h"
 #include "engine/platform/WindowOptions.h"
 #include "engine/platform/detail/EventTranslator.h"
+#include "engine/platform/detail/WebMotion.h"
 
 namespace engine {
 namespace {
@@ -19,9 +20,16 @@ namespace {
 constexpr float kDefaultDpi = 96.0f;
 
 void requestGlAttributes() {
+#ifdef __EMSCRIPTEN__
+    // WebGL2: GLES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -141,6 +149,7 @@ std::unique_ptr<Window> Window::create(const WindowDef& def) {
     w->fullscreen_ = def.fullscreen;
     w->refreshSizes();
     w->openGamepads();
+    detail::WebMotion::start();
     return w;
 }
 
@@ -197,7 +206,7 @@ void Window::beginFrame() {
         }
     }
     applyOptions();
-    if (!impl_->translator.sensorSeen()) {
+    if (!impl_->translator.sensorSeen() && !detail::WebMotion::seen()) {
         // The previous frame's real step: this frame's clock is read after the platform poll.
         Input::setAccelerometer(impl_->tilt.update(Time::unscaledDeltaTime(),
                                                    Input::keyHeld(KeyboardTilt::leftKey()),

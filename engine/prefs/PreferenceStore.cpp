@@ -25,6 +25,10 @@
 #include "engine/core/Result.h"
 #include "engine/prefs/DataFolder.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -521,6 +525,13 @@ struct PreferenceStore::Impl {
         }
         pending.clear();
         succeeded();
+#ifdef __EMSCRIPTEN__
+        // The file lives in the page's memory until the page copies it to IndexedDB: after every
+        // commit, so that a page closed right after keeps it.
+        EM_ASM({
+            if (Module.onSaveCommitted) Module.onSaveCommitted();
+        });
+#endif
         if (def.stopAfterCommit) ::raise(SIGSTOP);
         return true;
     }

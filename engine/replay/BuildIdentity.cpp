@@ -1,5 +1,11 @@
 #include "engine/replay/BuildIdentity.h"
 
+#ifdef __EMSCRIPTEN__
+namespace engine {
+// A WebAssembly module carries no ELF build notes: its identity is its version and kind.
+std::string BuildIdentity::of(const std::string& version) { return version + "+wasm"; }
+}  // namespace engine
+#else
 #include <dlfcn.h>
 #include <elf.h>
 #include <link.h>
@@ -71,3 +77,4 @@ std::string BuildIdentity::of(const std::string& version) {
 }
 
 }  // namespace engine
+#endif

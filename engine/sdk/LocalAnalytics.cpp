@@ -46,7 +46,11 @@ DependencyStatus LocalAnalytics::probe() const {
 
 void LocalAnalytics::checkAndFixDependencies(DependencyCallback done) {
     waitForCheck();
+#ifdef __EMSCRIPTEN__
+    done(probe());  // a page has one thread; the check is a file open in memory
+#else
     checker_ = std::thread([this, done = std::move(done)] { done(probe()); });
+#endif
 }
 
 bool LocalAnalytics::defaultApp() { return true; }

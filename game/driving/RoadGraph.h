@@ -21,7 +21,8 @@ struct GroundPoint {
 struct DirectedStreet {
     std::string from;
     std::string to;
-    auto operator<=>(const DirectedStreet&) const = default;
+    bool operator==(const DirectedStreet&) const = default;
+    bool operator<(const DirectedStreet& o) const { return from != o.from ? from < o.from : to < o.to; }
 };
 
 /// The city's streets as the level generator exported them (content/roads.json): nodes at the

@@ -1,15 +1,21 @@
 #include "engine/render/detail/GlProgram.h"
 
-#include <utility>
-
 #include <glm/gtc/type_ptr.hpp>
+#include <utility>
 
 #include "engine/core/Log.h"
 
 namespace engine::detail {
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// WebGL2's GLSL ES 3.00 takes the same bodies; it only wants every precision said.
+constexpr const char* kVersion =
+    "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n"
+    "precision highp sampler2DShadow;\nprecision highp sampler2DArray;\n";
+#else
 constexpr const char* kVersion = "#version 330 core\n";
+#endif
 
 GLuint compile(const char* name, GLenum kind, const char* body) {
     const GLuint s = glCreateShader(kind);
@@ -30,7 +36,8 @@ GLuint compile(const char* name, GLenum kind, const char* body) {
 
 }  // namespace
 
-GlProgram::GlProgram(GlProgram&& o) noexcept : id_(std::exchange(o.id_, 0)), locations_(std::move(o.locations_)) {}
+GlProgram::GlProgram(GlProgram&& o) noexcept
+    : id_(std::exchange(o.id_, 0)), locations_(std::move(o.locations_)) {}
 
 GlProgram& GlProgram::operator=(GlProgram&& o) noexcept {
     if (this != &o) {
@@ -85,7 +92,11 @@ void GlProgram::set(const char* name, float v) { glUniform1f(location(name), v);
 void GlProgram::set(const char* name, glm::vec2 v) { glUniform2fv(location(name), 1, glm::value_ptr(v)); }
 void GlProgram::set(const char* name, glm::vec3 v) { glUniform3fv(location(name), 1, glm::value_ptr(v)); }
 void GlProgram::set(const char* name, glm::vec4 v) { glUniform4fv(location(name), 1, glm::value_ptr(v)); }
-void GlProgram::set(const char* name, const glm::mat3& m) { glUniformMatrix3fv(location(name), 1, GL_FALSE, glm::value_ptr(m)); }
-void GlProgram::set(const char* name, const glm::mat4& m) { glUniformMatrix4fv(location(name), 1, GL_FALSE, glm::value_ptr(m)); }
+void GlProgram::set(const char* name, const glm::mat3& m) {
+    glUniformMatrix3fv(location(name), 1, GL_FALSE, glm::value_ptr(m));
+}
+void GlProgram::set(const char* name, const glm::mat4& m) {
+    glUniformMatrix4fv(location(name), 1, GL_FALSE, glm::value_ptr(m));
+}
 
 }  // namespace engine::detail
