@@ -80,7 +80,8 @@ int checkContent(const std::string& contentDir) {
     engine::Log::setStdout(false);  // the check builds every scene: their own lines are not faults
     std::vector<std::string> faults = engine::ContentCheck::run(contentDir);
     // The autopilot's road graph, which only the executable reads.
-    if (const auto roads = game::RoadGraph::load(contentDir + "/roads.json"); !roads) faults.push_back(roads.error());
+    if (const auto roads = game::RoadGraph::load(contentDir + "/roads.json"); !roads)
+        faults.push_back(roads.error());
     for (std::string& f : LanguageSwitch::check(contentDir)) faults.push_back(std::move(f));
     for (const std::string& f : faults) std::fprintf(stderr, "%s\n", f.c_str());
     return faults.empty() ? 0 : 2;

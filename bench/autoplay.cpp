@@ -2,16 +2,14 @@
 // of the frame loop (scene loading left out). The game runs as its own process, as a player's
 // run does; it measures its loop and writes both figures into its report.
 #include <benchmark/benchmark.h>
-
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -19,12 +17,14 @@ namespace fs = std::filesystem;
 
 void AutoplayLevel10(benchmark::State& state) {
     const fs::path exe = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "citybus";
-    const fs::path scratch = fs::temp_directory_path() / ("citybus-bench-autoplay-" + std::to_string(::getpid()));
+    const fs::path scratch =
+        fs::temp_directory_path() / ("citybus-bench-autoplay-" + std::to_string(::getpid()));
     double simulated = 0.0, wall = 0.0;
     for (auto _ : state) {
         fs::remove_all(scratch);
         fs::create_directories(scratch);
-        const std::string cmd = "'" + exe.string() + "' --headless --seed 1 --scene 5 --level 10 --autoplay career" +
+        const std::string cmd = "'" + exe.string() +
+                                "' --headless --seed 1 --scene 5 --level 10 --autoplay career" +
                                 " --data-dir '" + (scratch / "data").string() + "' --report '" +
                                 (scratch / "report.json").string() + "' >/dev/null 2>&1";
         const int raw = std::system(cmd.c_str());

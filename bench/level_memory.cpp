@@ -10,7 +10,6 @@
 // the same two figures. Most of it is the GL driver (on the software renderer, the LLVM
 // library's code and llvmpipe's own buffers); what a scene adds is its figure minus this one.
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -104,8 +103,10 @@ void BM_BareWindowMemory(benchmark::State& state) {
         if (pid == 0) {
             close(fds[0]);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
-            if (video == probe::Video::Offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-            else unsetenv("SDL_VIDEODRIVER");
+            if (video == probe::Video::Offscreen)
+                setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            else
+                unsetenv("SDL_VIDEODRIVER");
             // A fresh image of this program, so nothing of the benchmark's own state is counted.
             const std::string fd = std::to_string(fds[1]);
             char* argv[] = {const_cast<char*>("bench_level_memory"), const_cast<char*>(kBareWindowFlag),
@@ -136,7 +137,12 @@ BENCHMARK(BM_SceneMemory)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK(BM_BareWindowMemory)->ArgName("video")->Arg(1)->Arg(2)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareWindowMemory)
+    ->ArgName("video")
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], kBareWindowFlag) == 0) return runBareWindow(std::atoi(argv[2]));

@@ -68,7 +68,8 @@ struct Level {
         bus = &b->addComponent<engine::VehicleController>();
         for (int i = 0; i < 30; ++i) {
             GameObject* car = GameObject::create("car" + std::to_string(i));
-            car->transform().setPosition({-10.0f + 20.0f * static_cast<float>(i % 2), 0.8f, -400.0f + 27.0f * static_cast<float>(i)});
+            car->transform().setPosition(
+                {-10.0f + 20.0f * static_cast<float>(i % 2), 0.8f, -400.0f + 27.0f * static_cast<float>(i)});
             car->addComponent<engine::BoxCollider>().setSize({1.8f, 1.5f, 4.2f});
             GameObject* zone = GameObject::create("zone", car);
             zone->transform().setLocalPosition({0, 0, 4});
@@ -135,10 +136,12 @@ void BM_FrameOfRaycasts(benchmark::State& state) {
     for (auto _ : state) {
         for (GameObject* c : level.cars) {
             const Vec3 p = c->transform().position() + Vec3{0, 0.5f, 2.2f};
-            for (float dx : {-0.8f, 0.0f, 0.8f}) hits += engine::Physics::raycast(p + Vec3{dx, 0, 0}, {0, 0, 1}, 10.0f).has_value();
+            for (float dx : {-0.8f, 0.0f, 0.8f})
+                hits += engine::Physics::raycast(p + Vec3{dx, 0, 0}, {0, 0, 1}, 10.0f).has_value();
         }
         for (GameObject* w : level.walkers)
-            hits += engine::Physics::raycast(w->transform().position() + Vec3{0, 1.5f, 0}, {0, 0, 1}, 1.0f).has_value();
+            hits += engine::Physics::raycast(w->transform().position() + Vec3{0, 1.5f, 0}, {0, 0, 1}, 1.0f)
+                        .has_value();
     }
     benchmark::DoNotOptimize(hits);
     state.counters["rays"] = 30 * 3 + 60;

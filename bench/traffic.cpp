@@ -39,7 +39,8 @@ struct Town {
         GameObject::create("ground")->addComponent<engine::MeshCollider>().setMesh(
             {{-400, 0, -400}, {400, 0, -400}, {400, 0, 400}, {-400, 0, 400}}, {0, 2, 1, 0, 3, 2});
         for (int i = 0; i < 16; ++i)
-            intersection(Vec3{static_cast<float>(i % 4) * kBlock - 120.0f, 0, static_cast<float>(i / 4) * kBlock - 120.0f});
+            intersection(Vec3{static_cast<float>(i % 4) * kBlock - 120.0f, 0,
+                              static_cast<float>(i / 4) * kBlock - 120.0f});
         for (int i = 0; i < cars; ++i) car(i);
         GameObject* b = GameObject::create("bus");
         b->setTag("Player");

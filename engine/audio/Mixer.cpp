@@ -122,7 +122,8 @@ void Mixer::advance(int frames) {
         const auto src = sources_.find(v.source);
         if (src == sources_.end()) continue;
         const double length = static_cast<double>(v.clip->frames());
-        const double step = src->second.pitch * static_cast<double>(v.clip->sampleRate()) / static_cast<double>(sampleRate_);
+        const double step =
+            src->second.pitch * static_cast<double>(v.clip->sampleRate()) / static_cast<double>(sampleRate_);
         int n = frames;
         if (v.fadeLeft >= 0) {
             n = std::min(n, v.fadeLeft);

@@ -36,8 +36,10 @@ void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     if (!owner_ || !awoken_) return;
-    if (on) owner_->world_.enable(*this);
-    else owner_->world_.disable(*this);
+    if (on)
+        owner_->world_.enable(*this);
+    else
+        owner_->world_.disable(*this);
 }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
@@ -60,7 +62,8 @@ const OperationInfo* findCallable(const Component& c, std::string_view name) {
 }  // namespace
 
 void Component::invoke(std::string_view name, float delaySeconds) {
-    if (const OperationInfo* op = findCallable(*this, name)) owner_->world_.addInvoke(*this, *op, delaySeconds, 0.0f);
+    if (const OperationInfo* op = findCallable(*this, name))
+        owner_->world_.addInvoke(*this, *op, delaySeconds, 0.0f);
 }
 
 void Component::invokeRepeating(std::string_view name, float firstSeconds, float everySeconds) {

@@ -14,8 +14,8 @@ namespace engine {
 
 class GameObject;
 class Transform;
-class Collider;          // engine/physics
-struct Collision;        // engine/physics
+class Collider;    // engine/physics
+struct Collision;  // engine/physics
 class ComponentType;
 namespace detail {
 struct FramePhases;
@@ -104,7 +104,7 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool enabledCalled_ = false;   // onEnable ran and onDisable has not
+    bool enabledCalled_ = false;  // onEnable ran and onDisable has not
     bool startQueued_ = false;
     bool destroyed_ = false;
     // Which of onUpdate / onFixedUpdate / onLateUpdate the class overrides (detail::FramePhases
@@ -127,9 +127,13 @@ struct FramePhases {
         unsigned char p = 0;
         if constexpr (!requires { requires std::is_same_v<decltype(&T::onUpdate), void (Component::*)()>; })
             p |= kUpdate;
-        if constexpr (!requires { requires std::is_same_v<decltype(&T::onFixedUpdate), void (Component::*)()>; })
+        if constexpr (!requires {
+                          requires std::is_same_v<decltype(&T::onFixedUpdate), void (Component::*)()>;
+                      })
             p |= kFixedUpdate;
-        if constexpr (!requires { requires std::is_same_v<decltype(&T::onLateUpdate), void (Component::*)()>; })
+        if constexpr (!requires {
+                          requires std::is_same_v<decltype(&T::onLateUpdate), void (Component::*)()>;
+                      })
             p |= kLateUpdate;
         return p;
     }

@@ -20,7 +20,13 @@ class GameObject;
 
 /// What a field holds, as the scene loader, the dump and the checker see it.
 enum class FieldKind {
-    Bool, Int, Float, String, Vec2, Vec3, Color,
+    Bool,
+    Int,
+    Float,
+    String,
+    Vec2,
+    Vec3,
+    Color,
     Rotation,      // a Quat member, written as Euler degrees (Vec3)
     Enum,          // an int-sized enum member, written by name
     Object,        // GameObject*, written as a path
@@ -35,10 +41,10 @@ enum class ResourceKind { Mesh, Material, AudioClip, Font, Template, Texture, Ot
 /// The shape of one field's value.
 struct FieldShape {
     FieldKind kind = FieldKind::Int;
-    std::vector<std::string> enumNames;                   // Enum: names by value 0, 1, ...
-    std::string componentType;                            // ComponentRef: the target's type name
-    ResourceKind resourceKind = ResourceKind::Other;      // Resource
-    std::shared_ptr<FieldShape> element;                  // List: each element's shape
+    std::vector<std::string> enumNames;               // Enum: names by value 0, 1, ...
+    std::string componentType;                        // ComponentRef: the target's type name
+    ResourceKind resourceKind = ResourceKind::Other;  // Resource
+    std::shared_ptr<FieldShape> element;              // List: each element's shape
     // ComponentRef: the target's class. `componentType` is its name as known when the field was
     // described, which is a placeholder when the target class registers later (another file).
     std::type_index componentClass = typeid(void);
@@ -79,7 +85,7 @@ class ComponentType {
 public:
     std::string name;
     std::type_index type = typeid(void);
-    std::function<std::unique_ptr<Component>()> create;   // empty for types that need arguments
+    std::function<std::unique_ptr<Component>()> create;  // empty for types that need arguments
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
 
@@ -114,8 +120,12 @@ private:
 };
 
 namespace detail {
-template <class T> struct IsVector : std::false_type {};
-template <class T> struct IsVector<std::vector<T>> : std::true_type { using Element = T; };
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {
+    using Element = T;
+};
 
 template <class M>
 FieldShape shapeOf();
@@ -144,7 +154,9 @@ public:
         FieldInfo f;
         f.name = std::move(name);
         f.shape = detail::shapeOf<M>();
-        f.set = [member](Component& c, const Value& v) { return detail::assign(static_cast<T&>(c).*member, v); };
+        f.set = [member](Component& c, const Value& v) {
+            return detail::assign(static_cast<T&>(c).*member, v);
+        };
         f.get = [member](const Component& c) { return detail::read(static_cast<const T&>(c).*member); };
         type_.fields.push_back(std::move(f));
         return *this;
@@ -166,7 +178,9 @@ public:
             static_cast<T&>(c).*member = static_cast<E>(*i);
             return true;
         };
-        f.get = [member](const Component& c) { return Value(static_cast<int>(static_cast<const T&>(c).*member)); };
+        f.get = [member](const Component& c) {
+            return Value(static_cast<int>(static_cast<const T&>(c).*member));
+        };
         type_.fields.push_back(std::move(f));
         return *this;
     }
@@ -264,7 +278,9 @@ private:
 };
 
 template <class T>
-concept Describable = requires(Fields<T>& f) { T::describe(f); };
+concept Describable = requires(Fields<T>& f) {
+    T::describe(f);
+};
 
 template <class T>
 const ComponentType& ComponentRegistry::add(std::string name) {
@@ -289,8 +305,9 @@ const ComponentType& ComponentRegistry::add(std::string name) {
 /// Registers a program's own component class under its own name when the program starts. Only for
 /// sources linked straight into a program (test probes): a library's unreferenced objects may be
 /// dropped by the linker, so the engine and the game register theirs explicitly instead.
-#define ENGINE_REGISTER_COMPONENT(T) \
-    [[maybe_unused]] static const ::engine::ComponentType& engineRegistered_##T = ::engine::ComponentRegistry::add<T>(#T)
+#define ENGINE_REGISTER_COMPONENT(T)                                              \
+    [[maybe_unused]] static const ::engine::ComponentType& engineRegistered_##T = \
+        ::engine::ComponentRegistry::add<T>(#T)
 
 namespace detail {
 
@@ -298,15 +315,24 @@ template <class M>
 FieldShape shapeOf() {
     FieldShape s;
     using P = std::remove_cv_t<std::remove_pointer_t<M>>;
-    if constexpr (std::is_same_v<M, bool>) s.kind = FieldKind::Bool;
-    else if constexpr (std::is_same_v<M, int>) s.kind = FieldKind::Int;
-    else if constexpr (std::is_same_v<M, float>) s.kind = FieldKind::Float;
-    else if constexpr (std::is_same_v<M, std::string>) s.kind = FieldKind::String;
-    else if constexpr (std::is_same_v<M, Vec2>) s.kind = FieldKind::Vec2;
-    else if constexpr (std::is_same_v<M, Vec3>) s.kind = FieldKind::Vec3;
-    else if constexpr (std::is_same_v<M, Color>) s.kind = FieldKind::Color;
-    else if constexpr (std::is_same_v<M, Quat>) s.kind = FieldKind::Rotation;
-    else if constexpr (std::is_same_v<M, GameObject*>) s.kind = FieldKind::Object;
+    if constexpr (std::is_same_v<M, bool>)
+        s.kind = FieldKind::Bool;
+    else if constexpr (std::is_same_v<M, int>)
+        s.kind = FieldKind::Int;
+    else if constexpr (std::is_same_v<M, float>)
+        s.kind = FieldKind::Float;
+    else if constexpr (std::is_same_v<M, std::string>)
+        s.kind = FieldKind::String;
+    else if constexpr (std::is_same_v<M, Vec2>)
+        s.kind = FieldKind::Vec2;
+    else if constexpr (std::is_same_v<M, Vec3>)
+        s.kind = FieldKind::Vec3;
+    else if constexpr (std::is_same_v<M, Color>)
+        s.kind = FieldKind::Color;
+    else if constexpr (std::is_same_v<M, Quat>)
+        s.kind = FieldKind::Rotation;
+    else if constexpr (std::is_same_v<M, GameObject*>)
+        s.kind = FieldKind::Object;
     else if constexpr (std::is_pointer_v<M> && std::is_base_of_v<Component, P>) {
         s.kind = FieldKind::ComponentRef;
         s.componentType = ComponentRegistry::of(typeid(P)).name;
@@ -324,8 +350,14 @@ template <class M>
 bool assign(M& member, const Value& v) {
     using P = std::remove_cv_t<std::remove_pointer_t<M>>;
     if constexpr (std::is_same_v<M, float>) {
-        if (const float* f = v.get<float>()) { member = *f; return true; }
-        if (const int* i = v.get<int>()) { member = static_cast<float>(*i); return true; }
+        if (const float* f = v.get<float>()) {
+            member = *f;
+            return true;
+        }
+        if (const int* i = v.get<int>()) {
+            member = static_cast<float>(*i);
+            return true;
+        }
         return false;
     } else if constexpr (std::is_same_v<M, Quat>) {
         const Vec3* e = v.get<Vec3>();
@@ -333,16 +365,25 @@ bool assign(M& member, const Value& v) {
         member = Quat::euler(*e);
         return true;
     } else if constexpr (std::is_same_v<M, GameObject*>) {
-        if (v.empty()) { member = nullptr; return true; }
+        if (v.empty()) {
+            member = nullptr;
+            return true;
+        }
         GameObject* const* o = v.get<GameObject*>();
         if (!o) return false;
         member = *o;
         return true;
     } else if constexpr (std::is_pointer_v<M> && std::is_base_of_v<Component, P>) {
-        if (v.empty()) { member = nullptr; return true; }
+        if (v.empty()) {
+            member = nullptr;
+            return true;
+        }
         Component* const* c = v.get<Component*>();
         if (!c) return false;
-        if (*c == nullptr) { member = nullptr; return true; }
+        if (*c == nullptr) {
+            member = nullptr;
+            return true;
+        }
         auto* typed = dynamic_cast<P*>(*c);
         if (!typed) return false;
         member = typed;
@@ -372,7 +413,8 @@ Value read(const M& member) {
     using P = std::remove_cv_t<std::remove_pointer_t<M>>;
     if constexpr (std::is_same_v<M, Quat>) {
         return Value(member.eulerAngles());
-    } else if constexpr (std::is_pointer_v<M> && std::is_base_of_v<Component, P> && !std::is_same_v<P, Component>) {
+    } else if constexpr (std::is_pointer_v<M> && std::is_base_of_v<Component, P> &&
+                         !std::is_same_v<P, Component>) {
         return Value(static_cast<Component*>(const_cast<P*>(member)));
     } else if constexpr (IsVector<M>::value) {
         Value::List out;

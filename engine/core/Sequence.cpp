@@ -14,9 +14,7 @@ void Sequence::promise_type::unhandled_exception() noexcept {
         std::rethrow_exception(std::current_exception());
     } catch (const std::exception& e) {
         Log::error(std::string("timed sequence ended by an error: ") + e.what());
-    } catch (...) {
-        Log::error("timed sequence ended by an unknown error");
-    }
+    } catch (...) { Log::error("timed sequence ended by an unknown error"); }
     cancelled = true;
 }
 

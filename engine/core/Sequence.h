@@ -12,8 +12,8 @@ class Component;
 struct SequenceWait {
     enum class Kind : std::uint8_t { None, ScaledTime, RealTime, NextFrame };
     Kind kind = Kind::None;
-    double until = 0.0;            // game or real time at which the wait ends, seconds
-    std::int64_t startFrame = 0;   // a wait never ends in the frame it began
+    double until = 0.0;           // game or real time at which the wait ends, seconds
+    std::int64_t startFrame = 0;  // a wait never ends in the frame it began
 };
 
 /// A timed sequence: a C++20 coroutine owned by a component, started with
@@ -25,7 +25,9 @@ public:
     struct promise_type {
         SequenceWait wait;
         bool cancelled = false;
-        Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Sequence get_return_object() {
+            return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
@@ -76,9 +78,13 @@ struct NextFrame {
 };
 
 /// Waits `seconds` of game time.
-[[nodiscard]] inline WaitSeconds waitSeconds(float seconds) { return {seconds, SequenceWait::Kind::ScaledTime}; }
+[[nodiscard]] inline WaitSeconds waitSeconds(float seconds) {
+    return {seconds, SequenceWait::Kind::ScaledTime};
+}
 /// Waits `seconds` of real time (runs on while timeScale is 0).
-[[nodiscard]] inline WaitSeconds waitRealSeconds(float seconds) { return {seconds, SequenceWait::Kind::RealTime}; }
+[[nodiscard]] inline WaitSeconds waitRealSeconds(float seconds) {
+    return {seconds, SequenceWait::Kind::RealTime};
+}
 /// Waits one frame.
 [[nodiscard]] inline NextFrame nextFrame() { return {}; }
 

@@ -123,7 +123,7 @@ void PathMover::headFor(int index) {
 }
 
 void PathMover::onUpdate() {
-    watchPath();   // the path field may have been set from outside since the last frame
+    watchPath();  // the path field may have been set from outside since the last frame
     if (!moving_ || paused_ || !agent_ || !path_) return;
     if (agent_->hasArrived()) reachPoint();
 }

@@ -13,16 +13,16 @@ class Rigidbody;
 namespace detail {
 struct ColliderRec;
 class BodySync;
-}
+}  // namespace detail
 
 /// The geometry a collider hands to the physics world, in its object's local space (unscaled).
 struct ColliderShape {
     enum class Kind : std::uint8_t { Box, Sphere, Capsule, Mesh };
     Kind kind = Kind::Box;
-    Vec3 size{1, 1, 1};      ///< Box: full edge lengths, metres
-    float radius = 0.5f;     ///< Sphere and Capsule, metres
-    float height = 2.0f;     ///< Capsule: end to end along `axis`, metres (>= 2 × radius)
-    int axis = 1;            ///< Capsule: 0 X, 1 Y, 2 Z
+    Vec3 size{1, 1, 1};   ///< Box: full edge lengths, metres
+    float radius = 0.5f;  ///< Sphere and Capsule, metres
+    float height = 2.0f;  ///< Capsule: end to end along `axis`, metres (>= 2 × radius)
+    int axis = 1;         ///< Capsule: 0 X, 1 Y, 2 Z
     const std::vector<Vec3>* vertices = nullptr;  ///< Mesh: local points
     const std::vector<int>* indices = nullptr;    ///< Mesh: three per triangle
 };

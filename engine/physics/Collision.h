@@ -12,9 +12,9 @@ class Rigidbody;
 
 /// One point where two colliders touch, in world space.
 struct ContactPoint {
-    Vec3 point;              ///< metres, on the other collider's surface
-    Vec3 normal;             ///< unit; points from the other collider toward the receiver
-    float separation = 0.0f; ///< metres; negative while the shapes overlap
+    Vec3 point;               ///< metres, on the other collider's surface
+    Vec3 normal;              ///< unit; points from the other collider toward the receiver
+    float separation = 0.0f;  ///< metres; negative while the shapes overlap
 };
 
 /// A collision as the receiving object hears it in onCollisionEnter: everything is about the

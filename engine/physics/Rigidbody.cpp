@@ -92,8 +92,10 @@ void Rigidbody::setConstraints(RigidbodyConstraints c) {
     // Frozen axes also lose their speed at once, so a frozen body is held where it is.
     const btVector3 lin = b.getLinearVelocity();
     const btVector3 ang = b.getAngularVelocity();
-    b.setLinearVelocity(btVector3(freezePositionX_ ? 0 : lin.x(), freezePositionY_ ? 0 : lin.y(), freezePositionZ_ ? 0 : lin.z()));
-    b.setAngularVelocity(btVector3(freezeRotationX_ ? 0 : ang.x(), freezeRotationY_ ? 0 : ang.y(), freezeRotationZ_ ? 0 : ang.z()));
+    b.setLinearVelocity(btVector3(freezePositionX_ ? 0 : lin.x(), freezePositionY_ ? 0 : lin.y(),
+                                  freezePositionZ_ ? 0 : lin.z()));
+    b.setAngularVelocity(btVector3(freezeRotationX_ ? 0 : ang.x(), freezeRotationY_ ? 0 : ang.y(),
+                                   freezeRotationZ_ ? 0 : ang.z()));
     applySettings();
 }
 

@@ -18,15 +18,22 @@ class BodyObserver;
 /// Axes a body may not move along or turn about (world axes). Combine with |.
 enum class RigidbodyConstraints : std::uint8_t {
     None = 0,
-    FreezePositionX = 1, FreezePositionY = 2, FreezePositionZ = 4,
-    FreezeRotationX = 8, FreezeRotationY = 16, FreezeRotationZ = 32,
-    FreezePosition = 7, FreezeRotation = 56, FreezeAll = 63,
+    FreezePositionX = 1,
+    FreezePositionY = 2,
+    FreezePositionZ = 4,
+    FreezeRotationX = 8,
+    FreezeRotationY = 16,
+    FreezeRotationZ = 32,
+    FreezePosition = 7,
+    FreezeRotation = 56,
+    FreezeAll = 63,
 };
 [[nodiscard]] constexpr RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) {
     return static_cast<RigidbodyConstraints>(static_cast<std::uint8_t>(a) | static_cast<std::uint8_t>(b));
 }
 [[nodiscard]] constexpr bool has(RigidbodyConstraints set, RigidbodyConstraints bit) {
-    return (static_cast<std::uint8_t>(set) & static_cast<std::uint8_t>(bit)) == static_cast<std::uint8_t>(bit);
+    return (static_cast<std::uint8_t>(set) & static_cast<std::uint8_t>(bit)) ==
+           static_cast<std::uint8_t>(bit);
 }
 
 /// A physics body. Its solid colliders (on its object and below, up to another body) form one

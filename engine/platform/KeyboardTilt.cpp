@@ -26,8 +26,6 @@ Vec3 KeyboardTilt::update(float seconds, bool leftHeld, bool rightHeld) {
     return reading();
 }
 
-Vec3 KeyboardTilt::reading() const {
-    return {x_, -std::sqrt(std::max(0.0f, 1.0f - x_ * x_)), 0.0f};
-}
+Vec3 KeyboardTilt::reading() const { return {x_, -std::sqrt(std::max(0.0f, 1.0f - x_ * x_)), 0.0f}; }
 
 }  // namespace engine

@@ -10,13 +10,13 @@ namespace engine {
 
 /// How the game window starts.
 struct WindowDef {
-    std::string title;             ///< the window's caption, given by the program
-    int width = 1280;              ///< pixels
-    int height = 720;              ///< pixels
+    std::string title;  ///< the window's caption, given by the program
+    int width = 1280;   ///< pixels
+    int height = 720;   ///< pixels
     bool resizable = true;
-    bool fullscreen = false;       ///< desktop-sized fullscreen; F11 toggles it
-    bool hidden = false;           ///< no window on screen (tests, benchmarks, screenshots)
-    bool vsync = true;             ///< wait for the display between frames
+    bool fullscreen = false;  ///< desktop-sized fullscreen; F11 toggles it
+    bool hidden = false;      ///< no window on screen (tests, benchmarks, screenshots)
+    bool vsync = true;        ///< wait for the display between frames
 };
 
 /// The platform subsystem: one SDL window with an OpenGL 3.3 core context, and the devices

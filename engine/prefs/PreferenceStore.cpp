@@ -278,7 +278,8 @@ struct PreferenceStore::Impl {
     OpenResult preflight(bool firstOpen) {
         struct stat st {};
         if (::stat(path.c_str(), &st) == 0) {
-            if (!S_ISREG(st.st_mode)) return Failure{std::string("it is ") + kindOf(st.st_mode), SQLITE_NOTADB};
+            if (!S_ISREG(st.st_mode))
+                return Failure{std::string("it is ") + kindOf(st.st_mode), SQLITE_NOTADB};
             struct stat wal {};
             const bool walHolds = ::stat((path + "-wal").c_str(), &wal) == 0 && wal.st_size > 0;
             // (A zero-length file beside a non-empty log is a store whose first commit is still
@@ -430,8 +431,9 @@ struct PreferenceStore::Impl {
         if (!r && classify(r.code()) == OpenFault::Damaged) {
             const std::string aside = moveAside();
             if (aside.empty())
-                return Failure{"save file " + path + " cannot be used (" + r.error() + ") and cannot be moved aside",
-                               SQLITE_CANTOPEN};
+                return Failure{
+                    "save file " + path + " cannot be used (" + r.error() + ") and cannot be moved aside",
+                    SQLITE_CANTOPEN};
             Log::error("save file " + path + " cannot be used (" + r.error() + "): moved aside to " + aside +
                        ", starting a fresh store");
             r = tryOpen();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -54,7 +53,8 @@ void Camera::describe(Fields<Camera>& f) {
 }
 
 Camera::PixelRect Camera::pixelRect(Vec2 screen) const {
-    const float x0 = std::clamp(viewportPosition.x, 0.0f, 1.0f), y0 = std::clamp(viewportPosition.y, 0.0f, 1.0f);
+    const float x0 = std::clamp(viewportPosition.x, 0.0f, 1.0f),
+                y0 = std::clamp(viewportPosition.y, 0.0f, 1.0f);
     const float x1 = std::clamp(viewportPosition.x + viewportSize.x, 0.0f, 1.0f);
     const float y1 = std::clamp(viewportPosition.y + viewportSize.y, 0.0f, 1.0f);
     PixelRect r;
@@ -83,9 +83,13 @@ Vec3 Camera::worldToScreenPoint(Vec3 world, Vec2 screen) const {
 
 Camera::Ray Camera::screenPointToRay(Vec2 pixel, Vec2 screen) const {
     const PixelRect r = pixelRect(screen);
-    const float nx = r.width > 0 ? (pixel.x - static_cast<float>(r.x)) / static_cast<float>(r.width) * 2.0f - 1.0f : 0.0f;
-    const float ny = r.height > 0 ? (pixel.y - static_cast<float>(r.y)) / static_cast<float>(r.height) * 2.0f - 1.0f : 0.0f;
-    const glm::mat4 inv = glm::inverse(detail::projectionMatrix(*this, aspect(screen), farClipPlane) * detail::viewMatrix(*this));
+    const float nx =
+        r.width > 0 ? (pixel.x - static_cast<float>(r.x)) / static_cast<float>(r.width) * 2.0f - 1.0f : 0.0f;
+    const float ny = r.height > 0
+                         ? (pixel.y - static_cast<float>(r.y)) / static_cast<float>(r.height) * 2.0f - 1.0f
+                         : 0.0f;
+    const glm::mat4 inv = glm::inverse(detail::projectionMatrix(*this, aspect(screen), farClipPlane) *
+                                       detail::viewMatrix(*this));
     glm::vec4 a = inv * glm::vec4(nx, ny, -1.0f, 1.0f);
     glm::vec4 b = inv * glm::vec4(nx, ny, 1.0f, 1.0f);
     a /= a.w;

@@ -18,16 +18,16 @@ public:
     static void describe(Fields<Camera>& fields);
 
     Projection projection = Projection::Perspective;
-    float fieldOfView = 60.0f;          ///< vertical, degrees, perspective only (1..179)
-    float orthographicSize = 5.0f;      ///< half the view's height, metres, orthographic only
-    float nearClipPlane = 0.3f;         ///< metres, > 0
-    float farClipPlane = 1000.0f;       ///< metres, > near
-    Vec2 viewportPosition{0, 0};        ///< lower-left corner, 0..1 of the screen
-    Vec2 viewportSize{1, 1};            ///< 0..1 of the screen
-    float depth = 0.0f;                 ///< draw order: lower draws first
+    float fieldOfView = 60.0f;      ///< vertical, degrees, perspective only (1..179)
+    float orthographicSize = 5.0f;  ///< half the view's height, metres, orthographic only
+    float nearClipPlane = 0.3f;     ///< metres, > 0
+    float farClipPlane = 1000.0f;   ///< metres, > near
+    Vec2 viewportPosition{0, 0};    ///< lower-left corner, 0..1 of the screen
+    Vec2 viewportSize{1, 1};        ///< 0..1 of the screen
+    float depth = 0.0f;             ///< draw order: lower draws first
     Clear clearFlags = Clear::Sky;
-    Color backgroundColor{0.47f, 0.67f, 0.90f, 1.0f};   ///< sky at the horizon, or the fill colour
-    int cullingMask = -1;               ///< bit i set: draws MeshRenderer layer i
+    Color backgroundColor{0.47f, 0.67f, 0.90f, 1.0f};  ///< sky at the horizon, or the fill colour
+    int cullingMask = -1;                              ///< bit i set: draws MeshRenderer layer i
 
     /// The viewport in pixels of a `screen` (x, y of the lower-left corner, then width, height).
     struct PixelRect {

@@ -11,7 +11,7 @@ namespace engine {
 struct Image {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> rgba;   ///< width × height × 4 bytes
+    std::vector<std::uint8_t> rgba;  ///< width × height × 4 bytes
 
     [[nodiscard]] bool empty() const { return width <= 0 || height <= 0; }
     /// The colour at pixel (x, y) counted from the lower-left corner like screen space,

@@ -14,8 +14,8 @@ struct MeshData {
     std::vector<Vec3> positions;
     std::vector<Vec3> normals;
     std::vector<std::uint32_t> indices;
-    Vec3 boundsCenter;        ///< centre of a sphere holding every vertex
-    float boundsRadius = 0;   ///< its radius, metres
+    Vec3 boundsCenter;       ///< centre of a sphere holding every vertex
+    float boundsRadius = 0;  ///< its radius, metres
 
     /// Adds a vertex; returns its index.
     std::uint32_t addVertex(Vec3 position, Vec3 normal);

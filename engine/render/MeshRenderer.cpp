@@ -21,18 +21,22 @@ std::shared_ptr<const MeshData> unitShape(MeshRenderer::Kind kind, Vec3 size) {
     static const auto smallSphere = std::make_shared<const MeshData>(meshes::sphere(1, 10));
     static const auto unitPlane = std::make_shared<const MeshData>(meshes::plane());
     switch (kind) {
-        case MeshRenderer::Kind::Cylinder: return unitCylinder;
+        case MeshRenderer::Kind::Cylinder:
+            return unitCylinder;
         case MeshRenderer::Kind::Sphere:
-            return std::max({std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)}) < kSmallSphere ? smallSphere
-                                                                                                   : unitSphere;
-        case MeshRenderer::Kind::Plane: return unitPlane;
-        default: return unitBox;
+            return std::max({std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)}) < kSmallSphere
+                       ? smallSphere
+                       : unitSphere;
+        case MeshRenderer::Kind::Plane:
+            return unitPlane;
+        default:
+            return unitBox;
     }
 }
 
 bool isUnitShape(MeshRenderer::Kind k) {
-    return k == MeshRenderer::Kind::Box || k == MeshRenderer::Kind::Cylinder || k == MeshRenderer::Kind::Sphere ||
-           k == MeshRenderer::Kind::Plane;
+    return k == MeshRenderer::Kind::Box || k == MeshRenderer::Kind::Cylinder ||
+           k == MeshRenderer::Kind::Sphere || k == MeshRenderer::Kind::Plane;
 }
 
 const std::shared_ptr<const MeshData>& emptyMesh() {
@@ -43,7 +47,8 @@ const std::shared_ptr<const MeshData>& emptyMesh() {
 }  // namespace
 
 void MeshRenderer::describe(Fields<MeshRenderer>& f) {
-    f.enumField("mesh", &MeshRenderer::mesh_, {"box", "cylinder", "sphere", "capsule", "plane", "road", "custom"})
+    f.enumField("mesh", &MeshRenderer::mesh_,
+                {"box", "cylinder", "sphere", "capsule", "plane", "road", "custom"})
         .field("size", &MeshRenderer::size_)
         .field("color", &MeshRenderer::color_)
         .field("emission", &MeshRenderer::emission_)
@@ -71,11 +76,14 @@ void MeshRenderer::setCustomMesh(std::shared_ptr<const MeshData> m) {
 std::shared_ptr<const MeshData> MeshRenderer::meshData() const {
     if (isUnitShape(mesh_)) return unitShape(mesh_, size_);
     if (mesh_ == Kind::Custom) return built_ ? built_ : emptyMesh();
-    const bool same = built_ && builtKind_ == mesh_ &&
-                      (mesh_ == Kind::Capsule ? builtSize_ == size_ : (builtPoints_ == points_ && builtWidth_ == width_));
+    const bool same =
+        built_ && builtKind_ == mesh_ &&
+        (mesh_ == Kind::Capsule ? builtSize_ == size_ : (builtPoints_ == points_ && builtWidth_ == width_));
     if (same) return built_;
-    if (mesh_ == Kind::Capsule) built_ = std::make_shared<const MeshData>(meshes::capsule(size_.x, size_.y, 10));
-    else built_ = std::make_shared<const MeshData>(meshes::roadStrip(points_, width_));
+    if (mesh_ == Kind::Capsule)
+        built_ = std::make_shared<const MeshData>(meshes::capsule(size_.x, size_.y, 10));
+    else
+        built_ = std::make_shared<const MeshData>(meshes::roadStrip(points_, width_));
     builtKind_ = mesh_;
     builtSize_ = size_;
     builtPoints_ = points_;

@@ -32,7 +32,10 @@ public:
     void setCustomMesh(std::shared_ptr<const MeshData> mesh);
 
     [[nodiscard]] Material material() const { return {color_, emission_}; }
-    void setMaterial(const Material& m) { color_ = m.color; emission_ = m.emission; }
+    void setMaterial(const Material& m) {
+        color_ = m.color;
+        emission_ = m.emission;
+    }
     void setColor(Color c) { color_ = c; }
     void setEmission(Color c) { emission_ = c; }
 

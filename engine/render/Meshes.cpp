@@ -50,7 +50,8 @@ void cap(MeshData& m, float radius, float y, float ny, int segments) {
         const float a = kTau * static_cast<float>(s) / static_cast<float>(segments);
         m.addVertex({std::cos(a) * radius, y, std::sin(a) * radius}, n);
     }
-    for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) m.addTriangle(centre, first + s, first + s + 1);
+    for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s)
+        m.addTriangle(centre, first + s, first + s + 1);
 }
 
 // Horizontal unit direction along a path segment, and the right-hand side of it.
@@ -100,7 +101,8 @@ MeshData sphere(float diameter, int segments) {
     const float r = diameter * 0.5f;
     std::vector<Row> rows;
     for (int k = 0; k <= rings; ++k) {
-        const float a = kTau * 0.5f * static_cast<float>(k) / static_cast<float>(rings);   // 0 south .. pi north
+        const float a =
+            kTau * 0.5f * static_cast<float>(k) / static_cast<float>(rings);  // 0 south .. pi north
         const float ny = -std::cos(a);
         rows.push_back({std::sin(a) * r, ny * r, ny});
     }
@@ -113,14 +115,14 @@ MeshData sphere(float diameter, int segments) {
 MeshData capsule(float diameter, float height, int segments) {
     segments = std::max(segments, 3);
     const float r = diameter * 0.5f;
-    const float half = std::max(height * 0.5f - r, 0.0f);   // half the straight part
+    const float half = std::max(height * 0.5f - r, 0.0f);  // half the straight part
     const int rings = std::max(segments / 4, 2);
     std::vector<Row> rows;
-    for (int k = 0; k <= rings; ++k) {   // bottom cap: south pole to equator
+    for (int k = 0; k <= rings; ++k) {  // bottom cap: south pole to equator
         const float a = kTau * 0.25f * static_cast<float>(k) / static_cast<float>(rings);
         rows.push_back({std::sin(a) * r, -half - std::cos(a) * r, -std::cos(a)});
     }
-    for (int k = 0; k <= rings; ++k) {   // top cap: equator to north pole
+    for (int k = 0; k <= rings; ++k) {  // top cap: equator to north pole
         const float a = kTau * 0.25f * static_cast<float>(k) / static_cast<float>(rings);
         rows.push_back({std::cos(a) * r, half + std::sin(a) * r, std::sin(a)});
     }
@@ -172,7 +174,7 @@ MeshData dashedLine(const std::vector<Vec3>& points, float width, float dash, fl
     gap = std::max(gap, 0.0f);
     const float period = dash + gap;
     const float h = width * 0.5f;
-    float phase = 0.0f;   // distance into the current period at the start of a segment
+    float phase = 0.0f;  // distance into the current period at the start of a segment
     for (size_t i = 0; i + 1 < p.size(); ++i) {
         const Vec3 a = p[i], b = p[i + 1];
         const float len = distance(a, b);

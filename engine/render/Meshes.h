@@ -22,6 +22,7 @@ namespace engine::meshes {
 [[nodiscard]] MeshData roadStrip(const std::vector<Vec3>& points, float width);
 /// Dashes `width` wide along `points`: `dash` metres painted, `gap` metres bare, repeated,
 /// lifted `lift` metres above the path (lane markings on a road strip).
-[[nodiscard]] MeshData dashedLine(const std::vector<Vec3>& points, float width, float dash, float gap, float lift = 0.02f);
+[[nodiscard]] MeshData dashedLine(const std::vector<Vec3>& points, float width, float dash, float gap,
+                                  float lift = 0.02f);
 
 }  // namespace engine::meshes

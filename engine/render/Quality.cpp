@@ -15,12 +15,9 @@ float scale = 1.0f;
 
 const std::vector<QualityPreset>& Quality::presets() {
     static const std::vector<QualityPreset> list = {
-        {"Very Low", false, 0, 0, 200, 0},
-        {"Low", false, 0, 0, 300, 0},
-        {"Medium", false, 0, 0, 450, 0},
-        {"High", false, 0, 0, 600, 0},
-        {"Very High", true, 2048, 70, 800, 0},
-        {"Ultra", true, 4096, 120, 1000, 4},
+        {"Very Low", false, 0, 0, 200, 0},     {"Low", false, 0, 0, 300, 0},
+        {"Medium", false, 0, 0, 450, 0},       {"High", false, 0, 0, 600, 0},
+        {"Very High", true, 2048, 70, 800, 0}, {"Ultra", true, 4096, 120, 1000, 4},
     };
     return list;
 }
@@ -29,7 +26,8 @@ void Quality::set(int level) {
     const int last = static_cast<int>(presets().size()) - 1;
     const int clamped = std::clamp(level, 0, last);
     if (clamped != level)
-        Log::write("quality level " + std::to_string(level) + " does not exist; using " + std::to_string(clamped));
+        Log::write("quality level " + std::to_string(level) + " does not exist; using " +
+                   std::to_string(clamped));
     selected = clamped;
 }
 

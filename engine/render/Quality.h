@@ -8,11 +8,11 @@ namespace engine {
 /// One renderer quality preset.
 struct QualityPreset {
     std::string name;
-    bool shadows = false;          ///< the sun casts a shadow map
-    int shadowMapSize = 0;         ///< pixels per side of the shadow map
-    float shadowDistance = 0;      ///< metres in front of the camera that get shadows
-    float drawDistance = 500;      ///< metres; farther meshes are not drawn, fog hides the edge
-    int antiAliasing = 0;          ///< multisample count of the 3D pass (0: none)
+    bool shadows = false;      ///< the sun casts a shadow map
+    int shadowMapSize = 0;     ///< pixels per side of the shadow map
+    float shadowDistance = 0;  ///< metres in front of the camera that get shadows
+    float drawDistance = 500;  ///< metres; farther meshes are not drawn, fog hides the edge
+    int antiAliasing = 0;      ///< multisample count of the 3D pass (0: none)
 };
 
 /// The process-wide renderer quality: a list of presets selected by index, and a render scale

@@ -8,7 +8,8 @@
 namespace engine {
 
 bool writePng(const Image& image, const std::string& path) {
-    if (image.empty() || image.rgba.size() < static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
+    if (image.empty() ||
+        image.rgba.size() < static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
         Log::write("screenshot: nothing to write to " + path);
         return false;
     }

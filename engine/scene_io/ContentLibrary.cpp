@@ -51,8 +51,8 @@ bool ContentLibrary::readBuildList(ErrorList& errors) {
         const Json n = list[i];
         const std::string_view name = n.string();
         // A scene name becomes a file name: keep it a plain name.
-        if (!n.isString() || name.empty() || name.find_first_of("/\\") != std::string_view::npos || name == "." ||
-            name == "..") {
+        if (!n.isString() || name.empty() || name.find_first_of("/\\") != std::string_view::npos ||
+            name == "." || name == "..") {
             errors.add(file + ": /scenes/" + std::to_string(i) + ": expected a scene name (no folders)");
             ok = false;
             continue;
@@ -61,7 +61,8 @@ bool ContentLibrary::readBuildList(ErrorList& errors) {
     }
     for (const Json member : root)
         if (member.key() != "scenes") {
-            errors.add(file + ": /" + printable(member.key()) + ": unknown key '" + printable(member.key()) + "'");
+            errors.add(file + ": /" + printable(member.key()) + ": unknown key '" + printable(member.key()) +
+                       "'");
             ok = false;
         }
     if (!ok) scenes_.clear();
@@ -81,7 +82,8 @@ void ContentLibrary::scanTemplates(ErrorList& errors) {
     for (const fs::path& p : files) {
         std::string name = p.stem().string();
         auto [at, added] = templates_.emplace(name, p.string());
-        if (!added) errors.add(p.string() + ": template name '" + name + "' is already used by " + at->second);
+        if (!added)
+            errors.add(p.string() + ": template name '" + name + "' is already used by " + at->second);
     }
 }
 
@@ -134,7 +136,8 @@ std::unique_ptr<JsonDocument> ContentLibrary::readFile(const std::string& path, 
     return parse(text, path, errors);
 }
 
-std::unique_ptr<JsonDocument> ContentLibrary::parse(std::string_view text, const std::string& file, ErrorList& errors) {
+std::unique_ptr<JsonDocument> ContentLibrary::parse(std::string_view text, const std::string& file,
+                                                    ErrorList& errors) {
     std::string error;
     std::unique_ptr<JsonDocument> doc = JsonDocument::parse(text, error);
     if (!doc) errors.add(file + ": invalid JSON: " + parseMessage(std::move(error)));

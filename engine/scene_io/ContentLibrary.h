@@ -47,7 +47,7 @@ public:
     [[nodiscard]] static std::unique_ptr<JsonDocument> readFile(const std::string& path, ErrorList& errors);
     /// Parses JSON text; null and a message naming `file` (the line and column) when it is broken.
     [[nodiscard]] static std::unique_ptr<JsonDocument> parse(std::string_view text, const std::string& file,
-                                                        ErrorList& errors);
+                                                             ErrorList& errors);
 
 private:
     struct Cached {
@@ -57,7 +57,7 @@ private:
 
     std::string dir_;
     std::vector<std::string> scenes_;
-    std::map<std::string, std::string, std::less<>> templates_;   // name -> file
+    std::map<std::string, std::string, std::less<>> templates_;  // name -> file
     std::map<std::string, Cached, std::less<>> documents_;
 };
 

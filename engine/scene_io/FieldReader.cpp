@@ -79,30 +79,42 @@ void FieldReader::fail(const JsonPath& at, const std::string& what) const {
 }
 
 std::string FieldReader::targetTypeName(const FieldShape& shape) {
-    if (shape.componentClass != std::type_index(typeid(void))) return ComponentRegistry::of(shape.componentClass).name;
+    if (shape.componentClass != std::type_index(typeid(void)))
+        return ComponentRegistry::of(shape.componentClass).name;
     return shape.componentType;
 }
 
 std::string FieldReader::describe(const FieldShape& shape) {
     switch (shape.kind) {
-        case FieldKind::Bool: return "true or false";
-        case FieldKind::Int: return "an integer";
-        case FieldKind::Float: return "a number";
-        case FieldKind::String: return "a string";
-        case FieldKind::Vec2: return "[x, y]";
-        case FieldKind::Vec3: return "[x, y, z]";
-        case FieldKind::Color: return "a colour [r, g, b, a] or \"#rrggbb\"";
-        case FieldKind::Rotation: return "Euler degrees [x, y, z]";
+        case FieldKind::Bool:
+            return "true or false";
+        case FieldKind::Int:
+            return "an integer";
+        case FieldKind::Float:
+            return "a number";
+        case FieldKind::String:
+            return "a string";
+        case FieldKind::Vec2:
+            return "[x, y]";
+        case FieldKind::Vec3:
+            return "[x, y, z]";
+        case FieldKind::Color:
+            return "a colour [r, g, b, a] or \"#rrggbb\"";
+        case FieldKind::Rotation:
+            return "Euler degrees [x, y, z]";
         case FieldKind::Enum: {
             std::string s = "one of";
             for (size_t i = 0; i < shape.enumNames.size(); ++i) s += (i ? ", " : " ") + shape.enumNames[i];
             return s;
         }
-        case FieldKind::Object: return "an object path or null";
+        case FieldKind::Object:
+            return "an object path or null";
         case FieldKind::ComponentRef:
             return "{\"object\": path, \"type\": \"" + targetTypeName(shape) + "\"} or null";
-        case FieldKind::Resource: return "a " + ResourceNames::kindName(shape.resourceKind) + " name";
-        case FieldKind::List: return "a list of " + (shape.element ? describe(*shape.element) : std::string("values"));
+        case FieldKind::Resource:
+            return "a " + ResourceNames::kindName(shape.resourceKind) + " name";
+        case FieldKind::List:
+            return "a list of " + (shape.element ? describe(*shape.element) : std::string("values"));
     }
     return "a value";
 }
@@ -159,7 +171,8 @@ bool FieldReader::readColor(Json j, const FieldShape& shape, const JsonPath& at,
     return true;
 }
 
-bool FieldReader::readReference(Json j, const FieldShape& shape, const JsonPath& at, PendingValue& out) const {
+bool FieldReader::readReference(Json j, const FieldShape& shape, const JsonPath& at,
+                                PendingValue& out) const {
     out.kind = shape.kind == FieldKind::Object ? PendingValue::Kind::Object : PendingValue::Kind::Component;
     out.scope = scope_;
     out.where = file_ + ": " + at.str();
@@ -177,8 +190,10 @@ bool FieldReader::readReference(Json j, const FieldShape& shape, const JsonPath&
     bool ok = true;
     for (const Json m : j) {
         if (m.key() == "object") {
-            if (!m.isString()) ok = wrongType(m, FieldShape{FieldKind::Object, {}, {}, {}, {}}, at / "object");
-            else out.path = std::string(m.string());
+            if (!m.isString())
+                ok = wrongType(m, FieldShape{FieldKind::Object, {}, {}, {}, {}}, at / "object");
+            else
+                out.path = std::string(m.string());
         } else if (m.key() == "type") {
             if (!m.isString()) {
                 fail(at / "type", "wrong type: expected a component type name, got " + typeOf(m));
@@ -187,7 +202,8 @@ bool FieldReader::readReference(Json j, const FieldShape& shape, const JsonPath&
                 out.componentType = std::string(m.string());
             }
         } else {
-            fail(at / m.key(), "unknown key '" + std::string(m.key()) + "' (a component reference has \"object\" and \"type\")");
+            fail(at / m.key(), "unknown key '" + std::string(m.key()) +
+                                   "' (a component reference has \"object\" and \"type\")");
             ok = false;
         }
     }
@@ -269,8 +285,9 @@ bool FieldReader::read(Json j, const FieldShape& shape, const JsonPath& at, Pend
                                    ? (library_ && library_->hasTemplate(s)) || Resources::hasTemplate(s)
                                    : ResourceNames::known(shape.resourceKind, s);
             if (!known) {
-                fail(at, (shape.resourceKind == ResourceKind::Template ? "missing template '"
-                                                                        : "unknown " + ResourceNames::kindName(shape.resourceKind) + " '") +
+                fail(at, (shape.resourceKind == ResourceKind::Template
+                              ? "missing template '"
+                              : "unknown " + ResourceNames::kindName(shape.resourceKind) + " '") +
                              s + "'");
                 return false;
             }

@@ -82,7 +82,8 @@ private:
     }
     bool open(Type t) {
         add(t);
-        open_.push_back({static_cast<std::uint32_t>(doc_.nodes_.size() - 1), pending_.size(), t == Type::Object});
+        open_.push_back(
+            {static_cast<std::uint32_t>(doc_.nodes_.size() - 1), pending_.size(), t == Type::Object});
         return true;
     }
     bool close() {
@@ -91,7 +92,8 @@ private:
         Node& n = doc_.nodes_[o.node];
         n.offset = static_cast<std::uint32_t>(doc_.kids_.size());
         n.count = static_cast<std::uint32_t>(pending_.size() - o.mark);
-        doc_.kids_.insert(doc_.kids_.end(), pending_.begin() + static_cast<std::ptrdiff_t>(o.mark), pending_.end());
+        doc_.kids_.insert(doc_.kids_.end(), pending_.begin() + static_cast<std::ptrdiff_t>(o.mark),
+                          pending_.end());
         pending_.resize(o.mark);
         return true;
     }
@@ -175,10 +177,14 @@ double Json::number() const {
     if (!doc_) return 0.0;
     const JsonNode& n = node();
     switch (n.type) {
-        case JsonNode::Type::Int: return static_cast<double>(n.number.i);
-        case JsonNode::Type::Unsigned: return static_cast<double>(n.number.u);
-        case JsonNode::Type::Float: return n.number.d;
-        default: return 0.0;
+        case JsonNode::Type::Int:
+            return static_cast<double>(n.number.i);
+        case JsonNode::Type::Unsigned:
+            return static_cast<double>(n.number.u);
+        case JsonNode::Type::Float:
+            return n.number.d;
+        default:
+            return 0.0;
     }
 }
 

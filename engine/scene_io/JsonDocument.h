@@ -14,9 +14,9 @@ class JsonDocument;
 struct JsonNode {
     enum class Type : std::uint8_t { Null, Bool, Int, Unsigned, Float, String, Array, Object };
     Type type = Type::Null;
-    bool flag = false;                            // Bool
-    std::uint32_t keyOffset = 0, keyLength = 0;   // its key in its object, in the characters
-    std::uint32_t offset = 0, count = 0;          // String: characters; Array/Object: child indices
+    bool flag = false;                           // Bool
+    std::uint32_t keyOffset = 0, keyLength = 0;  // its key in its object, in the characters
+    std::uint32_t offset = 0, count = 0;         // String: characters; Array/Object: child indices
     union {
         std::int64_t i;
         std::uint64_t u;
@@ -63,8 +63,12 @@ public:
     class Iterator {
     public:
         Json operator*() const { return (*parent_)[i_]; }
-        Iterator& operator++() { ++i_; return *this; }
+        Iterator& operator++() {
+            ++i_;
+            return *this;
+        }
         bool operator!=(const Iterator& o) const { return i_ != o.i_; }
+
     private:
         friend class Json;
         Iterator(const Json* parent, std::size_t i) : parent_(parent), i_(i) {}

@@ -18,9 +18,12 @@ void JsonPath::append(std::string& out) const {
     }
     // JSON pointer escaping: "~" is "~0" and "/" is "~1".
     for (char c : key_) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
     }
 }
 

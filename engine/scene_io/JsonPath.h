@@ -12,13 +12,16 @@ public:
     JsonPath() = default;
 
     [[nodiscard]] JsonPath operator/(std::string_view key) const { return JsonPath(this, key, -1); }
-    [[nodiscard]] JsonPath operator/(std::size_t index) const { return JsonPath(this, {}, static_cast<long>(index)); }
+    [[nodiscard]] JsonPath operator/(std::size_t index) const {
+        return JsonPath(this, {}, static_cast<long>(index));
+    }
 
     /// The JSON pointer of this place ("" is the document itself, written "/").
     [[nodiscard]] std::string str() const;
 
 private:
-    JsonPath(const JsonPath* parent, std::string_view key, long index) : parent_(parent), key_(key), index_(index) {}
+    JsonPath(const JsonPath* parent, std::string_view key, long index)
+        : parent_(parent), key_(key), index_(index) {}
     void append(std::string& out) const;
 
     const JsonPath* parent_ = nullptr;

@@ -11,8 +11,10 @@ std::map<ResourceKind, ResourceNames::Check>& checks() {
 }  // namespace
 
 void ResourceNames::setCheck(ResourceKind kind, Check check) {
-    if (check) checks()[kind] = std::move(check);
-    else checks().erase(kind);
+    if (check)
+        checks()[kind] = std::move(check);
+    else
+        checks().erase(kind);
 }
 
 bool ResourceNames::known(ResourceKind kind, std::string_view name) {
@@ -22,13 +24,20 @@ bool ResourceNames::known(ResourceKind kind, std::string_view name) {
 
 std::string ResourceNames::kindName(ResourceKind kind) {
     switch (kind) {
-        case ResourceKind::Mesh: return "mesh";
-        case ResourceKind::Material: return "material";
-        case ResourceKind::AudioClip: return "audio clip";
-        case ResourceKind::Font: return "font";
-        case ResourceKind::Template: return "template";
-        case ResourceKind::Texture: return "texture";
-        case ResourceKind::Other: break;
+        case ResourceKind::Mesh:
+            return "mesh";
+        case ResourceKind::Material:
+            return "material";
+        case ResourceKind::AudioClip:
+            return "audio clip";
+        case ResourceKind::Font:
+            return "font";
+        case ResourceKind::Template:
+            return "template";
+        case ResourceKind::Texture:
+            return "texture";
+        case ResourceKind::Other:
+            break;
     }
     return "resource";
 }

@@ -5,7 +5,8 @@
 
 namespace engine {
 
-std::vector<GameObject*> SceneBuilder::build(const std::vector<std::unique_ptr<ObjectDescription>>& roots, GameObject* parent) {
+std::vector<GameObject*> SceneBuilder::build(const std::vector<std::unique_ptr<ObjectDescription>>& roots,
+                                             GameObject* parent) {
     std::vector<GameObject*> out;
     out.reserve(roots.size());
     for (const auto& r : roots) create(*r, parent);
@@ -42,8 +43,10 @@ void SceneBuilder::create(ObjectDescription& desc, GameObject* parent) {
 
 Value SceneBuilder::resolve(const PendingValue& v) {
     switch (v.kind) {
-        case PendingValue::Kind::Plain: return v.plain;
-        case PendingValue::Kind::Object: return v.isNull || !v.target ? Value() : Value(v.target->made);
+        case PendingValue::Kind::Plain:
+            return v.plain;
+        case PendingValue::Kind::Object:
+            return v.isNull || !v.target ? Value() : Value(v.target->made);
         case PendingValue::Kind::Component:
             return v.isNull || !v.targetComponent ? Value() : Value(v.targetComponent->made);
         case PendingValue::Kind::List: {

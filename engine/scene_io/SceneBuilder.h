@@ -18,7 +18,8 @@ class SceneBuilder {
 public:
     /// Creates `roots` (and everything below them) under `parent`, or as scene roots when null.
     /// Returns the new root objects in order.
-    static std::vector<GameObject*> build(const std::vector<std::unique_ptr<ObjectDescription>>& roots, GameObject* parent);
+    static std::vector<GameObject*> build(const std::vector<std::unique_ptr<ObjectDescription>>& roots,
+                                          GameObject* parent);
     /// One tree.
     static GameObject* build(ObjectDescription& root, GameObject* parent);
 

@@ -21,16 +21,16 @@ struct ComponentDescription;
 struct PendingValue {
     enum class Kind { Plain, Object, Component, List };
     Kind kind = Kind::Plain;
-    Value plain;                              // Plain
-    std::vector<PendingValue> items;          // List
+    Value plain;                      // Plain
+    std::vector<PendingValue> items;  // List
 
     // Object and Component references. A null reference has `isNull` set and no target.
     bool isNull = false;
-    std::string path;                         // as written, from the scene root or template root
-    std::string componentType;                // Component: the type named in the file
-    int scope = 0;                            // which file's paths apply (see SceneReader)
+    std::string path;           // as written, from the scene root or template root
+    std::string componentType;  // Component: the type named in the file
+    int scope = 0;              // which file's paths apply (see SceneReader)
     bool resolved = false;
-    std::string where;                        // "file: /pointer" for messages about this reference
+    std::string where;  // "file: /pointer" for messages about this reference
     ObjectDescription* target = nullptr;
     ComponentDescription* targetComponent = nullptr;
 };
@@ -46,7 +46,7 @@ struct ComponentDescription {
     const ComponentType* type = nullptr;
     bool enabled = true;
     std::vector<FieldSetting> fields;
-    Component* made = nullptr;                // set by the builder
+    Component* made = nullptr;  // set by the builder
 };
 
 /// One object of a validated scene or template tree, templates already expanded.
@@ -55,12 +55,12 @@ struct ObjectDescription {
     std::string tag = "Untagged";
     bool active = true;
     Vec3 position{};
-    Vec3 rotation{};                          // Euler degrees
+    Vec3 rotation{};  // Euler degrees
     Vec3 scale{1.0f, 1.0f, 1.0f};
     std::vector<std::unique_ptr<ComponentDescription>> components;
     std::vector<std::unique_ptr<ObjectDescription>> children;
     ObjectDescription* parent = nullptr;
-    GameObject* made = nullptr;               // set by the builder
+    GameObject* made = nullptr;  // set by the builder
 };
 
 /// A validated scene: its root objects in order.

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/ComponentType.h"
@@ -43,11 +42,15 @@ json objectRef(const GameObject* o) { return o ? json(o->path()) : json(nullptr)
 
 json toJson(const Value& v, const FieldShape& shape) {
     switch (shape.kind) {
-        case FieldKind::Bool: return v.get<bool>() ? json(*v.get<bool>()) : json(nullptr);
-        case FieldKind::Int: return v.get<int>() ? json(*v.get<int>()) : json(nullptr);
-        case FieldKind::Float: return v.get<float>() ? number(*v.get<float>()) : json(nullptr);
+        case FieldKind::Bool:
+            return v.get<bool>() ? json(*v.get<bool>()) : json(nullptr);
+        case FieldKind::Int:
+            return v.get<int>() ? json(*v.get<int>()) : json(nullptr);
+        case FieldKind::Float:
+            return v.get<float>() ? number(*v.get<float>()) : json(nullptr);
         case FieldKind::String:
-        case FieldKind::Resource: return v.get<std::string>() ? json(*v.get<std::string>()) : json(nullptr);
+        case FieldKind::Resource:
+            return v.get<std::string>() ? json(*v.get<std::string>()) : json(nullptr);
         case FieldKind::Vec2:
             if (const Vec2* p = v.get<Vec2>()) return vec({p->x, p->y});
             return nullptr;

@@ -17,7 +17,8 @@ Result<std::shared_ptr<SceneLoader>> SceneLoader::open(const std::string& conten
     ErrorList errors;
     if (!library->readBuildList(errors)) {
         errors.log();
-        return Failure{errors.messages().empty() ? contentDir + ": no build list" : errors.messages().front()};
+        return Failure{errors.messages().empty() ? contentDir + ": no build list"
+                                                 : errors.messages().front()};
     }
     library->scanTemplates(errors);
     errors.log();  // a doubled template name is reported but does not stop the game

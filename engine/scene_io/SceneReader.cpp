@@ -51,7 +51,8 @@ std::unique_ptr<SceneSpec> SceneReader::readScene(Json doc, const std::string& f
     }
     for (const Json list : doc) {
         if (list.key() != "objects") {
-            fail(scope, top / list.key(), "unknown key '" + std::string(list.key()) + "' (a scene has \"objects\")");
+            fail(scope, top / list.key(),
+                 "unknown key '" + std::string(list.key()) + "' (a scene has \"objects\")");
             continue;
         }
         const JsonPath at = top / "objects";
@@ -77,8 +78,9 @@ std::unique_ptr<ObjectDescription> SceneReader::readTemplate(std::string_view na
     return node;
 }
 
-std::unique_ptr<ObjectDescription> SceneReader::readObject(Json j, const JsonPath& at, ObjectDescription* parent,
-                                                    const Scope& scope, int depth) {
+std::unique_ptr<ObjectDescription> SceneReader::readObject(Json j, const JsonPath& at,
+                                                           ObjectDescription* parent, const Scope& scope,
+                                                           int depth) {
     if (!j.isObject()) {
         fail(scope, at, "expected an object, got " + kindOf(j));
         return nullptr;
@@ -88,7 +90,8 @@ std::unique_ptr<ObjectDescription> SceneReader::readObject(Json j, const JsonPat
         return nullptr;
     }
     if (++objects_ > kMaxObjects) {
-        if (!tooBig_) fail(scope, at, "the scene expands to more than " + std::to_string(kMaxObjects) + " objects");
+        if (!tooBig_)
+            fail(scope, at, "the scene expands to more than " + std::to_string(kMaxObjects) + " objects");
         tooBig_ = true;
         return nullptr;
     }
@@ -98,7 +101,8 @@ std::unique_ptr<ObjectDescription> SceneReader::readObject(Json j, const JsonPat
     return node;
 }
 
-void SceneReader::readInto(ObjectDescription& node, Json j, const JsonPath& at, const Scope& scope, int depth) {
+void SceneReader::readInto(ObjectDescription& node, Json j, const JsonPath& at, const Scope& scope,
+                           int depth) {
     if (!j.isObject()) {
         fail(scope, at, "expected an object, got " + kindOf(j));
         return;
@@ -111,25 +115,35 @@ void SceneReader::readInto(ObjectDescription& node, Json j, const JsonPath& at, 
         const std::string_view k = m.key();
         const JsonPath here = at / k;
         if (readObjectKey(node, k, m, here, scope, depth)) continue;
-        if (k == "overrides") fail(scope, here, "\"overrides\" belongs to a template instance (add \"template\")");
-        else fail(scope, here, "unknown key '" + std::string(k) + "' of an object");
+        if (k == "overrides")
+            fail(scope, here, "\"overrides\" belongs to a template instance (add \"template\")");
+        else
+            fail(scope, here, "unknown key '" + std::string(k) + "' of an object");
     }
 }
 
 // The keys every object, template instance and override shares; false for any other key.
 bool SceneReader::readObjectKey(ObjectDescription& node, std::string_view k, Json m, const JsonPath& here,
                                 const Scope& scope, int depth) {
-    if (k == "name") readName(m, here, scope, node.name);
-    else if (k == "tag") readName(m, here, scope, node.tag);
-    else if (k == "active") readBool(m, here, scope, node.active);
-    else if (k == "transform") readTransform(node, m, here, scope);
-    else if (k == "components") readComponents(node, m, here, scope);
-    else if (k == "children") readChildren(node, m, here, scope, depth);
-    else return false;
+    if (k == "name")
+        readName(m, here, scope, node.name);
+    else if (k == "tag")
+        readName(m, here, scope, node.tag);
+    else if (k == "active")
+        readBool(m, here, scope, node.active);
+    else if (k == "transform")
+        readTransform(node, m, here, scope);
+    else if (k == "components")
+        readComponents(node, m, here, scope);
+    else if (k == "children")
+        readChildren(node, m, here, scope, depth);
+    else
+        return false;
     return true;
 }
 
-void SceneReader::instantiate(ObjectDescription& node, Json j, const JsonPath& at, const Scope& scope, int depth) {
+void SceneReader::instantiate(ObjectDescription& node, Json j, const JsonPath& at, const Scope& scope,
+                              int depth) {
     const Json t = j.find("template");
     if (!t.isString()) {
         fail(scope, at / "template", "wrong type: expected a template name, got " + kindOf(t));
@@ -144,21 +158,25 @@ void SceneReader::instantiate(ObjectDescription& node, Json j, const JsonPath& a
         const JsonPath here = at / k;
         if (k == "template") continue;
         if (readObjectKey(node, k, m, here, scope, depth)) continue;
-        if (k == "overrides") readOverrides(node, m, here, scope, depth, name);
-        else fail(scope, here, "unknown key '" + std::string(k) + "' of a template instance");
+        if (k == "overrides")
+            readOverrides(node, m, here, scope, depth, name);
+        else
+            fail(scope, here, "unknown key '" + std::string(k) + "' of a template instance");
     }
 }
 
 // Reads template `name` into `node`, with the template's own file and paths; `at` is where the
 // name was written.
-bool SceneReader::expand(ObjectDescription& node, const std::string& name, const JsonPath& at, const Scope& scope, int depth) {
+bool SceneReader::expand(ObjectDescription& node, const std::string& name, const JsonPath& at,
+                         const Scope& scope, int depth) {
     if (!library_.hasTemplate(name)) {
         fail(scope, at, "missing template '" + name + "' (no file templates/" + name + ".json)");
         return false;
     }
     for (const std::string& open : templateStack_)
         if (open == name) {
-            fail(scope, at, "template '" + name + "' contains itself (" + joinStack(templateStack_, name) + ")");
+            fail(scope, at,
+                 "template '" + name + "' contains itself (" + joinStack(templateStack_, name) + ")");
             return false;
         }
     const JsonDocument* doc = library_.templateDocument(name, errors_);
@@ -213,12 +231,14 @@ void SceneReader::readTransform(ObjectDescription& node, Json j, const JsonPath&
                 (void)values.readVec3(m, here, node.scale);
             }
         } else {
-            fail(scope, here, "unknown key '" + std::string(k) + "' of a transform (position, rotation, scale)");
+            fail(scope, here,
+                 "unknown key '" + std::string(k) + "' of a transform (position, rotation, scale)");
         }
     }
 }
 
-void SceneReader::readChildren(ObjectDescription& node, Json j, const JsonPath& at, const Scope& scope, int depth) {
+void SceneReader::readChildren(ObjectDescription& node, Json j, const JsonPath& at, const Scope& scope,
+                               int depth) {
     if (!j.isArray()) {
         fail(scope, at, "expected a list of objects, got " + kindOf(j));
         return;
@@ -261,9 +281,13 @@ void SceneReader::readComponents(ObjectDescription& node, Json j, const JsonPath
         for (const Json m : c) {
             const std::string_view k = m.key();
             if (k == "type") continue;
-            if (k == "enabled") readBool(m, here / k, scope, desc->enabled);
-            else if (k == "fields") readFields(*desc, m, here / k, scope);
-            else fail(scope, here / k, "unknown key '" + std::string(k) + "' of a component (type, enabled, fields)");
+            if (k == "enabled")
+                readBool(m, here / k, scope, desc->enabled);
+            else if (k == "fields")
+                readFields(*desc, m, here / k, scope);
+            else
+                fail(scope, here / k,
+                     "unknown key '" + std::string(k) + "' of a component (type, enabled, fields)");
         }
         node.components.push_back(std::move(desc));
     }
@@ -285,14 +309,17 @@ void SceneReader::readFields(ComponentDescription& c, Json j, const JsonPath& at
         }
         PendingValue v;
         if (!values.read(m, f->shape, here, v)) continue;
-        auto same = std::find_if(c.fields.begin(), c.fields.end(), [f](const FieldSetting& s) { return s.field == f; });
-        if (same != c.fields.end()) same->value = std::move(v);
-        else c.fields.push_back(FieldSetting{f, std::move(v)});
+        auto same = std::find_if(c.fields.begin(), c.fields.end(),
+                                 [f](const FieldSetting& s) { return s.field == f; });
+        if (same != c.fields.end())
+            same->value = std::move(v);
+        else
+            c.fields.push_back(FieldSetting{f, std::move(v)});
     }
 }
 
-void SceneReader::readOverrides(ObjectDescription& instance, Json j, const JsonPath& at, const Scope& scope, int depth,
-                                const std::string& templateName) {
+void SceneReader::readOverrides(ObjectDescription& instance, Json j, const JsonPath& at, const Scope& scope,
+                                int depth, const std::string& templateName) {
     if (!j.isArray()) {
         fail(scope, at, "expected a list of overrides, got " + kindOf(j));
         return;
@@ -318,7 +345,8 @@ void SceneReader::readOverrides(ObjectDescription& instance, Json j, const JsonP
     }
 }
 
-void SceneReader::applyOverride(ObjectDescription& target, Json o, const JsonPath& at, const Scope& scope, int depth) {
+void SceneReader::applyOverride(ObjectDescription& target, Json o, const JsonPath& at, const Scope& scope,
+                                int depth) {
     for (const Json m : o) {
         const std::string_view k = m.key();
         const JsonPath here = at / k;
@@ -332,14 +360,17 @@ void SceneReader::applyOverride(ObjectDescription& target, Json o, const JsonPat
             for (const Json c : m) {
                 ComponentDescription* desc = componentOfType(target, c.key());
                 if (!desc) {
-                    fail(scope, here / c.key(), "object '" + target.name + "' has no component " + std::string(c.key()));
+                    fail(scope, here / c.key(),
+                         "object '" + target.name + "' has no component " + std::string(c.key()));
                     continue;
                 }
                 readFields(*desc, c, here / c.key(), scope);
             }
         } else {
-            fail(scope, here, "unknown key '" + std::string(k) + "' of an override (path, name, tag, active, transform, fields, "
-                              "components, children)");
+            fail(scope, here,
+                 "unknown key '" + std::string(k) +
+                     "' of an override (path, name, tag, active, transform, fields, "
+                     "components, children)");
         }
     }
 }
@@ -356,7 +387,8 @@ void SceneReader::resolveScope(ObjectDescription& subtree, const Scope& scope) {
         ObjectDescription* o = stack.back();
         stack.pop_back();
         for (auto& c : o->components)
-            for (FieldSetting& s : c->fields) resolveValue(s.value, s.field->shape, *s.field, *c->type, scope);
+            for (FieldSetting& s : c->fields)
+                resolveValue(s.value, s.field->shape, *s.field, *c->type, scope);
         for (auto& ch : o->children) stack.push_back(ch.get());
     }
 }
@@ -385,18 +417,20 @@ void SceneReader::resolveValue(PendingValue& v, const FieldShape& shape, const F
     }
     v.targetComponent = componentOfType(*target, v.componentType);
     if (!v.targetComponent) {
-        errors_.add(v.where + ": dangling reference: object '" + v.path + "' has no component " + v.componentType);
+        errors_.add(v.where + ": dangling reference: object '" + v.path + "' has no component " +
+                    v.componentType);
         return;
     }
     const std::string declared = FieldReader::targetTypeName(shape);
     if (wanted->name != declared && !compatible(field, owner, *wanted))
-        errors_.add(v.where + ": wrong type: field '" + field.name + "' of " + owner.name + " takes a " + declared +
-                    ", not a " + wanted->name);
+        errors_.add(v.where + ": wrong type: field '" + field.name + "' of " + owner.name + " takes a " +
+                    declared + ", not a " + wanted->name);
 }
 
 // Whether a component of `target` fits a component-reference field: asked of the field's own
 // setter, on scratch instances that never join the world.
-bool SceneReader::compatible(const FieldInfo& field, const ComponentType& owner, const ComponentType& target) {
+bool SceneReader::compatible(const FieldInfo& field, const ComponentType& owner,
+                             const ComponentType& target) {
     auto key = std::make_pair(&field, &target);
     if (auto it = compatible_.find(key); it != compatible_.end()) return it->second;
     bool ok = false;
@@ -404,7 +438,8 @@ bool SceneReader::compatible(const FieldInfo& field, const ComponentType& owner,
         std::unique_ptr<Component> o = owner.create();
         std::unique_ptr<Component> t = target.create();
         Value one(static_cast<Component*>(t.get()));
-        ok = field.shape.kind == FieldKind::List ? field.set(*o, Value(Value::List{one})) : field.set(*o, one);
+        ok =
+            field.shape.kind == FieldKind::List ? field.set(*o, Value(Value::List{one})) : field.set(*o, one);
     }
     compatible_.emplace(key, ok);
     return ok;
@@ -425,8 +460,8 @@ ObjectDescription* SceneReader::walk(ObjectDescription& from, std::string_view r
         for (auto& ch : at->children) {
             if (ch->name != step) continue;
             if (next) {
-                why = "duplicate name '" + std::string(step) + "' under '" + (sofar.empty() ? at->name : sofar) +
-                      "' makes the path ambiguous";
+                why = "duplicate name '" + std::string(step) + "' under '" +
+                      (sofar.empty() ? at->name : sofar) + "' makes the path ambiguous";
                 return nullptr;
             }
             next = ch.get();
@@ -441,14 +476,16 @@ ObjectDescription* SceneReader::walk(ObjectDescription& from, std::string_view r
     return at;
 }
 
-ObjectDescription* SceneReader::findPath(const std::string& path, const Scope& scope, std::string& why) const {
+ObjectDescription* SceneReader::findPath(const std::string& path, const Scope& scope,
+                                         std::string& why) const {
     if (path.empty()) {
         why = "empty object path";
         return nullptr;
     }
     const size_t slash = path.find('/');
     const std::string_view first = std::string_view(path).substr(0, slash);
-    const std::string_view rest = slash == std::string::npos ? std::string_view() : std::string_view(path).substr(slash + 1);
+    const std::string_view rest =
+        slash == std::string::npos ? std::string_view() : std::string_view(path).substr(slash + 1);
     ObjectDescription* root = nullptr;
     if (scope.root) {
         if (scope.root->name == first) root = scope.root;
@@ -456,7 +493,8 @@ ObjectDescription* SceneReader::findPath(const std::string& path, const Scope& s
         for (const auto& r : *scope.sceneRoots) {
             if (r->name != first) continue;
             if (root) {
-                why = "duplicate root name '" + std::string(first) + "' makes the path '" + path + "' ambiguous";
+                why = "duplicate root name '" + std::string(first) + "' makes the path '" + path +
+                      "' ambiguous";
                 return nullptr;
             }
             root = r.get();

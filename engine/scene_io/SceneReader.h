@@ -43,33 +43,34 @@ public:
 
 private:
     struct Scope {
-        int id = 0;                        // 0: the scene file
+        int id = 0;  // 0: the scene file
         const std::string* file = nullptr;
-        ObjectDescription* root = nullptr;        // the template instance's root; null for the scene
+        ObjectDescription* root = nullptr;  // the template instance's root; null for the scene
         const std::vector<std::unique_ptr<ObjectDescription>>* sceneRoots = nullptr;
     };
 
     std::unique_ptr<ObjectDescription> readObject(Json j, const JsonPath& at, ObjectDescription* parent,
-                                           const Scope& scope, int depth);
+                                                  const Scope& scope, int depth);
     void readInto(ObjectDescription& node, Json j, const JsonPath& at, const Scope& scope, int depth);
     void instantiate(ObjectDescription& node, Json j, const JsonPath& at, const Scope& scope, int depth);
-    bool expand(ObjectDescription& node, const std::string& name, const JsonPath& at, const Scope& scope, int depth);
+    bool expand(ObjectDescription& node, const std::string& name, const JsonPath& at, const Scope& scope,
+                int depth);
     void readTransform(ObjectDescription& node, Json j, const JsonPath& at, const Scope& scope);
     void readComponents(ObjectDescription& node, Json j, const JsonPath& at, const Scope& scope);
     void readChildren(ObjectDescription& node, Json j, const JsonPath& at, const Scope& scope, int depth);
-    bool readObjectKey(ObjectDescription& node, std::string_view k, Json m, const JsonPath& here, const Scope& scope,
-                       int depth);
+    bool readObjectKey(ObjectDescription& node, std::string_view k, Json m, const JsonPath& here,
+                       const Scope& scope, int depth);
     void readFields(ComponentDescription& c, Json j, const JsonPath& at, const Scope& scope);
-    void readOverrides(ObjectDescription& instance, Json j, const JsonPath& at, const Scope& scope,
-                       int depth, const std::string& templateName);
+    void readOverrides(ObjectDescription& instance, Json j, const JsonPath& at, const Scope& scope, int depth,
+                       const std::string& templateName);
     void applyOverride(ObjectDescription& target, Json j, const JsonPath& at, const Scope& scope, int depth);
     bool readName(Json j, const JsonPath& at, const Scope& scope, std::string& out);
     bool readBool(Json j, const JsonPath& at, const Scope& scope, bool& out);
 
     void resolveScope(SceneSpec& scene, const Scope& scope);
     void resolveScope(ObjectDescription& subtree, const Scope& scope);
-    void resolveValue(PendingValue& v, const FieldShape& shape, const FieldInfo& field, const ComponentType& owner,
-                      const Scope& scope);
+    void resolveValue(PendingValue& v, const FieldShape& shape, const FieldInfo& field,
+                      const ComponentType& owner, const Scope& scope);
     ObjectDescription* findPath(const std::string& path, const Scope& scope, std::string& why) const;
     static ObjectDescription* walk(ObjectDescription& from, std::string_view relative, std::string& why);
     bool compatible(const FieldInfo& field, const ComponentType& owner, const ComponentType& target);

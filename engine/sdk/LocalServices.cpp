@@ -42,7 +42,8 @@ std::optional<int> LocalServices::readDaysBetweenPrompts(const std::string& path
         return std::nullopt;
     }
     const Json days = doc->root().find("daysBetweenPrompts");
-    if (!days.isInteger() || days.isUnsigned() || days.integer() < 0 || days.integer() > kMaxDaysBetweenPrompts) {
+    if (!days.isInteger() || days.isUnsigned() || days.integer() < 0 ||
+        days.integer() > kMaxDaysBetweenPrompts) {
         fault = path + ": /daysBetweenPrompts: expected a whole number from 0 to " +
                 std::to_string(kMaxDaysBetweenPrompts);
         return std::nullopt;

@@ -37,7 +37,8 @@ struct LocalServices {
     /// The days between rating prompts that the settings file `path` asks for; nullopt with
     /// `fault` set ("path: /daysBetweenPrompts: ...") when it cannot be used. A missing file
     /// is no fault: nullopt with `fault` empty.
-    [[nodiscard]] static std::optional<int> readDaysBetweenPrompts(const std::string& path, std::string& fault);
+    [[nodiscard]] static std::optional<int> readDaysBetweenPrompts(const std::string& path,
+                                                                   std::string& fault);
 };
 
 }  // namespace engine::sdk

@@ -83,7 +83,8 @@ std::vector<std::string> ContentCheck::run(const std::string& contentDir) {
     std::set<std::string> listed(files.begin(), files.end());
     std::error_code ec;
     std::vector<std::string> others;
-    for (fs::directory_iterator it(fs::path(contentDir) / "scenes", ec), end; !ec && it != end; it.increment(ec))
+    for (fs::directory_iterator it(fs::path(contentDir) / "scenes", ec), end; !ec && it != end;
+         it.increment(ec))
         if (it->path().extension() == ".json") {
             // Compare as the build list spells them.
             std::string same = library.scenePath(it->path().stem().string());

@@ -9,20 +9,20 @@ namespace engine::ui {
 
 /// Pixel layout of a CPU-side texture.
 enum class PixelFormat : std::uint8_t {
-    RGBA8,   ///< 4 bytes per pixel, straight (non-premultiplied) alpha
-    A8,      ///< 1 byte per pixel: coverage; sample as white with that alpha
+    RGBA8,  ///< 4 bytes per pixel, straight (non-premultiplied) alpha
+    A8,     ///< 1 byte per pixel: coverage; sample as white with that alpha
 };
 
 /// A texture the UI draws with, kept as CPU pixels (the font atlas, the white pixel, sprites).
 /// The renderer uploads it on first sight and again whenever `version` changes. Rows run
 /// bottom-up (row 0 is the lowest, v = 0), matching GL's texture origin.
 struct Texture {
-    std::uint32_t id = 0;          ///< stable, unique, non-zero while the texture lives
+    std::uint32_t id = 0;  ///< stable, unique, non-zero while the texture lives
     PixelFormat format = PixelFormat::RGBA8;
-    int width = 0;                 ///< pixels, >= 1
-    int height = 0;                ///< pixels, >= 1
-    std::uint32_t version = 1;     ///< bumped on every change to `pixels`
-    std::vector<std::uint8_t> pixels;   ///< width × height × (4 or 1) bytes
+    int width = 0;                     ///< pixels, >= 1
+    int height = 0;                    ///< pixels, >= 1
+    std::uint32_t version = 1;         ///< bumped on every change to `pixels`
+    std::vector<std::uint8_t> pixels;  ///< width × height × (4 or 1) bytes
 };
 
 /// One UI vertex. Position in screen pixels (origin lower-left, +Y up), texture coordinates
@@ -41,10 +41,10 @@ struct ScissorRect {
 
 /// One draw call: a run of indexed triangles with one texture and optional clipping.
 struct DrawCommand {
-    std::uint32_t textureId = 0;        ///< a Texture::id in DrawList::textures
-    std::uint32_t firstIndex = 0;       ///< into DrawList::indices
-    std::uint32_t indexCount = 0;       ///< a multiple of 3
-    std::optional<ScissorRect> scissor; ///< no clipping when empty
+    std::uint32_t textureId = 0;         ///< a Texture::id in DrawList::textures
+    std::uint32_t firstIndex = 0;        ///< into DrawList::indices
+    std::uint32_t indexCount = 0;        ///< a multiple of 3
+    std::optional<ScissorRect> scissor;  ///< no clipping when empty
 };
 
 /// Everything the UI wants drawn this frame, in back-to-front order, as plain data: the
@@ -52,10 +52,10 @@ struct DrawCommand {
 /// 0..screenWidth × 0..screenHeight, and needs to know nothing about widgets.
 /// Built by engine::ui::UiSystem once per frame (world canvases, then immediate labels).
 struct DrawList {
-    int screenWidth = 0;     ///< pixels the list was laid out for
+    int screenWidth = 0;  ///< pixels the list was laid out for
     int screenHeight = 0;
     std::vector<Vertex> vertices;
-    std::vector<std::uint32_t> indices;   ///< triangles, counter-clockwise
+    std::vector<std::uint32_t> indices;  ///< triangles, counter-clockwise
     std::vector<DrawCommand> commands;
     /// Every texture a command refers to. Shared: the list does not copy pixel buffers.
     std::vector<std::shared_ptr<const Texture>> textures;

@@ -16,7 +16,7 @@ namespace engine::ui {
 struct Font::Impl {
     std::vector<unsigned char> data;
     stbtt_fontinfo info{};
-    int ascent = 0, descent = 0, lineGap = 0;   // font units
+    int ascent = 0, descent = 0, lineGap = 0;  // font units
 };
 
 namespace {
@@ -39,8 +39,8 @@ std::unordered_map<std::string, std::shared_ptr<Font>>& loaded() {
 }
 
 bool safeName(std::string_view name) {
-    return !name.empty() && name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos &&
-           name.find("..") == std::string_view::npos;
+    return !name.empty() && name.find('/') == std::string_view::npos &&
+           name.find('\\') == std::string_view::npos && name.find("..") == std::string_view::npos;
 }
 
 [[maybe_unused]] const bool kChecksFonts = [] {
@@ -98,7 +98,7 @@ std::shared_ptr<Font> Font::get(std::string_view name) {
     } else if (!font) {
         Log::error(std::string("Font ") + kDefaultFont + " not found: text will not be drawn");
     }
-    m[key] = font;   // remember failures too, so the line is written once
+    m[key] = font;  // remember failures too, so the line is written once
     return font;
 }
 
@@ -113,7 +113,8 @@ float Font::kerning(int leftIndex, int rightIndex, int px) const {
     const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(leftIndex)) << 32) |
                               static_cast<std::uint32_t>(rightIndex);
     auto it = kerning_.find(key);
-    if (it == kerning_.end()) it = kerning_.emplace(key, stbtt_GetGlyphKernAdvance(&impl_->info, leftIndex, rightIndex)).first;
+    if (it == kerning_.end())
+        it = kerning_.emplace(key, stbtt_GetGlyphKernAdvance(&impl_->info, leftIndex, rightIndex)).first;
     return static_cast<float>(it->second) * scaleFor(static_cast<float>(px));
 }
 
@@ -186,18 +187,33 @@ std::uint32_t nextCodepoint(std::string_view s, size_t& i) {
     const unsigned char c = byte(i);
     int extra = 0;
     std::uint32_t cp = 0;
-    if (c < 0x80) { ++i; return c; }
-    if ((c & 0xE0) == 0xC0) { extra = 1; cp = c & 0x1F; }
-    else if ((c & 0xF0) == 0xE0) { extra = 2; cp = c & 0x0F; }
-    else if ((c & 0xF8) == 0xF0) { extra = 3; cp = c & 0x07; }
-    else { ++i; return 0xFFFD; }
-    if (i + static_cast<size_t>(extra) >= s.size()) {   // cut short
+    if (c < 0x80) {
+        ++i;
+        return c;
+    }
+    if ((c & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = c & 0x07;
+    } else {
+        ++i;
+        return 0xFFFD;
+    }
+    if (i + static_cast<size_t>(extra) >= s.size()) {  // cut short
         i = s.size();
         return 0xFFFD;
     }
     for (int k = 1; k <= extra; ++k) {
         const unsigned char b = byte(i + static_cast<size_t>(k));
-        if ((b & 0xC0) != 0x80) { i += static_cast<size_t>(k); return 0xFFFD; }
+        if ((b & 0xC0) != 0x80) {
+            i += static_cast<size_t>(k);
+            return 0xFFFD;
+        }
         cp = (cp << 6) | (b & 0x3F);
     }
     i += static_cast<size_t>(extra) + 1;

@@ -22,10 +22,10 @@ class Font {
 public:
     /// A glyph baked at one pixel size. Offsets are pixels from the pen on the baseline, +Y up.
     struct Glyph {
-        float advance = 0;       ///< pen advance, pixels
-        Vec2 min, max;           ///< bitmap corners relative to the pen (empty for a space)
-        Vec2 uvMin, uvMax;       ///< in the atlas texture
-        int index = 0;           ///< the font's glyph index (kerning)
+        float advance = 0;  ///< pen advance, pixels
+        Vec2 min, max;      ///< bitmap corners relative to the pen (empty for a space)
+        Vec2 uvMin, uvMax;  ///< in the atlas texture
+        int index = 0;      ///< the font's glyph index (kerning)
     };
 
     ~Font();
@@ -66,7 +66,8 @@ private:
     std::unique_ptr<Impl> impl_;
     std::string name_;
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
-    mutable std::unordered_map<std::uint64_t, int> kerning_;   // font units by glyph pair; stb's lookup is slow
+    mutable std::unordered_map<std::uint64_t, int>
+        kerning_;  // font units by glyph pair; stb's lookup is slow
     std::uint32_t atlasGeneration_ = 0;
 };
 

@@ -8,7 +8,7 @@
 namespace engine::ui {
 
 namespace {
-constexpr int kPadding = 1;   // keeps bilinear filtering from bleeding between glyphs
+constexpr int kPadding = 1;  // keeps bilinear filtering from bleeding between glyphs
 }
 
 GlyphAtlas::GlyphAtlas() : texture_(std::make_shared<Texture>()) {

@@ -31,7 +31,7 @@ public:
 
 private:
     std::shared_ptr<Texture> texture_;
-    int shelfY_ = 0;        // bottom of the current shelf
+    int shelfY_ = 0;  // bottom of the current shelf
     int shelfHeight_ = 0;
     int cursorX_ = 0;
     std::uint32_t generation_ = 0;

@@ -29,7 +29,9 @@ protected:
         f.template field<Color>("color", &Graphic::color_);
         f.template field<bool>("raycastTarget", &Graphic::raycastTarget_);
     }
-    [[nodiscard]] static Color multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+    [[nodiscard]] static Color multiply(Color a, Color b) {
+        return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+    }
 
     Color color_ = Color::white();
     bool raycastTarget_ = true;

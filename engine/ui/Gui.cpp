@@ -32,8 +32,8 @@ void Gui::drawPending(MeshBuilder& mesh, Vec2 screen) {
     for (const PendingLabel& l : pending()) {
         const Vec2 min{l.rect.x, screen.y - l.rect.y - l.rect.height};
         const Vec2 max{l.rect.x + l.rect.width, screen.y - l.rect.y};
-        Text::draw(mesh, l.text, l.style.font, l.style.fontSize, l.style.alignment, l.style.wrap, 1.0f, min, max,
-                   Affine2{}, l.style.color);
+        Text::draw(mesh, l.text, l.style.font, l.style.fontSize, l.style.alignment, l.style.wrap, 1.0f, min,
+                   max, Affine2{}, l.style.color);
     }
     pending().clear();
 }

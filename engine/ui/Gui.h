@@ -17,7 +17,7 @@ struct GuiRect {
 
 /// How an immediate label looks.
 struct LabelStyle {
-    float fontSize = 14.0f;   ///< em size, pixels
+    float fontSize = 14.0f;  ///< em size, pixels
     Color color = Color::white();
     Text::Alignment alignment = Text::Alignment::UpperLeft;
     std::string font = "DejaVuSans";

@@ -10,7 +10,8 @@ namespace {
 
 bool sameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -19,10 +20,20 @@ struct Named {
     Key key;
 };
 constexpr Named kKeys[] = {
-    {"Up", Key::Up}, {"Down", Key::Down}, {"Left", Key::Left}, {"Right", Key::Right}, {"Space", Key::Space},
-    {"Enter", Key::Enter}, {"Return", Key::Enter}, {"Escape", Key::Escape}, {"Tab", Key::Tab},
-    {"Backspace", Key::Backspace}, {"LeftShift", Key::LeftShift}, {"RightShift", Key::RightShift},
-    {"F11", Key::F11}, {"F12", Key::F12},
+    {"Up", Key::Up},
+    {"Down", Key::Down},
+    {"Left", Key::Left},
+    {"Right", Key::Right},
+    {"Space", Key::Space},
+    {"Enter", Key::Enter},
+    {"Return", Key::Enter},
+    {"Escape", Key::Escape},
+    {"Tab", Key::Tab},
+    {"Backspace", Key::Backspace},
+    {"LeftShift", Key::LeftShift},
+    {"RightShift", Key::RightShift},
+    {"F11", Key::F11},
+    {"F12", Key::F12},
 };
 
 struct NamedPad {
@@ -30,10 +41,18 @@ struct NamedPad {
     PadButton button;
 };
 constexpr NamedPad kPad[] = {
-    {"A", PadButton::A}, {"B", PadButton::B}, {"X", PadButton::X}, {"Y", PadButton::Y},
-    {"Back", PadButton::Back}, {"Start", PadButton::Start}, {"LeftShoulder", PadButton::LeftShoulder},
-    {"RightShoulder", PadButton::RightShoulder}, {"DpadUp", PadButton::DpadUp}, {"DpadDown", PadButton::DpadDown},
-    {"DpadLeft", PadButton::DpadLeft}, {"DpadRight", PadButton::DpadRight},
+    {"A", PadButton::A},
+    {"B", PadButton::B},
+    {"X", PadButton::X},
+    {"Y", PadButton::Y},
+    {"Back", PadButton::Back},
+    {"Start", PadButton::Start},
+    {"LeftShoulder", PadButton::LeftShoulder},
+    {"RightShoulder", PadButton::RightShoulder},
+    {"DpadUp", PadButton::DpadUp},
+    {"DpadDown", PadButton::DpadDown},
+    {"DpadLeft", PadButton::DpadLeft},
+    {"DpadRight", PadButton::DpadRight},
 };
 
 }  // namespace

@@ -26,7 +26,10 @@ public:
     [[nodiscard]] bool held() const { return held_ > 0; }
 
     Component& targetComponent() override { return *this; }
-    void pointerDown(const PointerEventData& e) override { ++held_; down.raise(e); }
+    void pointerDown(const PointerEventData& e) override {
+        ++held_;
+        down.raise(e);
+    }
     void pointerDrag(const PointerEventData& e) override { drag.raise(e); }
     void pointerUp(const PointerEventData& e) override {
         if (held_ > 0) --held_;

@@ -5,17 +5,17 @@
 namespace engine {
 class Component;
 class GameObject;
-}
+}  // namespace engine
 
 namespace engine::ui {
 
 /// One pointer event as a widget receives it. Screen pixels, origin lower-left, +Y up.
 struct PointerEventData {
-    int pointerId = 0;             ///< 0 the mouse, 1.. touches, -1 a keyboard or gamepad shortcut
-    Vec2 position;                 ///< where the pointer is now
-    Vec2 pressPosition;            ///< where it went down
-    bool inside = true;            ///< up: released over the widget that took the press
-    GameObject* pressed = nullptr; ///< the object whose graphic was hit
+    int pointerId = 0;              ///< 0 the mouse, 1.. touches, -1 a keyboard or gamepad shortcut
+    Vec2 position;                  ///< where the pointer is now
+    Vec2 pressPosition;             ///< where it went down
+    bool inside = true;             ///< up: released over the widget that took the press
+    GameObject* pressed = nullptr;  ///< the object whose graphic was hit
 };
 
 /// A widget that takes presses (Button, Slider, PointerEvents). The UI gives a press to the

@@ -30,8 +30,10 @@ RectLayout RectLayout::child(const RectTransform* rect, const GameObject& childO
     Vec2 childSize = parentSize;
     Vec2 pivot{0.5f, 0.5f};
     if (rect) {
-        const Vec2 refMin{min.x + parentSize.x * rect->anchorMin().x, min.y + parentSize.y * rect->anchorMin().y};
-        const Vec2 refMax{min.x + parentSize.x * rect->anchorMax().x, min.y + parentSize.y * rect->anchorMax().y};
+        const Vec2 refMin{min.x + parentSize.x * rect->anchorMin().x,
+                          min.y + parentSize.y * rect->anchorMin().y};
+        const Vec2 refMax{min.x + parentSize.x * rect->anchorMax().x,
+                          min.y + parentSize.y * rect->anchorMax().y};
         const Vec2 span = refMax - refMin;
         pivot = rect->pivot();
         childSize = span + rect->sizeDelta();

@@ -15,8 +15,8 @@ class RectTransform;
 /// Where a widget lies: its rectangle in its own local space (canvas units, origin at its pivot)
 /// and the map from that space to screen pixels (origin lower-left, +Y up).
 struct RectLayout {
-    Vec2 min;            ///< lower-left corner, local canvas units
-    Vec2 max;            ///< upper-right corner
+    Vec2 min;  ///< lower-left corner, local canvas units
+    Vec2 max;  ///< upper-right corner
     Affine2 toScreen;
 
     [[nodiscard]] Vec2 size() const { return max - min; }

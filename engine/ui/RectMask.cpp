@@ -1,5 +1,3 @@
 #include "engine/ui/RectMask.h"
 
-namespace engine::ui {
-
-}  // namespace engine::ui
+namespace engine::ui {}  // namespace engine::ui

@@ -24,7 +24,10 @@ public:
     [[nodiscard]] Vec2 pivot() const { return pivot_; }
     [[nodiscard]] Vec2 anchoredPosition() const { return anchoredPosition_; }
     [[nodiscard]] Vec2 sizeDelta() const { return sizeDelta_; }
-    void setAnchors(Vec2 min, Vec2 max) { anchorMin_ = min; anchorMax_ = max; }
+    void setAnchors(Vec2 min, Vec2 max) {
+        anchorMin_ = min;
+        anchorMax_ = max;
+    }
     void setPivot(Vec2 p) { pivot_ = p; }
     void setAnchoredPosition(Vec2 p) { anchoredPosition_ = p; }
     void setSizeDelta(Vec2 s) { sizeDelta_ = s; }

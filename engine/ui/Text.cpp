@@ -59,8 +59,8 @@ void Text::setTextScale(float scale) {
 float Text::textScale() { return scaleValue(); }
 
 void Text::populate(MeshBuilder& mesh, const RectLayout& layout, Color tint) const {
-    draw(mesh, shownText(), font_, fittedSize(layout), alignment_, wrap_, lineSpacing_, layout.min, layout.max,
-         layout.toScreen, multiply(color_, tint));
+    draw(mesh, shownText(), font_, fittedSize(layout), alignment_, wrap_, lineSpacing_, layout.min,
+         layout.max, layout.toScreen, multiply(color_, tint));
 }
 
 namespace {

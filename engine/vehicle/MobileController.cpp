@@ -34,7 +34,9 @@ void MobileController::describe(Fields<MobileController>& f) {
 MobileControllerMode MobileController::mode() { return gMode; }
 void MobileController::setMode(MobileControllerMode m) { gMode = m; }
 
-void MobileController::setWheel(float value) { wheel_ = std::clamp(std::isfinite(value) ? value : 0.0f, -1.0f, 1.0f); }
+void MobileController::setWheel(float value) {
+    wheel_ = std::clamp(std::isfinite(value) ? value : 0.0f, -1.0f, 1.0f);
+}
 
 void MobileController::onEnable() {
     if (!target) target = getComponent<VehicleController>();
@@ -43,10 +45,15 @@ void MobileController::onEnable() {
 void MobileController::onUpdate() {
     switch (gMode) {
         case MobileControllerMode::Gyro:
-            steer_ = Input::accelerometer().x * gyroSensitivity * VehiclePreferences::current().tiltSensitivity;
+            steer_ =
+                Input::accelerometer().x * gyroSensitivity * VehiclePreferences::current().tiltSensitivity;
             break;
-        case MobileControllerMode::SteeringWheel: steer_ = wheel_; break;
-        case MobileControllerMode::TouchScreen: steer_ = (right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f); break;
+        case MobileControllerMode::SteeringWheel:
+            steer_ = wheel_;
+            break;
+        case MobileControllerMode::TouchScreen:
+            steer_ = (right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f);
+            break;
     }
     steer_ = std::clamp(std::isfinite(steer_) ? steer_ : 0.0f, -1.0f, 1.0f);
     if (!target) return;

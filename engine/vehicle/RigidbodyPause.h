@@ -15,7 +15,7 @@ public:
     [[nodiscard]] bool paused() const { return isPaused; }
     void setPaused(bool on);
 
-    bool isPaused = false;   ///< designer-set: start paused
+    bool isPaused = false;  ///< designer-set: start paused
 
 protected:
     void onEnable() override;

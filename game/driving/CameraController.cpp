@@ -53,8 +53,10 @@ void CameraController::ResetCamPosition() {
 void CameraController::CamBtnClick() {
     // With no anchors bound there is no view to switch to.
     if (!campositions || campositions->childCount() == 0) return;
-    if (camnum >= campositions->childCount() - 1) camnum = 0;
-    else ++camnum;
+    if (camnum >= campositions->childCount() - 1)
+        camnum = 0;
+    else
+        ++camnum;
     if (camnum == 1) {
         if (smooth) smooth->gameObject().setActive(false);
         showAnchor(1, true);
@@ -82,4 +84,3 @@ void CameraController::CamPosForPassengers(engine::GameObject* obj) {
 }
 
 void CameraController::RotateCam(engine::GameObject* /*obj*/) {}
-

@@ -6,7 +6,7 @@
 namespace engine {
 class ChaseCamera;
 class GameObject;
-}
+}  // namespace engine
 class SmoothFollow1;
 
 /// Switches the level's views: the vehicle's chase camera (default), the smooth follow camera on

@@ -45,4 +45,3 @@ void ControlSchemeView::apply() {
                                    : tiltControls,
             true);
 }
-

@@ -121,7 +121,8 @@ void GameControl::describe(engine::Fields<GameControl>& fields) {
 // ---- life cycle
 
 void GameControl::onEnable() {
-    reward_ = AdsManager::RewardedVideoComplete.connect([this](const std::string& p) { EarnReward_FromVideo(p); });
+    reward_ =
+        AdsManager::RewardedVideoComplete.connect([this](const std::string& p) { EarnReward_FromVideo(p); });
     ended_ = GameCompleteScript::levelEnded.connect([this] { closeDialogs(); });
     gameController = this;
 }
@@ -363,7 +364,9 @@ void GameControl::chooseScheme(bool tilt, bool steer, int mobileMode) {
     (void)input();
 }
 
-void GameControl::TiltControl() { chooseScheme(true, false, static_cast<int>(engine::MobileControllerMode::Gyro)); }
+void GameControl::TiltControl() {
+    chooseScheme(true, false, static_cast<int>(engine::MobileControllerMode::Gyro));
+}
 void GameControl::SteeringControl() {
     chooseScheme(false, true, static_cast<int>(engine::MobileControllerMode::SteeringWheel));
 }
@@ -554,4 +557,3 @@ void GameControl::BusDoor() {
     show(busdoorbtn, false);
     show(SpeedUppassengers, true);
 }
-

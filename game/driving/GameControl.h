@@ -106,28 +106,28 @@ public:
     engine::GameObject* fuelDialoge = nullptr;
     engine::GameObject* fuelDialogeWarningText = nullptr;
     TimeerScript* timersScript = nullptr;
-    engine::GameObject* fuelbar = nullptr;          // the gauge panel; animator bools "open", "close"
+    engine::GameObject* fuelbar = nullptr;  // the gauge panel; animator bools "open", "close"
     bool isGamePause = false;
     engine::GameObject* rateUsDialoge = nullptr;
 
     VehicleStandardInput* vehiclecontrols = nullptr;
-    engine::GameObject* HandBrake = nullptr;        // shown with the automatic gearbox
-    engine::GameObject* gearDrive = nullptr;        // selector faces: the shown one is the race pedal's direction
+    engine::GameObject* HandBrake = nullptr;  // shown with the automatic gearbox
+    engine::GameObject* gearDrive = nullptr;  // selector faces: the shown one is the race pedal's direction
     engine::GameObject* gearReverse = nullptr;
     engine::GameObject* gearDriveActive = nullptr;
     engine::GameObject* gearReverseActive = nullptr;
-    engine::GameObject* GearBox = nullptr;          // shown with the manual gearbox
-    engine::GameObject* backlights = nullptr;       // the bus's brake lights; may be missing
-    engine::GameObject* carsignals = nullptr;       // child 0 right lamps, child 1 left lamps
+    engine::GameObject* GearBox = nullptr;     // shown with the manual gearbox
+    engine::GameObject* backlights = nullptr;  // the bus's brake lights; may be missing
+    engine::GameObject* carsignals = nullptr;  // child 0 right lamps, child 1 left lamps
     engine::GameObject* vehicleUiControls = nullptr;
 
     engine::GameObject* leftSignalActiveBtn = nullptr;
     engine::GameObject* rightSignalActiveBtn = nullptr;
     engine::GameObject* parkingSignalActiveBtn = nullptr;
-    bool isactive = false;                          // an indicator or the hazard lights blink
+    bool isactive = false;  // an indicator or the hazard lights blink
     engine::GameObject* busdoorbtn = nullptr;
     engine::GameObject* SpeedUppassengers = nullptr;
-    bool temp = false;                              // the door flag, flipped by every door press
+    bool temp = false;  // the door flag, flipped by every door press
 
 private:
     /// With "opt_pedal_toggle" on, one press of GO holds it until GO, REV or BRAKE is pressed.

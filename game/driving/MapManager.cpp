@@ -44,4 +44,3 @@ void MapManager::Cancle() {
     show(CancelBtn, false);
     show(mainCanvas, true);
 }
-

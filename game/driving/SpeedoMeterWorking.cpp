@@ -10,7 +10,7 @@
 #include "engine/ui/Text.h"
 
 namespace {
-constexpr float kReadingPeriod = 0.05f;   // s of game time: twenty readings a second
+constexpr float kReadingPeriod = 0.05f;  // s of game time: twenty readings a second
 constexpr float kMsToKph = 3.6f;
 }  // namespace
 
@@ -23,7 +23,8 @@ void SpeedoMeterWorking::describe(engine::Fields<SpeedoMeterWorking>& fields) {
 
 void SpeedoMeterWorking::onStart() {
     if (!getComponent<engine::Rigidbody>())
-        engine::log("SpeedoMeterWorking on " + gameObject().path() + ": no Rigidbody; the speedometer reads 0");
+        engine::log("SpeedoMeterWorking on " + gameObject().path() +
+                    ": no Rigidbody; the speedometer reads 0");
     startSequence(SpeedoMeter());
 }
 
@@ -35,8 +36,7 @@ engine::Sequence SpeedoMeterWorking::SpeedoMeter() {
         kph = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z) * kMsToKph;
         if (!std::isfinite(kph)) kph = 0.0f;
         if (needleSprite) needleSprite->transform().setLocalEulerAngles({0.0f, 0.0f, -kph});
-        speed = static_cast<int>(kph);   // truncated toward zero
+        speed = static_cast<int>(kph);  // truncated toward zero
         if (sppedText) sppedText->setText(std::to_string(speed));
     }
 }
-

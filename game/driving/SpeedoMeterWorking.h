@@ -15,10 +15,10 @@ class SpeedoMeterWorking final : public engine::Component {
 public:
     static void describe(engine::Fields<SpeedoMeterWorking>& fields);
 
-    engine::ui::Image* needleSprite = nullptr;   // its rest orientation is the zero mark
-    float kph = 0.0f;                            // the last reading, km/h
+    engine::ui::Image* needleSprite = nullptr;  // its rest orientation is the zero mark
+    float kph = 0.0f;                           // the last reading, km/h
     engine::ui::Text* sppedText = nullptr;
-    int speed = 0;                               // kph truncated toward zero
+    int speed = 0;  // kph truncated toward zero
 
 private:
     void onStart() override;

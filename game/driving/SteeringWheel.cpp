@@ -75,8 +75,10 @@ void SteeringWheel::dragged(engine::Vec2 position) {
     if (std::sqrt(d.x * d.x + d.y * d.y) > kDeadRadius) {
         // The unsigned angle grows on either side of the top: on the left half a growing angle
         // means turning left.
-        if (position.x > centerPoint.x) wheelAngle += a - wheelPrevAngle;
-        else wheelAngle -= a - wheelPrevAngle;
+        if (position.x > centerPoint.x)
+            wheelAngle += a - wheelPrevAngle;
+        else
+            wheelAngle -= a - wheelPrevAngle;
     }
     wheelAngle = std::clamp(wheelAngle, -maximumSteeringAngle, maximumSteeringAngle);
     wheelPrevAngle = a;
@@ -90,9 +92,10 @@ void SteeringWheel::releasedAt(engine::Vec2 position) {
 void SteeringWheel::onUpdate() {
     if (!wheelBeingHeld && std::fabs(wheelAngle) > 1e-4f) {
         const float d = wheelReleasedSpeed * engine::Time::deltaTime();
-        if (d > std::fabs(wheelAngle)) wheelAngle = 0.0f;
-        else wheelAngle -= std::copysign(d, wheelAngle);
+        if (d > std::fabs(wheelAngle))
+            wheelAngle = 0.0f;
+        else
+            wheelAngle -= std::copysign(d, wheelAngle);
     }
     if (UI_Element) UI_Element->transform().setLocalEulerAngles({0.0f, 0.0f, -wheelAngle});
 }
-

@@ -24,11 +24,11 @@ public:
 
     engine::ui::Image* UI_Element = nullptr;
     engine::ui::RectTransform* rectT = nullptr;
-    engine::Vec2 centerPoint{0, 0};                // screen pixels
-    float maximumSteeringAngle = 50.0f;            // degrees either way
-    float wheelReleasedSpeed = 200.0f;             // degrees per second back to the centre
-    float wheelAngle = 0.0f;                       // degrees, positive to the right
-    float wheelPrevAngle = 0.0f;                   // degrees, the pointer at the last event
+    engine::Vec2 centerPoint{0, 0};      // screen pixels
+    float maximumSteeringAngle = 50.0f;  // degrees either way
+    float wheelReleasedSpeed = 200.0f;   // degrees per second back to the centre
+    float wheelAngle = 0.0f;             // degrees, positive to the right
+    float wheelPrevAngle = 0.0f;         // degrees, the pointer at the last event
     bool wheelBeingHeld = false;
 
     void pressed(engine::Vec2 position);

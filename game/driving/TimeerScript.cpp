@@ -51,11 +51,13 @@ void TimeerScript::describe(engine::Fields<TimeerScript>& fields) {
 void TimeerScript::takeBudget() {
     if (ModeSelection::FreeMoode) {
         min = kFreeRideMinutes;
-    } else if (LevelManager::LevelNumber >= 1 && LevelManager::LevelNumber <= static_cast<int>(levelsMin.size())) {
+    } else if (LevelManager::LevelNumber >= 1 &&
+               LevelManager::LevelNumber <= static_cast<int>(levelsMin.size())) {
         min = levelsMin[static_cast<size_t>(LevelManager::LevelNumber - 1)];
     } else {
-        engine::log("TimeerScript: levelsMin has no entry for level " + std::to_string(LevelManager::LevelNumber) +
-                    ": using " + shortest(kFreeRideMinutes) + " minutes");
+        engine::log("TimeerScript: levelsMin has no entry for level " +
+                    std::to_string(LevelManager::LevelNumber) + ": using " + shortest(kFreeRideMinutes) +
+                    " minutes");
         min = kFreeRideMinutes;
     }
     sec = min * 60.0f;
@@ -96,7 +98,7 @@ void TimeerScript::stopAll() {
     counting_ = false;
 }
 
-void TimeerScript::onDisable() { counting_ = false; }   // deactivation stops the sequences
+void TimeerScript::onDisable() { counting_ = false; }  // deactivation stops the sequences
 
 engine::Sequence TimeerScript::TimeRun() {
     for (;;) {
@@ -106,7 +108,8 @@ engine::Sequence TimeerScript::TimeRun() {
             if (seconds) seconds->setText(shortest(sec));
             if (timebar) timebar->setValue(timebar->value() - 1.0f);
             showPercentage("%");
-            if (fuelPercentage == 15 && !fuelOnceDone && LevelServices::current().CheckRewardedVideoIsAvailable()) {
+            if (fuelPercentage == 15 && !fuelOnceDone &&
+                LevelServices::current().CheckRewardedVideoIsAvailable()) {
                 fuelOnceDone = true;
                 if (percentgText) percentgText->setColor(kRed);
                 if (FuelShortDialoge) FuelShortDialoge->setActive(true);
@@ -152,4 +155,3 @@ void TimeerScript::StartFuelAgain() {
     if (VehicleManager::vehicleManager) VehicleManager::vehicleManager->StopVehicle(false);
     startCountdown();
 }
-

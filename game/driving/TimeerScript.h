@@ -12,7 +12,7 @@ class GameObject;
 namespace engine::ui {
 class Slider;
 class Text;
-}
+}  // namespace engine::ui
 class GameCompleteScript;
 
 /// The level's time budget, shown as the bus's fuel: the gauge loses one unit per second of
@@ -34,14 +34,14 @@ public:
     /// Ends a refill: the bus is released and the countdown goes on.
     void StartFuelAgain();
 
-    float min = 0.0f;                  // the budget in minutes; full scale is min x 60 units
-    float sec = 0.0f;                  // remaining units (seconds of driving)
+    float min = 0.0f;  // the budget in minutes; full scale is min x 60 units
+    float sec = 0.0f;  // remaining units (seconds of driving)
     GameCompleteScript* gamecond = nullptr;
-    std::vector<float> levelsMin;      // minutes per career level, entry k-1 for level k
-    engine::ui::Slider* timebar = nullptr;      // the gauge; its parent carries the panel animator
+    std::vector<float> levelsMin;           // minutes per career level, entry k-1 for level k
+    engine::ui::Slider* timebar = nullptr;  // the gauge; its parent carries the panel animator
     engine::ui::Text* percentgText = nullptr;
     int fuelPercentage = 0;
-    bool fuelOnceDone = false;         // the low-fuel offer was made in this level
+    bool fuelOnceDone = false;  // the low-fuel offer was made in this level
     engine::GameObject* FuelShortDialoge = nullptr;
     engine::ui::Text* seconds = nullptr;
     engine::ui::Text* levelFailReasonText = nullptr;

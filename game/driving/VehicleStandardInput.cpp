@@ -22,16 +22,25 @@ constexpr float kThreshold = 0.1f;
 
 // The key codes a designer writes: ASCII for letters, digits, return, escape and space.
 engine::Key keyOf(int code) {
-    if (code >= 'a' && code <= 'z') return static_cast<engine::Key>(static_cast<int>(engine::Key::A) + code - 'a');
-    if (code >= 'A' && code <= 'Z') return static_cast<engine::Key>(static_cast<int>(engine::Key::A) + code - 'A');
-    if (code >= '0' && code <= '9') return static_cast<engine::Key>(static_cast<int>(engine::Key::Num0) + code - '0');
+    if (code >= 'a' && code <= 'z')
+        return static_cast<engine::Key>(static_cast<int>(engine::Key::A) + code - 'a');
+    if (code >= 'A' && code <= 'Z')
+        return static_cast<engine::Key>(static_cast<int>(engine::Key::A) + code - 'A');
+    if (code >= '0' && code <= '9')
+        return static_cast<engine::Key>(static_cast<int>(engine::Key::Num0) + code - '0');
     switch (code) {
-        case 13: return engine::Key::Enter;
-        case 27: return engine::Key::Escape;
-        case 32: return engine::Key::Space;
-        case 8: return engine::Key::Backspace;
-        case 9: return engine::Key::Tab;
-        default: return engine::Key::Unknown;
+        case 13:
+            return engine::Key::Enter;
+        case 27:
+            return engine::Key::Escape;
+        case 32:
+            return engine::Key::Space;
+        case 8:
+            return engine::Key::Backspace;
+        case 9:
+            return engine::Key::Tab;
+        default:
+            return engine::Key::Unknown;
     }
 }
 
@@ -127,8 +136,10 @@ void VehicleStandardInput::assist(float& steer, float& throttle, float& brake) {
 void VehicleStandardInput::onFixedUpdate() {
     if (!target) return;
     if (!handheld) {
-        if (Constants::tiltcontrol) engine::log("tilt controls");
-        else steerInput = std::clamp(steerAxis == "Horizontal" ? horizontalAxis() : 0.0f, -1.0f, 1.0f);
+        if (Constants::tiltcontrol)
+            engine::log("tilt controls");
+        else
+            steerInput = std::clamp(steerAxis == "Horizontal" ? horizontalAxis() : 0.0f, -1.0f, 1.0f);
     }
     float throttle = 0.0f;
     float brake = 0.0f;
@@ -140,8 +151,10 @@ void VehicleStandardInput::onFixedUpdate() {
         } else if (reverseInput > kThreshold) {
             throttle = -reverseInput;
         } else if (forwardInput > kThreshold) {
-            if (v < -kThreshold) brake = forwardInput;
-            else throttle = forwardInput;
+            if (v < -kThreshold)
+                brake = forwardInput;
+            else
+                throttle = forwardInput;
         }
     } else if (reverseModifierHeld()) {
         throttle = -reverseInput;
@@ -151,8 +164,8 @@ void VehicleStandardInput::onFixedUpdate() {
     }
     // The steering buttons (and their keys) turn by the player's share of full lock.
     const bool buttonScheme = handheld && !Constants::tiltcontrol && !Constants::steercontrol;
-    float steer = finiteOr0(buttonScheme ? steerInput * factor(PrefKeys::opt_steer_sens_keys, 0.3f, 1.0f)
-                                         : steerInput);
+    float steer =
+        finiteOr0(buttonScheme ? steerInput * factor(PrefKeys::opt_steer_sens_keys, 0.3f, 1.0f) : steerInput);
     assist(steer, throttle, brake);
     target->setInputs(steer, throttle, brake, handbrakeInput);
     if (m_doReset) {
@@ -160,4 +173,3 @@ void VehicleStandardInput::onFixedUpdate() {
         m_doReset = false;
     }
 }
-

@@ -27,15 +27,15 @@ public:
     /// The steering wheel's reading now, -1..1 (0 without a wheel).
     [[nodiscard]] float wheelValue() const;
 
-    engine::VehicleController* target = nullptr;   // found on this object when enabled, if unset
+    engine::VehicleController* target = nullptr;  // found on this object when enabled, if unset
     bool continuousForwardAndReverse = true;
-    std::string steerAxis = "Horizontal";          // read only by builds without the HUD
-    int resetVehicleKey = 13;                      // key code; 13 is the return key
+    std::string steerAxis = "Horizontal";  // read only by builds without the HUD
+    int resetVehicleKey = 13;              // key code; 13 is the return key
     bool m_doReset = false;
-    float steerInput = 0.0f;                       // -1 full left .. +1 full right
-    float forwardInput = 0.0f;                     // 0..1, the race pedal
-    float reverseInput = 0.0f;                     // 0..1, reversing or braking
-    float handbrakeInput = 0.0f;                   // 0 or 1
+    float steerInput = 0.0f;      // -1 full left .. +1 full right
+    float forwardInput = 0.0f;    // 0..1, the race pedal
+    float reverseInput = 0.0f;    // 0..1, reversing or braking
+    float handbrakeInput = 0.0f;  // 0 or 1
     SteeringWheel* steerWheel = nullptr;
     /// The vehicle package's on-screen controller whose gyro steering (accelerometer x × its
     /// gyroSensitivity × "tiltsens") the tilt scheme uses; without one, the raw accelerometer x.

@@ -21,4 +21,3 @@ void Constants::onStart() {
     LevelOver = false;
     starttime = false;
 }
-

@@ -10,14 +10,14 @@ class Constants final : public engine::Component {
 public:
     static void describe(engine::Fields<Constants>& fields);
 
-    static bool gameOver;             // reserved
-    static bool LevelOver;            // the level has ended: the fuel gauge stops counting
-    static bool collectAllCoins;      // reserved
-    static bool CompleteBeforeTime;   // reserved
-    static bool vehicleparked;        // reserved
-    static bool starttime;            // a control scheme was picked: the level's clock may run
-    static bool tiltcontrol;          // tilt steering chosen
-    static bool steercontrol;         // steering-wheel control chosen
+    static bool gameOver;            // reserved
+    static bool LevelOver;           // the level has ended: the fuel gauge stops counting
+    static bool collectAllCoins;     // reserved
+    static bool CompleteBeforeTime;  // reserved
+    static bool vehicleparked;       // reserved
+    static bool starttime;           // a control scheme was picked: the level's clock may run
+    static bool tiltcontrol;         // tilt steering chosen
+    static bool steercontrol;        // steering-wheel control chosen
 
 private:
     void onStart() override;

@@ -73,4 +73,3 @@ void FPSDisplay::onUpdate() {
         fpsText->setTranslated(false);  // figures and units, the same in every language
     }
 }
-

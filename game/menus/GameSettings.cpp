@@ -108,4 +108,3 @@ void GameSettings::ShadowNext() {
     showShadows(now != 1);
     PrefKeys::shadows.set(now == 1 ? 0 : 1);
 }
-

@@ -101,4 +101,3 @@ void LevelSelectionScript::WatchVideoToUnlock(int /*levelnum*/) { startSequence(
 engine::Sequence LevelSelectionScript::waitForVideo() { co_await engine::waitSeconds(0.1f); }
 
 void LevelSelectionScript::DisableText() { MenuPress::show(videoWarningText, false); }
-

@@ -82,4 +82,3 @@ void MainMenuScipt::SettingDialoge_Cancle() {
     MenuPress::click(sound);
     MenuPress::show(SettingDialoge, false);
 }
-

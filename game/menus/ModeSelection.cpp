@@ -25,7 +25,8 @@ void ModeSelection::describe(engine::Fields<ModeSelection>& f) {
 void ModeSelection::onStart() { showChoice(); }
 
 void ModeSelection::showChoice() {
-    if (chosenText) chosenText->setText(FreeMoode ? "FREE RIDE chosen: press PLAY" : "CAREER chosen: press PLAY");
+    if (chosenText)
+        chosenText->setText(FreeMoode ? "FREE RIDE chosen: press PLAY" : "CAREER chosen: press PLAY");
 }
 
 void ModeSelection::FreeMOde() {
@@ -71,4 +72,3 @@ engine::Sequence ModeSelection::loadlevel(int index) {
     AdsManager::instance()->Hide_mRecBanner();
     engine::SceneManager::loadScene(engine::SceneManager::activeSceneIndex() + index);
 }
-

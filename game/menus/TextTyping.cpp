@@ -35,4 +35,3 @@ engine::Sequence TextTyping::typeNext() {
         stopAllSequences();
     }
 }
-

@@ -19,8 +19,8 @@ public:
     /// Starts typing `s` into `text` (appending; the text is not cleared first).
     void StartTyping(std::string s);
 
-    engine::ui::Text* text = nullptr;   // receives the typed characters
-    float textSpeed = 0.05f;            // seconds before each character
+    engine::ui::Text* text = nullptr;  // receives the typed characters
+    float textSpeed = 0.05f;           // seconds before each character
 
 private:
     engine::Sequence typeNext();

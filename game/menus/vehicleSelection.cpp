@@ -59,9 +59,8 @@ void vehicleSelection::describe(engine::Fields<vehicleSelection>& f) {
 }
 
 void vehicleSelection::onEnable() {
-    reward_ = AdsManager::RewardedVideoComplete.connect([this](std::string placement) {
-        EarnReward_FromVideo(std::move(placement));
-    });
+    reward_ = AdsManager::RewardedVideoComplete.connect(
+        [this](std::string placement) { EarnReward_FromVideo(std::move(placement)); });
 }
 
 void vehicleSelection::onDisable() { reward_.disconnect(); }
@@ -85,7 +84,8 @@ void vehicleSelection::setcash() {
 }
 
 int vehicleSelection::price(int index) const {
-    if (index >= 0 && index < static_cast<int>(vehicleprices.size())) return vehicleprices[static_cast<size_t>(index)];
+    if (index >= 0 && index < static_cast<int>(vehicleprices.size()))
+        return vehicleprices[static_cast<size_t>(index)];
     // Every bus must have a price; one without is treated as out of reach rather than free.
     engine::Log::write("vehicleSelection: no price for bus " + std::to_string(index));
     return INT32_MAX;
@@ -143,15 +143,18 @@ void vehicleSelection::BuyBtn(engine::GameObject* /*obj*/) {
     setcash();
     SetLock();
     MenuPress::show(ConratulationDialoge, true);
-    if (ConratulationDialoge_text) ConratulationDialoge_text->setText("Congratulation! you unlocked bus succesfully.");
+    if (ConratulationDialoge_text)
+        ConratulationDialoge_text->setText("Congratulation! you unlocked bus succesfully.");
 }
 
 void vehicleSelection::Play(engine::GameObject* obj) {
     MenuPress::click(sound);
     MenuPress::scale(obj, 0.8f);
     engine::Log::write("vehicle no : " + std::to_string(PrefKeys::vehicle.get()));
-    if (vehiclelock && vehiclelock->activeSelf()) Locked();
-    else engine::SceneManager::loadScene(engine::SceneManager::activeSceneIndex() + 1);
+    if (vehiclelock && vehiclelock->activeSelf())
+        Locked();
+    else
+        engine::SceneManager::loadScene(engine::SceneManager::activeSceneIndex() + 1);
 }
 
 void vehicleSelection::Back(engine::GameObject* obj) {
@@ -180,7 +183,8 @@ void vehicleSelection::Congrats_Ok() {
 }
 
 void vehicleSelection::WatchVideo() {
-    if (AdsManager::instance()->CheckRewardedVideoIsAvailable()) AdsManager::instance()->ShowRewardedVideo(std::string());
+    if (AdsManager::instance()->CheckRewardedVideoIsAvailable())
+        AdsManager::instance()->ShowRewardedVideo(std::string());
 }
 
 void vehicleSelection::EarnReward_FromVideo(std::string /*placement*/) {
@@ -211,4 +215,3 @@ engine::Sequence vehicleSelection::fillBar(engine::ui::Image* bar, float target)
         bar->setFillAmount(bar->fillAmount() + 0.02f);
     }
 }
-

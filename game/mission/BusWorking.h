@@ -8,7 +8,7 @@
 namespace engine {
 class GameObject;
 class Rigidbody;
-}
+}  // namespace engine
 namespace engine::ui {
 class Text;
 }
@@ -48,12 +48,12 @@ public:
     static int passengerSittingCount;
 
     CameraController* camcontrol = nullptr;
-    engine::GameObject* doors = nullptr;        // each child a door; its first child animates
-    engine::GameObject* passengers = nullptr;   // the bus's own "passengers" holder
+    engine::GameObject* doors = nullptr;       // each child a door; its first child animates
+    engine::GameObject* passengers = nullptr;  // the bus's own "passengers" holder
     float traficspeed = 0.0f;
-    engine::GameObject* parkingobj = nullptr;   // the station zone of the current stop
+    engine::GameObject* parkingobj = nullptr;  // the station zone of the current stop
     engine::GameObject* stationPassengers = nullptr;
-    engine::GameObject* parkingbar = nullptr;   // an image filled 0..1
+    engine::GameObject* parkingbar = nullptr;  // an image filled 0..1
     bool parkingCompletedCheck = false;
     engine::GameObject* vehicleControls = nullptr;
     int passengersTotalCount = 0;
@@ -61,7 +61,7 @@ public:
     int taskTotal = 0;
     GameCompleteScript* gamecond = nullptr;
     engine::GameObject* TurnArround = nullptr;
-    engine::GameObject* fuelBars = nullptr;     // carries an animator with "open"
+    engine::GameObject* fuelBars = nullptr;  // carries an animator with "open"
     TimeerScript* time = nullptr;
     engine::GameObject* SpeedUppassengers = nullptr;
     engine::GameObject* MiniMap = nullptr;

@@ -106,4 +106,3 @@ void GameCompleteScript::fail(const char* line) {
 void GameCompleteScript::LevelFail() { fail("level Fail"); }
 
 void GameCompleteScript::TimeUp() { fail("Time up"); }
-

@@ -71,8 +71,9 @@ void LevelManager::onStart() {
             text->setText("Enjoy the free ride and improve your driving skills.");
         return;
     }
-    if (engine::GameObject* level = gameObject().child(LevelNumber - 1)) level->setActive(true);
-    else engine::log("LevelManager: no container for level " + std::to_string(LevelNumber));
+    if (engine::GameObject* level = gameObject().child(LevelNumber - 1))
+        level->setActive(true);
+    else
+        engine::log("LevelManager: no container for level " + std::to_string(LevelNumber));
     TotalsParking = 2;
 }
-

@@ -22,14 +22,14 @@ public:
     /// The number of career levels; "levelno" outside 1..kCareerLevels plays level 1.
     static constexpr int kCareerLevels = 10;
 
-    static int LevelNumber;                   // the career level in play, 1-based
-    static int passenger;                     // roadside passengers needed for the last bay
-    static engine::GameObject* lastparking;   // the level's last parking bay; nothing sets it
-    static int TotalsParking;                 // completed stops that finish a career level
+    static int LevelNumber;                  // the career level in play, 1-based
+    static int passenger;                    // roadside passengers needed for the last bay
+    static engine::GameObject* lastparking;  // the level's last parking bay; nothing sets it
+    static int TotalsParking;                // completed stops that finish a career level
 
-    engine::GameObject* objectivedialoge = nullptr;   // child 0 / child 1 carries the objective line
+    engine::GameObject* objectivedialoge = nullptr;  // child 0 / child 1 carries the objective line
     engine::ui::Text* cashtext = nullptr;
-    bool Testing = false;     // developer override of the level number
+    bool Testing = false;  // developer override of the level number
     int testLevelNum = 1;
 
     /// The objective dialog's title: "Level 3" in the career, "Free ride" in the free ride.

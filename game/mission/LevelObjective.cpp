@@ -15,4 +15,3 @@ void LevelObjective::onEnable() {
     }
     target->setText(line);
 }
-

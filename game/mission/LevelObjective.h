@@ -15,8 +15,8 @@ class LevelObjective final : public engine::Component {
 public:
     static void describe(engine::Fields<LevelObjective>& fields);
 
-    std::string line;                        // designer-set: the objective, one sentence
-    engine::ui::Text* target = nullptr;      // designer-set: the dialog's objective text
+    std::string line;                    // designer-set: the objective, one sentence
+    engine::ui::Text* target = nullptr;  // designer-set: the dialog's objective text
 
 private:
     void onEnable() override;

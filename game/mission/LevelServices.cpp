@@ -15,7 +15,9 @@ public:
     void Hide_mRecBanner() override { AdsManager::instance()->Hide_mRecBanner(); }
     void ShowRewardedVideo() override { AdsManager::instance()->ShowRewardedVideo(); }
     std::string rateUsLink() override { return AdsManager::instance()->rateUsLink; }
-    bool CheckRewardedVideoIsAvailable() override { return AdsManager::instance()->CheckRewardedVideoIsAvailable(); }
+    bool CheckRewardedVideoIsAvailable() override {
+        return AdsManager::instance()->CheckRewardedVideoIsAvailable();
+    }
     void AnalyticsLevelStart(int level) override {
         if (FireBaseManager::instance) FireBaseManager::instance->AnalyticsLevelStart(level);
     }

@@ -23,4 +23,3 @@ engine::Sequence ParkingAnimScript::blink() {
         }
     }
 }
-

@@ -20,4 +20,3 @@ engine::Sequence PassengerDropMovement::walkToBay() {
         transform().setPosition(engine::moveTowards(transform().position(), goal, kStep));
     }
 }
-

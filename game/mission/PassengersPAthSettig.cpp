@@ -11,7 +11,9 @@ void PassengersPAthSettig::describe(engine::Fields<PassengersPAthSettig>& /*fiel
 void PassengersPAthSettig::onStart() {
     engine::GameObject* groups = gameObject().findChild("passengers");
     engine::GameObject* group = groups ? groups->child(VehicleManager::vNo) : nullptr;
-    if (group) group->setActive(true);
-    else engine::log(gameObject().name() + ": no passenger group for bus " + std::to_string(VehicleManager::vNo));
+    if (group)
+        group->setActive(true);
+    else
+        engine::log(gameObject().name() + ": no passenger group for bus " +
+                    std::to_string(VehicleManager::vNo));
 }
-

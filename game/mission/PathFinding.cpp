@@ -18,4 +18,3 @@ void PathFinding::SetPathTarget(engine::GameObject* target, engine::GameObject* 
     auto* agent = getComponent<engine::NavAgent>();
     if (agent && target) agent->setDestination(target->transform().position());
 }
-

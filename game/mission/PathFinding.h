@@ -15,7 +15,7 @@ public:
     /// Moves this object to `pos` and sends its agent toward `target` (both world positions).
     void SetPathTarget(engine::GameObject* target, engine::GameObject* pos);
 
-    static PathFinding* instance;   // the most recently started one
+    static PathFinding* instance;  // the most recently started one
 
 private:
     void onStart() override;

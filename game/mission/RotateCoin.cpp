@@ -11,4 +11,3 @@ void RotateCoin::onUpdate() {
     transform().rotate(engine::Vec3{0.0f, 0.0f, 1.0f}, rotationvalue * engine::Time::timeScale(),
                        engine::Space::Self);
 }
-

@@ -92,4 +92,3 @@ void VehicleManager::onDisable() {
 void VehicleManager::onDestroy() {
     if (vehicleManager == this) vehicleManager = nullptr;
 }
-

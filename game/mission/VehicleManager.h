@@ -6,7 +6,7 @@
 namespace engine {
 class GameObject;
 class MiniMap;
-}
+}  // namespace engine
 class CameraController;
 class GameControl;
 
@@ -24,8 +24,8 @@ public:
     /// Does nothing; the pause and resume of the control panel call it.
     void PauseVehicleSounds(bool isOn);
 
-    static int vNo;                          // bus index of the career, for the passenger groups
-    static VehicleManager* vehicleManager;   // the registered instance
+    static int vNo;                         // bus index of the career, for the passenger groups
+    static VehicleManager* vehicleManager;  // the registered instance
 
     CameraController* campos = nullptr;
     engine::GameObject* selectedVehicle = nullptr;

@@ -72,4 +72,3 @@ void WorldEdgeGuard::putOnNearestLane(engine::GameObject& bus) const {
         body->setAngularVelocity({});
     }
 }
-

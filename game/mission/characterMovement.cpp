@@ -35,4 +35,3 @@ void characterMovement::pay() {
     PrefKeys::cash.add(kFare);
     if (cashtext) cashtext->setText(std::to_string(PrefKeys::cash.get()));
 }
-

@@ -128,4 +128,3 @@ engine::Sequence checkparking::completeAfterDelay() {
     co_await engine::waitSeconds(kCompleteDelay);
     if (gamecond) gamecond->LevelComplete();
 }
-

@@ -7,4 +7,3 @@ void rotateTyres::describe(engine::Fields<rotateTyres>& fields) {
 }
 
 void rotateTyres::onUpdate() { transform().rotate(engine::Vec3::right(), speed, engine::Space::Self); }
-

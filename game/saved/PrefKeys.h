@@ -51,7 +51,6 @@ inline constexpr SavedInt shadows{"shadows"};
 /// --show-fps flag shows it for one run without writing this).
 inline constexpr SavedInt showfps{"showfps"};
 
-
 /// Reserved counter for the rate-us prompt: created with 0 when a level starts and the key is
 /// missing; nothing reads it.
 inline constexpr SavedInt rateuscounter{"rateuscounter"};

@@ -27,4 +27,3 @@ void SaveFailedNotice::onUpdate() {
     style.alignment = engine::ui::Text::Alignment::MiddleCenter;
     engine::ui::Gui::label({0.0f, 8.0f, screen.x, 40.0f}, line_, style);
 }
-

@@ -72,4 +72,3 @@ engine::Sequence ChowkSignalManager::StartSignal() {
         co_await engine::waitSeconds(seconds);
     }
 }
-

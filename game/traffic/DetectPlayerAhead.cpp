@@ -89,4 +89,3 @@ float DetectPlayerAhead::resumeSpeed(engine::GameObject& car) {
     if (auto* cruise = car.getComponentInParent<DetectPlayerAhead>()) return cruise->prevspeed;
     return agent ? agent->speed() : 0.0f;
 }
-

@@ -13,4 +13,3 @@ void EnemyCars::onTriggerEnter(engine::Collider& other) {
     if (EnemyHealth > 0) return;
     if (engine::GameObject* fire = gameObject().findChild("Fire")) fire->setActive(true);
 }
-

@@ -38,4 +38,3 @@ void TrafficControler::onTriggerEnter(engine::Collider& other) {
 void TrafficControler::onTriggerExit(engine::Collider& other) {
     if (isPlayerCollider(other)) SetValues(false);
 }
-

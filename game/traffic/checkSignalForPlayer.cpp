@@ -73,4 +73,3 @@ void checkSignalForPlayer::crossing() {
     detctSignal1 = true;
     engine::log(lampShown(line, kRedLamp) ? "gameover" : "gameover not");
 }
-

@@ -15,7 +15,8 @@ namespace {
 engine::ContentLibrary& library() {
     static engine::ContentLibrary* lib = [] {
         engine::Log::setStdout(false);
-        auto* l = new engine::ContentLibrary(std::string(CITYBUS_SOURCE_DIR) + "/tests/engine/scene_io/fixtures/content");
+        auto* l = new engine::ContentLibrary(std::string(CITYBUS_SOURCE_DIR) +
+                                             "/tests/engine/scene_io/fixtures/content");
         engine::ErrorList errors;
         (void)l->readBuildList(errors);
         l->scanTemplates(errors);

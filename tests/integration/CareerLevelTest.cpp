@@ -108,7 +108,7 @@ TEST_F(CareerLevel, BothStopsPassengersAndTheCompleteDialog) {
     ASSERT_TRUE(bus->activeSelf());
     ASSERT_TRUE(GameObject::find("Levels")->findChild("Level1")->activeSelf());
     ASSERT_EQ(LevelManager::TotalsParking, 2);
-    Constants::starttime = true;   // the player picked a control scheme
+    Constants::starttime = true;  // the player picked a control scheme
     timer->settime();
 
     // To the first stop and through the boarding, until the controls come back.
@@ -137,11 +137,12 @@ TEST_F(CareerLevel, BothStopsPassengersAndTheCompleteDialog) {
     for (PassengerController* p : riders) {
         EXPECT_TRUE(p->exitedPerson);
         const Vec3 at = p->transform().position();
-        EXPECT_NEAR(at.x, 7.0f, 0.5f);   // back on the pavement, at the second stop
+        EXPECT_NEAR(at.x, 7.0f, 0.5f);  // back on the pavement, at the second stop
         EXPECT_GT(at.z, kStopZ[1]);
     }
     EXPECT_FALSE(engine::Log::hasLine("level Fail"));
-    for (const auto& line : engine::Log::captured()) EXPECT_EQ(line.find("no parameter"), std::string::npos) << line;
+    for (const auto& line : engine::Log::captured())
+        EXPECT_EQ(line.find("no parameter"), std::string::npos) << line;
 }
 
 }  // namespace

@@ -51,10 +51,13 @@ std::string readFile(const std::string& path) {
 /// dialogs, the fuel gauge and the speedometer as a player gets them.
 struct ControlPanelLevel : ::testing::Test {
     test::TempContent content{{
-        {"build.json", readFile(std::string(CITYBUS_SOURCE_DIR) + "/tests/integration/fixtures/controls/build.json")},
+        {"build.json",
+         readFile(std::string(CITYBUS_SOURCE_DIR) + "/tests/integration/fixtures/controls/build.json")},
         {"scenes/ControlsLevel.json",
-         readFile(std::string(CITYBUS_SOURCE_DIR) + "/tests/integration/fixtures/controls/scenes/ControlsLevel.json")},
-        {"templates/LevelHud.json", readFile(std::string(CITYBUS_SOURCE_DIR) + "/content/templates/LevelHud.json")},
+         readFile(std::string(CITYBUS_SOURCE_DIR) +
+                  "/tests/integration/fixtures/controls/scenes/ControlsLevel.json")},
+        {"templates/LevelHud.json",
+         readFile(std::string(CITYBUS_SOURCE_DIR) + "/content/templates/LevelHud.json")},
     }};
     engine::Engine engine;
     engine::ui::UiSystem& ui = engine.addSubsystem(std::make_unique<engine::ui::UiSystem>());
@@ -153,7 +156,7 @@ TEST_F(ControlPanelLevel, DrivenThroughThePanelFromTheObjectiveToACompletedLevel
         return hud(path)->getComponent<engine::ui::Text>()->text();
     };
     EXPECT_EQ(textOf("Dialogs/Objective/Box/Title"), "Level 1");
-    EXPECT_TRUE(hud("Main/VehicleControls/HandBrake")->activeSelf());   // automatic gearbox
+    EXPECT_TRUE(hud("Main/VehicleControls/HandBrake")->activeSelf());  // automatic gearbox
     EXPECT_FALSE(hud("Main/VehicleControls/GearBox")->activeSelf());
 
     panel->objectiveok();
@@ -192,8 +195,8 @@ TEST_F(ControlPanelLevel, DrivenThroughThePanelFromTheObjectiveToACompletedLevel
     EXPECT_EQ(textOf("Dialogs/CompleteDialog/Box/TotalCash"), std::to_string(PrefKeys::cash.get()));
     EXPECT_EQ(textOf("Main/CashPanel/Cash"), std::to_string(PrefKeys::cash.get())) << "the HUD agrees";
     EXPECT_EQ(PrefKeys::levelno.get(), 2);
-    EXPECT_GT(topSpeed, 20);                     // the speedometer followed the drive
-    EXPECT_LT(timer->sec, timer->min * 60.0f);   // the fuel burned from the scheme choice on
+    EXPECT_GT(topSpeed, 20);                    // the speedometer followed the drive
+    EXPECT_LT(timer->sec, timer->min * 60.0f);  // the fuel burned from the scheme choice on
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
 
     // The complete dialog's next-level button reloads the level.
@@ -231,7 +234,7 @@ TEST_F(ControlPanelLevel, TheWheelSteersTheBusAndSpringsBack) {
     auto* wheel = hud("Main/VehicleControls/SteeringWheel")->getComponent<SteeringWheel>();
     auto* drive = bus->getComponent<engine::VehicleController>();
     const engine::Vec2 c = wheel->centerPoint;
-    EXPECT_EQ(c, (engine::Vec2{160, 280}));   // the wheel's centre on the 1280x720 screen
+    EXPECT_EQ(c, (engine::Vec2{160, 280}));  // the wheel's centre on the 1280x720 screen
     using Phase = engine::PointerEvent::Phase;
     engine::Input::addPointerEvent({Phase::Down, 0, {c.x, c.y + 90}});
     engine.runFrames(1);
@@ -265,7 +268,7 @@ TEST_F(ControlPanelLevel, EveryButtonTakesTheMouseAndItsKeys) {
         engine.runFrames(1);
         for (engine::ui::Button* b : GameObject::find("Hud")->getComponentsInChildren<engine::ui::Button>()) {
             const std::string& path = b->gameObject().path();
-            if (path.rfind("Hud/Canvas/" + group + "/", 0) != 0) continue;   // underneath a dialog
+            if (path.rfind("Hud/Canvas/" + group + "/", 0) != 0) continue;  // underneath a dialog
             int presses = 0;
             engine::Connection c = b->pressed.connect([&] { ++presses; });
             EXPECT_TRUE(ui.click(b->gameObject())) << path;
@@ -301,7 +304,7 @@ TEST_F(ControlPanelLevel, EveryButtonTakesTheMouseAndItsKeys) {
         check("Dialogs/" + dialog->name());
         dialog->setActive(false);
     }
-    main->setActive(false);   // the map view
+    main->setActive(false);  // the map view
     hud("MapOverlay/CancelBtn")->setActive(true);
     check("MapOverlay");
 }

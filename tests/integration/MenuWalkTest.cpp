@@ -51,7 +51,8 @@ protected:
     }
     // Runs until build index `index` is in play (at most `seconds` of game time).
     void waitForScene(int index, float seconds = 20.0f) {
-        for (int f = 0; f < static_cast<int>(seconds * 50) && eng.currentSceneIndex() != index; ++f) eng.runFrames(1);
+        for (int f = 0; f < static_cast<int>(seconds * 50) && eng.currentSceneIndex() != index; ++f)
+            eng.runFrames(1);
         ASSERT_EQ(eng.currentSceneIndex(), index);
         eng.runFrames(10);
     }

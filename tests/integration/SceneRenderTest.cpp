@@ -15,8 +15,8 @@ TEST_P(SceneRender, FirstFramesAreAPicture) {
     test::TempFolder scratch;
     const std::string shot = scratch / "shot.png";
     test::Outcome run = test::runGame("--scene " + std::to_string(scene) + (scene == 5 ? " --level 1" : "") +
-                                          " --frames 4 --render-scale 0.5 --screenshot '" + shot + "' --data-dir '" +
-                                          (scratch / "data") + "'",
+                                          " --frames 4 --render-scale 0.5 --screenshot '" + shot +
+                                          "' --data-dir '" + (scratch / "data") + "'",
                                       scratch);
     ASSERT_EQ(run.status, 0) << run.err;
     int w = 0, h = 0, channels = 0;

@@ -10,8 +10,8 @@
 TEST(WindowedRun, ThirtyFramesGiveAScreenshotThatIsNotBlank) {
     test::TempFolder scratch;
     const std::string shot = scratch / "shot.png";
-    test::Outcome run =
-        test::runGame("--frames 30 --screenshot '" + shot + "' --data-dir '" + (scratch / "data") + "'", scratch);
+    test::Outcome run = test::runGame(
+        "--frames 30 --screenshot '" + shot + "' --data-dir '" + (scratch / "data") + "'", scratch);
     ASSERT_EQ(run.status, 0) << run.err;
     int w = 0, h = 0, channels = 0;
     unsigned char* pixels = stbi_load(shot.c_str(), &w, &h, &channels, 4);

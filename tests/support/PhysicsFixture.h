@@ -17,7 +17,8 @@ namespace test {
 /// Writes every contact step its object hears as "<label>.<step>:<other object's name>".
 class ContactLog final : public engine::Component {
 public:
-    ContactLog(std::vector<std::string>& journal, std::string label) : journal_(journal), label_(std::move(label)) {}
+    ContactLog(std::vector<std::string>& journal, std::string label)
+        : journal_(journal), label_(std::move(label)) {}
     float lastRelativeSpeed = 0.0f;
 
 protected:
@@ -45,7 +46,8 @@ struct PhysicsScene {
     PhysicsScene() : physics(engine.addSubsystem(std::make_unique<engine::PhysicsWorld>())) {}
 
     /// A static box (no Rigidbody) centred at `at`.
-    engine::GameObject* box(const std::string& name, engine::Vec3 at, engine::Vec3 size, bool trigger = false) {
+    engine::GameObject* box(const std::string& name, engine::Vec3 at, engine::Vec3 size,
+                            bool trigger = false) {
         engine::GameObject* o = engine::GameObject::create(name);
         o->transform().setPosition(at);
         auto& c = o->addComponent<engine::BoxCollider>();
@@ -54,7 +56,8 @@ struct PhysicsScene {
         return o;
     }
     /// A box with a body.
-    engine::GameObject* body(const std::string& name, engine::Vec3 at, engine::Vec3 size, bool kinematic, float mass = 1.0f) {
+    engine::GameObject* body(const std::string& name, engine::Vec3 at, engine::Vec3 size, bool kinematic,
+                             float mass = 1.0f) {
         engine::GameObject* o = box(name, at, size);
         auto& rb = o->addComponent<engine::Rigidbody>();
         rb.setMass(mass);
@@ -64,8 +67,8 @@ struct PhysicsScene {
     /// Flat ground whose top is at y = 0: 100 m wide, from z = -300 to z = 2700 (a long straight).
     engine::GameObject* ground() {
         engine::GameObject* o = engine::GameObject::create("ground");
-        o->addComponent<engine::MeshCollider>().setMesh({{-50, 0, -300}, {50, 0, -300}, {50, 0, 2700}, {-50, 0, 2700}},
-                                                        {0, 2, 1, 0, 3, 2});
+        o->addComponent<engine::MeshCollider>().setMesh(
+            {{-50, 0, -300}, {50, 0, -300}, {50, 0, 2700}, {-50, 0, 2700}}, {0, 2, 1, 0, 3, 2});
         return o;
     }
 };

@@ -12,7 +12,8 @@ namespace test {
 /// "<label>.<step>", so tests can assert on the order the engine calls things.
 class Recorder : public engine::Component {
 public:
-    Recorder(std::vector<std::string>& journal, std::string label) : journal_(journal), label_(std::move(label)) {}
+    Recorder(std::vector<std::string>& journal, std::string label)
+        : journal_(journal), label_(std::move(label)) {}
 
     int updates = 0;
     int fixedUpdates = 0;

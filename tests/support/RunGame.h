@@ -36,8 +36,8 @@ inline std::string gameProgram() {
 /// `prefix` goes before the program ("timeout 60 ").
 inline Outcome runGame(const std::string& args, const TempFolder& scratch, const std::string& env = "",
                        const std::string& prefix = "") {
-    const std::string cmd = (env.empty() ? "" : "env " + env + " ") + prefix + "'" + gameProgram() + "' " + args +
-                            " >'" + (scratch / "out") + "' 2>'" + (scratch / "err") + "'";
+    const std::string cmd = (env.empty() ? "" : "env " + env + " ") + prefix + "'" + gameProgram() + "' " +
+                            args + " >'" + (scratch / "out") + "' 2>'" + (scratch / "err") + "'";
     const int raw = std::system(cmd.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(scratch / "out"), readFile(scratch / "err")};
 }

@@ -7,35 +7,55 @@
 namespace engine::detail {
 namespace {
 
-constexpr float kStandardGravity = 9.80665f;   // m/s² per g
+constexpr float kStandardGravity = 9.80665f;  // m/s² per g
 
 std::optional<PadButton> padButtonOf(Uint8 b) {
     switch (b) {
-        case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
-        case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
-        case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
-        case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
-        case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
-        case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DpadUp;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
-        default: return std::nullopt;
+        case SDL_CONTROLLER_BUTTON_A:
+            return PadButton::A;
+        case SDL_CONTROLLER_BUTTON_B:
+            return PadButton::B;
+        case SDL_CONTROLLER_BUTTON_X:
+            return PadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return PadButton::Y;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return PadButton::Back;
+        case SDL_CONTROLLER_BUTTON_START:
+            return PadButton::Start;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return PadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return PadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return PadButton::DpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return PadButton::DpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return PadButton::DpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return PadButton::DpadRight;
+        default:
+            return std::nullopt;
     }
 }
 
 std::optional<PadAxis> padAxisOf(Uint8 a) {
     switch (a) {
-        case SDL_CONTROLLER_AXIS_LEFTX: return PadAxis::LeftX;
-        case SDL_CONTROLLER_AXIS_LEFTY: return PadAxis::LeftY;
-        case SDL_CONTROLLER_AXIS_RIGHTX: return PadAxis::RightX;
-        case SDL_CONTROLLER_AXIS_RIGHTY: return PadAxis::RightY;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return PadAxis::TriggerLeft;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return PadAxis::TriggerRight;
-        default: return std::nullopt;
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            return PadAxis::LeftX;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            return PadAxis::LeftY;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            return PadAxis::RightX;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            return PadAxis::RightY;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            return PadAxis::TriggerLeft;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            return PadAxis::TriggerRight;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -54,20 +74,36 @@ Key EventTranslator::keyOf(SDL_Keycode sym) {
     if (sym >= SDLK_a && sym <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (sym - SDLK_a));
     if (sym >= SDLK_0 && sym <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (sym - SDLK_0));
     switch (sym) {
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_SPACE: return Key::Space;
-        case SDLK_RETURN: case SDLK_KP_ENTER: return Key::Enter;
-        case SDLK_ESCAPE: case SDLK_AC_BACK: return Key::Escape;
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_LSHIFT: return Key::LeftShift;
-        case SDLK_RSHIFT: return Key::RightShift;
-        case SDLK_F11: return Key::F11;
-        case SDLK_F12: return Key::F12;
-        default: return Key::Unknown;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return Key::Escape;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_LSHIFT:
+            return Key::LeftShift;
+        case SDLK_RSHIFT:
+            return Key::RightShift;
+        case SDLK_F11:
+            return Key::F11;
+        case SDLK_F12:
+            return Key::F12;
+        default:
+            return Key::Unknown;
     }
 }
 
@@ -88,10 +124,14 @@ int EventTranslator::fingerId(SDL_FingerID finger, bool create) {
     if (!create) return -1;
     // The smallest free id from 1, so ids stay small and reusable like a phone's touch indices.
     int id = 1;
-    for (bool taken = true; taken; ) {
+    for (bool taken = true; taken;) {
         taken = false;
         for (const auto& [f, used] : fingers_)
-            if (used == id) { taken = true; ++id; break; }
+            if (used == id) {
+                taken = true;
+                ++id;
+                break;
+            }
     }
     fingers_[finger] = id;
     return id;
@@ -103,12 +143,20 @@ void EventTranslator::pointer(PointerEvent::Phase phase, int id, Vec2 position) 
 
 WindowRequest EventTranslator::window(const SDL_WindowEvent& e) {
     switch (e.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED: focus(true); return WindowRequest::None;
-        case SDL_WINDOWEVENT_FOCUS_LOST: focus(false); return WindowRequest::None;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focus(true);
+            return WindowRequest::None;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            focus(false);
+            return WindowRequest::None;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED: return WindowRequest::Resized;
-        case SDL_WINDOWEVENT_CLOSE: if (Engine::exists()) Engine::current().requestQuit(0); return WindowRequest::None;
-        default: return WindowRequest::None;
+        case SDL_WINDOWEVENT_RESIZED:
+            return WindowRequest::Resized;
+        case SDL_WINDOWEVENT_CLOSE:
+            if (Engine::exists()) Engine::current().requestQuit(0);
+            return WindowRequest::None;
+        default:
+            return WindowRequest::None;
     }
 }
 
@@ -125,17 +173,20 @@ WindowRequest EventTranslator::handle(const SDL_Event& e) {
         case SDL_QUIT:
             if (Engine::exists()) Engine::current().requestQuit(0);
             return WindowRequest::None;
-        case SDL_WINDOWEVENT: return window(e.window);
+        case SDL_WINDOWEVENT:
+            return window(e.window);
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const Key k = keyOf(e.key.keysym.sym);
             const bool down = e.type == SDL_KEYDOWN;
             if (k != Key::Unknown && !(down && e.key.repeat)) Input::setKey(k, down);
-            return (k == Key::F11 && down && !e.key.repeat) ? WindowRequest::ToggleFullscreen : WindowRequest::None;
+            return (k == Key::F11 && down && !e.key.repeat) ? WindowRequest::ToggleFullscreen
+                                                            : WindowRequest::None;
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return WindowRequest::None;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                return WindowRequest::None;
             // An up without our down (pressed outside the window) is no pointer event.
             if (e.type == SDL_MOUSEBUTTONUP && !mouseDown_) return WindowRequest::None;
             mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
@@ -147,7 +198,8 @@ WindowRequest EventTranslator::handle(const SDL_Event& e) {
             pointer(PointerEvent::Phase::Drag, 0, fromWindowPoints(e.motion.x, e.motion.y));
             return WindowRequest::None;
         case SDL_FINGERDOWN:
-            pointer(PointerEvent::Phase::Down, fingerId(e.tfinger.fingerId, true), fromNormalized(e.tfinger.x, e.tfinger.y));
+            pointer(PointerEvent::Phase::Down, fingerId(e.tfinger.fingerId, true),
+                    fromNormalized(e.tfinger.x, e.tfinger.y));
             return WindowRequest::None;
         case SDL_FINGERMOTION: {
             const int id = fingerId(e.tfinger.fingerId, false);
@@ -160,18 +212,24 @@ WindowRequest EventTranslator::handle(const SDL_Event& e) {
             fingers_.erase(e.tfinger.fingerId);
             return WindowRequest::None;
         }
-        case SDL_CONTROLLERDEVICEADDED: return WindowRequest::OpenGamepad;
-        case SDL_CONTROLLERDEVICEREMOVED: return WindowRequest::CloseGamepad;
+        case SDL_CONTROLLERDEVICEADDED:
+            return WindowRequest::OpenGamepad;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            return WindowRequest::CloseGamepad;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            if (auto b = padButtonOf(e.cbutton.button)) Input::setPadButton(*b, e.type == SDL_CONTROLLERBUTTONDOWN);
+            if (auto b = padButtonOf(e.cbutton.button))
+                Input::setPadButton(*b, e.type == SDL_CONTROLLERBUTTONDOWN);
             return WindowRequest::None;
         case SDL_CONTROLLERAXISMOTION:
             if (auto a = padAxisOf(e.caxis.axis))
                 Input::setPadAxis(*a, std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f));
             return WindowRequest::None;
-        case SDL_CONTROLLERSENSORUPDATE: controllerSensor(e.csensor); return WindowRequest::None;
-        default: return WindowRequest::None;
+        case SDL_CONTROLLERSENSORUPDATE:
+            controllerSensor(e.csensor);
+            return WindowRequest::None;
+        default:
+            return WindowRequest::None;
     }
 }
 

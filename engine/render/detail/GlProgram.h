@@ -2,10 +2,9 @@
 
 #include <epoxy/gl.h>
 
+#include <glm/glm.hpp>
 #include <string>
 #include <unordered_map>
-
-#include <glm/glm.hpp>
 
 namespace engine::detail {
 

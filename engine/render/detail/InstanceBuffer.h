@@ -2,9 +2,8 @@
 
 #include <epoxy/gl.h>
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/render/detail/GpuMeshCache.h"
 

@@ -47,8 +47,8 @@ private:
     void release();
     GlProgram upscale_;
     GLuint emptyVao_ = 0;
-    GLuint fbo_ = 0, colorBuffer_ = 0, depth_ = 0;   // colorBuffer_: multisampled passes only
-    GLuint pictureFbo_ = 0, picture_ = 0;            // the single-sample picture, as a texture
+    GLuint fbo_ = 0, colorBuffer_ = 0, depth_ = 0;  // colorBuffer_: multisampled passes only
+    GLuint pictureFbo_ = 0, picture_ = 0;           // the single-sample picture, as a texture
     int width_ = 0, height_ = 0, samples_ = -1;
 };
 

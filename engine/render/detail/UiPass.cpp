@@ -8,7 +8,7 @@
 namespace engine::detail {
 namespace {
 
-constexpr std::int64_t kKeepUnusedFrames = 300;   // a texture not drawn for ~5 s at 60 fps is freed
+constexpr std::int64_t kKeepUnusedFrames = 300;  // a texture not drawn for ~5 s at 60 fps is freed
 
 void setSampling() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -43,7 +43,8 @@ bool UiPass::init() {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ui::Vertex, u)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(ui::Vertex, r)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(ui::Vertex, r)));
     glBindVertexArray(0);
     const std::uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &white_);
@@ -57,7 +58,8 @@ GLuint UiPass::textureFor(const ui::Texture* t) {
     alphaOnly_ = false;
     if (!t || t->width <= 0 || t->height <= 0) return white_;
     const size_t channels = t->format == ui::PixelFormat::A8 ? 1 : 4;
-    if (t->pixels.size() < static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * channels) return white_;
+    if (t->pixels.size() < static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * channels)
+        return white_;
     alphaOnly_ = channels == 1;
     GpuTexture& g = textures_[t->id];
     g.lastUsedFrame = frame_;
@@ -65,8 +67,12 @@ GLuint UiPass::textureFor(const ui::Texture* t) {
     if (!g.id) glGenTextures(1, &g.id);
     glBindTexture(GL_TEXTURE_2D, g.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (channels == 1) glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t->width, t->height, 0, GL_RED, GL_UNSIGNED_BYTE, t->pixels.data());
-    else glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels.data());
+    if (channels == 1)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t->width, t->height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     t->pixels.data());
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     t->pixels.data());
     setSampling();
     g.version = t->version;
     return g.id;
@@ -96,7 +102,8 @@ int UiPass::draw(const ui::DrawList& list, int windowWidth, int windowHeight) {
     if (list.commands.empty() || list.vertices.empty() || list.indices.empty()) return 0;
     // An index past the vertices would make the driver read outside the buffer.
     const auto vertexCount = static_cast<std::uint32_t>(list.vertices.size());
-    if (std::any_of(list.indices.begin(), list.indices.end(), [vertexCount](std::uint32_t i) { return i >= vertexCount; })) {
+    if (std::any_of(list.indices.begin(), list.indices.end(),
+                    [vertexCount](std::uint32_t i) { return i >= vertexCount; })) {
         if (!warnedBadList_) Log::write("renderer: a UI draw list indexes past its vertices; not drawn");
         warnedBadList_ = true;
         return 0;
@@ -123,15 +130,19 @@ int UiPass::draw(const ui::DrawList& list, int windowWidth, int windowHeight) {
     const auto setBlending = [&blending](bool on) {
         if (on == blending) return;
         blending = on;
-        if (on) glEnable(GL_BLEND);
-        else glDisable(GL_BLEND);
+        if (on)
+            glEnable(GL_BLEND);
+        else
+            glDisable(GL_BLEND);
     };
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(ui::Vertex)), list.vertices.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)),
-                 list.indices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(ui::Vertex)),
+                 list.vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)), list.indices.data(),
+                 GL_STREAM_DRAW);
     int calls = 0;
     const auto indexTotal = static_cast<std::uint32_t>(list.indices.size());
     for (const ui::DrawCommand& c : list.commands) {
@@ -157,7 +168,8 @@ int UiPass::draw(const ui::DrawList& list, int windowWidth, int windowHeight) {
         }
         if (c.scissor) {
             glEnable(GL_SCISSOR_TEST);
-            glScissor(static_cast<GLint>(static_cast<float>(c.scissor->x) * sx), static_cast<GLint>(static_cast<float>(c.scissor->y) * sy),
+            glScissor(static_cast<GLint>(static_cast<float>(c.scissor->x) * sx),
+                      static_cast<GLint>(static_cast<float>(c.scissor->y) * sy),
                       static_cast<GLsizei>(std::max(0.0f, static_cast<float>(c.scissor->width) * sx)),
                       static_cast<GLsizei>(std::max(0.0f, static_cast<float>(c.scissor->height) * sy)));
         } else {

@@ -43,7 +43,7 @@ private:
     std::unordered_map<std::uint32_t, GpuTexture> textures_;
     std::int64_t frame_ = 0;
     bool alphaOnly_ = false;
-    bool warnedBadList_ = false;   // said once, not every frame
+    bool warnedBadList_ = false;  // said once, not every frame
 };
 
 }  // namespace engine::detail

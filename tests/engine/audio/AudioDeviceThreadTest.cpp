@@ -16,9 +16,11 @@
 // device (SDL's dummy driver) plays and stops cleanly.
 TEST(AudioDeviceThread, TheCallbackMixesWhileTheGameChangesItsSources) {
     engine::Engine e;
-    auto& audio = e.addSubsystem(std::make_unique<engine::AudioSystem>(engine::AudioSystemDef{.bufferFrames = 256}));
+    auto& audio =
+        e.addSubsystem(std::make_unique<engine::AudioSystem>(engine::AudioSystemDef{.bufferFrames = 256}));
     if (!audio.deviceOpen()) GTEST_SKIP() << "no audio device (SDL_AUDIODRIVER=dummy opens one)";
-    const auto clip = std::make_shared<const engine::AudioClip>("tone", 44100, 1, std::vector<float>(4410, 0.2f));
+    const auto clip =
+        std::make_shared<const engine::AudioClip>("tone", 44100, 1, std::vector<float>(4410, 0.2f));
     std::vector<engine::AudioSource*> sources;
     for (int i = 0; i < 8; ++i) {
         auto& s = engine::GameObject::create("source")->addComponent<engine::AudioSource>();

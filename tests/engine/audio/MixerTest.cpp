@@ -30,7 +30,8 @@ std::shared_ptr<const AudioClip> constant(float level, size_t frames, int channe
 std::shared_ptr<const AudioClip> sine(float level, double hz, size_t frames) {
     std::vector<float> s(frames);
     for (size_t i = 0; i < frames; ++i)
-        s[i] = level * static_cast<float>(std::sin(6.283185307179586 * hz * static_cast<double>(i) / 44100.0));
+        s[i] =
+            level * static_cast<float>(std::sin(6.283185307179586 * hz * static_cast<double>(i) / 44100.0));
     return std::make_shared<const AudioClip>("sine", 44100, 1, std::move(s));
 }
 

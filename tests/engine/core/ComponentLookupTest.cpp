@@ -52,7 +52,7 @@ TEST(ComponentLookup, CastAgreesWithDynamicCastForEveryShapeOfClass) {
         }
     }
     EXPECT_EQ(engine::componentCast<Part>(static_cast<Component*>(nullptr)), nullptr);
-    EXPECT_EQ(o->getComponent<Lever>()->length, 3);   // the offset lands on the real object
+    EXPECT_EQ(o->getComponent<Lever>()->length, 3);  // the offset lands on the real object
 }
 
 TEST(ComponentLookup, GetComponentFindsBasesAndInterfaces) {
@@ -84,5 +84,5 @@ TEST(ComponentLookup, SubsystemAddedAfterAnAskIsFound) {
     EXPECT_EQ(e.subsystem<Clock>(), nullptr);
     auto& clock = e.addSubsystem(std::make_unique<Clock>());
     EXPECT_EQ(e.subsystem<Clock>(), &clock);
-    EXPECT_EQ(e.subsystem<engine::Subsystem>(), &counter);   // the first that is one
+    EXPECT_EQ(e.subsystem<engine::Subsystem>(), &counter);  // the first that is one
 }

@@ -67,6 +67,7 @@ TEST(GameObjectChild, AnIndexOutOfRangeIsLoggedOncePerObject) {
     EXPECT_EQ(bus->child(1), nullptr);
     EXPECT_EQ(bus->child(-1), nullptr);
     EXPECT_EQ(engine::Log::countLine("\"bus\" has no child 1 (it has 1)"), 1);
-    EXPECT_EQ(engine::Log::countLine("\"bus\" has no child -1 (it has 1)"), 0) << "once per object, not per call";
+    EXPECT_EQ(engine::Log::countLine("\"bus\" has no child -1 (it has 1)"), 0)
+        << "once per object, not per call";
     engine::Log::endCapture();
 }

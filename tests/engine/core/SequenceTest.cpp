@@ -14,7 +14,9 @@ namespace {
 
 class Timed : public engine::Component {
 public:
-    static void describe(engine::Fields<Timed>& f) { f.call("Tick", &Timed::Tick).call("Once", &Timed::Once); }
+    static void describe(engine::Fields<Timed>& f) {
+        f.call("Tick", &Timed::Tick).call("Once", &Timed::Once);
+    }
     void Tick() { ++ticks; }
     void Once() { ++onces; }
 

@@ -63,7 +63,8 @@ TEST(Transform, LookAtRotateAndMoveTowards) {
     expectNear(cam->transform().forward(), {0, 0, 1});
     expectNear(engine::moveTowards({0, 0, 0}, {0, 0, 10}, 3.0f), {0, 0, 3});
     expectNear(engine::moveTowards({0, 0, 0}, {0, 0, 1}, 3.0f), {0, 0, 1});
-    EXPECT_NEAR(engine::math::lerpAngle(350.0f, 10.0f, 0.5f), 360.0f, 1e-4f) << "the short way, through north";
+    EXPECT_NEAR(engine::math::lerpAngle(350.0f, 10.0f, 0.5f), 360.0f, 1e-4f)
+        << "the short way, through north";
 }
 
 TEST(RandomSource, SeededRangesRepeatAndStayInBounds) {

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/Recorder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/KeyboardTilt.h"
 #include "engine/platform/detail/EventTranslator.h"
+#include "tests/support/Recorder.h"
 
 using namespace engine;
 using engine::detail::EventTranslator;
@@ -68,14 +68,17 @@ protected:
     [[nodiscard]] static std::vector<std::string> phases() {
         std::vector<std::string> out;
         for (const PointerEvent& p : Input::pointerEvents()) {
-            const char* phase = p.phase == PointerEvent::Phase::Down ? "down" : p.phase == PointerEvent::Phase::Drag ? "drag" : "up";
-            out.push_back(std::string(phase) + " " + std::to_string(p.pointerId) + " " + std::to_string(static_cast<int>(p.position.x)) +
-                          "," + std::to_string(static_cast<int>(p.position.y)));
+            const char* phase = p.phase == PointerEvent::Phase::Down   ? "down"
+                                : p.phase == PointerEvent::Phase::Drag ? "drag"
+                                                                       : "up";
+            out.push_back(std::string(phase) + " " + std::to_string(p.pointerId) + " " +
+                          std::to_string(static_cast<int>(p.position.x)) + "," +
+                          std::to_string(static_cast<int>(p.position.y)));
         }
         return out;
     }
 
-    std::vector<std::string> journal;   // outlives the engine, whose objects write to it
+    std::vector<std::string> journal;  // outlives the engine, whose objects write to it
     Engine engine;
     EventTranslator translator;
 };
@@ -98,11 +101,11 @@ TEST_F(EventTranslatorTest, KeysHaveEdgesAndIgnoreAutoRepeat) {
 }
 
 TEST_F(EventTranslatorTest, MouseBecomesPointerZeroInPixelsFromTheLowerLeft) {
-    translator.handle(mouse(SDL_MOUSEMOTION, 5, 5));            // hovering: no pointer event
-    translator.handle(mouse(SDL_MOUSEBUTTONUP, 5, 5));          // an up without our down
+    translator.handle(mouse(SDL_MOUSEMOTION, 5, 5));    // hovering: no pointer event
+    translator.handle(mouse(SDL_MOUSEBUTTONUP, 5, 5));  // an up without our down
     translator.handle(mouse(SDL_MOUSEBUTTONDOWN, 10, 20));
     translator.handle(mouse(SDL_MOUSEMOTION, 30, 20));
-    translator.handle(mouse(SDL_MOUSEMOTION, 1, 1, SDL_TOUCH_MOUSEID));   // SDL's copy of a touch
+    translator.handle(mouse(SDL_MOUSEMOTION, 1, 1, SDL_TOUCH_MOUSEID));  // SDL's copy of a touch
     translator.handle(mouse(SDL_MOUSEBUTTONUP, 30, 360));
     EXPECT_EQ(phases(), (std::vector<std::string>{"down 0 20,680", "drag 0 60,680", "up 0 60,0"}));
     EXPECT_FALSE(Input::pointerHeld(0));
@@ -113,10 +116,10 @@ TEST_F(EventTranslatorTest, FingersGetSmallReusedIdsFromOne) {
     translator.handle(finger(SDL_FINGERDOWN, 2002, 0.0f, 1.0f));
     translator.handle(finger(SDL_FINGERMOTION, 2002, 0.25f, 1.0f));
     translator.handle(finger(SDL_FINGERUP, 1001, 0.5f, 0.25f));
-    translator.handle(finger(SDL_FINGERMOTION, 1001, 0.5f, 0.5f));   // already lifted
+    translator.handle(finger(SDL_FINGERMOTION, 1001, 0.5f, 0.5f));  // already lifted
     translator.handle(finger(SDL_FINGERDOWN, 3003, 1.0f, 0.0f));
-    EXPECT_EQ(phases(), (std::vector<std::string>{"down 1 640,540", "down 2 0,0", "drag 2 320,0", "up 1 640,540",
-                                                  "down 1 1280,720"}));
+    EXPECT_EQ(phases(), (std::vector<std::string>{"down 1 640,540", "down 2 0,0", "drag 2 320,0",
+                                                  "up 1 640,540", "down 1 1280,720"}));
     EXPECT_TRUE(Input::pointerHeld(2));
 }
 

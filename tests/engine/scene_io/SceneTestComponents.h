@@ -46,7 +46,7 @@ public:
     engine::GameObject* target = nullptr;
     SceneMarker* marker = nullptr;
     std::vector<engine::GameObject*> stops;
-    std::string spawn;   // a template name
+    std::string spawn;  // a template name
 
     bool targetSetAtAwake = false;
 

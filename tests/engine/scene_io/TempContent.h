@@ -12,11 +12,14 @@ namespace test {
 /// given by relative path; removed again on destruction.
 class TempContent {
 public:
-    static std::string fixtureDir() { return std::string(CITYBUS_SOURCE_DIR) + "/tests/engine/scene_io/fixtures/content"; }
+    static std::string fixtureDir() {
+        return std::string(CITYBUS_SOURCE_DIR) + "/tests/engine/scene_io/fixtures/content";
+    }
 
     explicit TempContent(const std::map<std::string, std::string>& files = {}, bool copyFixture = false) {
         std::random_device rd;
-        dir_ = std::filesystem::temp_directory_path() / ("citybus-content-" + std::to_string(rd()) + std::to_string(rd()));
+        dir_ = std::filesystem::temp_directory_path() /
+               ("citybus-content-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(dir_);
         if (copyFixture) std::filesystem::copy(fixtureDir(), dir_, std::filesystem::copy_options::recursive);
         for (const auto& [path, text] : files) write(path, text);

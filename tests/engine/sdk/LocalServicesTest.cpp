@@ -140,7 +140,8 @@ TEST_F(LocalReview, ADamagedRecordCountsAsNeverShown) {
 
 // Dates no clock can hold: read as damage (one line), never as an overflowing time conversion.
 TEST_F(LocalReview, ARecordWithAnImpossibleDateCountsAsNeverShown) {
-    for (const char* date : {"9223372036854775807", "-9223372036854775808", "18446744073709551615", "1e300"}) {
+    for (const char* date :
+         {"9223372036854775807", "-9223372036854775808", "18446744073709551615", "1e300"}) {
         SCOPED_TRACE(date);
         engine::Log::beginCapture();
         std::ofstream(dir.path() / "review.json") << "{\"lastShown\": " << date << "}";

@@ -55,7 +55,7 @@ TEST_F(ButtonTest, PressCallsTheBoundOperationWithItsArgument) {
         {"Probe.Count", "3", "Count(3)"},
         {"Probe.Amount", "0.8", "Amount(0.80)"},
         {"Probe.Flag", "true", "Flag(true)"},
-        {"Count", "-7", "Count(-7)"},   // no type: the first component that has it
+        {"Count", "-7", "Count(-7)"},  // no type: the first component that has it
     };
     for (const BindingCase& c : cases) {
         probe->calls.clear();
@@ -77,7 +77,7 @@ TEST_F(ButtonTest, ReleaseAndClickFollowThePointer) {
     EXPECT_TRUE(engine::ui::pointerOverUi());
     EXPECT_TRUE(ui->consumed(0));
     pointer(Phase::Drag, {400, 400});
-    pointer(Phase::Up, {400, 400});   // let go off the button: released, not clicked
+    pointer(Phase::Up, {400, 400});  // let go off the button: released, not clicked
     e.runFrames(1);
     EXPECT_EQ(probe->calls, (std::vector<std::string>{"Named(down)", "Named(up)"}));
     EXPECT_FALSE(button->isPressed());
@@ -90,12 +90,13 @@ TEST_F(ButtonTest, ReleaseAndClickFollowThePointer) {
 TEST_F(ButtonTest, PressOnTheUiNeverReachesTheWorld) {
     button->setOnClick({controller, "Probe.Tap", ""});
     pointer(Phase::Down, {120, 120});
-    pointer(Phase::Down, {600, 600}, 1);   // a second finger on the open road
+    pointer(Phase::Down, {600, 600}, 1);  // a second finger on the open road
     // Read during the frame, as world input code does in its update.
     struct Reader final : engine::Component {
         void onUpdate() override {
             auto* u = engine::ui::UiSystem::current();
-            seen = {u->consumed(0), u->consumed(1), engine::ui::pointerOverUi(0), engine::ui::pointerOverUi(1)};
+            seen = {u->consumed(0), u->consumed(1), engine::ui::pointerOverUi(0),
+                    engine::ui::pointerOverUi(1)};
         }
         std::vector<bool> seen;
     };
@@ -123,7 +124,7 @@ TEST_F(ButtonTest, HeldPressReleasesWhenTheButtonGoesAway) {
     ASSERT_TRUE(ui->pressDown(*buttonObject));
     e.runFrames(3);
     EXPECT_EQ(probe->calls, std::vector<std::string>{"Named(down)"});
-    buttonObject->setActive(false);   // a panel closes under a held pedal
+    buttonObject->setActive(false);  // a panel closes under a held pedal
     e.runFrames(1);
     EXPECT_EQ(probe->calls, (std::vector<std::string>{"Named(down)", "Named(up)"}));
     EXPECT_FALSE(button->isPressed());
@@ -167,11 +168,12 @@ TEST_F(ButtonTest, BadBindingsAreReportedNotFatal) {
     setField(*button, "onClickArgument", Value{std::string("three")});
     setField(*button, "keys", Value{Value::List{Value{std::string("Hyper")}}});
     engine::Log::beginCapture();
-    e.runFrames(1);   // start reports the problems
+    e.runFrames(1);  // start reports the problems
     tap({120, 120});
     engine::Log::endCapture();
     EXPECT_EQ(button->problems().size(), 3u);
-    EXPECT_TRUE(engine::Log::hasLine("Widget 'Canvas/PauseButton' cannot call Probe.NoSuchThing: Probe has no operation 'NoSuchThing'"));
+    EXPECT_TRUE(engine::Log::hasLine(
+        "Widget 'Canvas/PauseButton' cannot call Probe.NoSuchThing: Probe has no operation 'NoSuchThing'"));
     EXPECT_TRUE(probe->calls.empty());
 }
 
@@ -187,9 +189,15 @@ TEST_F(ButtonTest, RawPointerEventsFollowTheFingerOffTheWidget) {
     GameObject* wheel = imageWidget("wheel", {800, 100}, {200, 200});
     auto& events = engine::ui::PointerEvents::on(*wheel);
     std::vector<std::string> seen;
-    auto c1 = events.down.connect([&](const engine::ui::PointerEventData& d) { seen.push_back("down " + std::to_string(int(d.position.x))); });
-    auto c2 = events.drag.connect([&](const engine::ui::PointerEventData& d) { seen.push_back("drag " + std::to_string(int(d.position.x))); });
-    auto c3 = events.up.connect([&](const engine::ui::PointerEventData& d) { seen.push_back(std::string("up ") + (d.inside ? "in" : "out")); });
+    auto c1 = events.down.connect([&](const engine::ui::PointerEventData& d) {
+        seen.push_back("down " + std::to_string(int(d.position.x)));
+    });
+    auto c2 = events.drag.connect([&](const engine::ui::PointerEventData& d) {
+        seen.push_back("drag " + std::to_string(int(d.position.x)));
+    });
+    auto c3 = events.up.connect([&](const engine::ui::PointerEventData& d) {
+        seen.push_back(std::string("up ") + (d.inside ? "in" : "out"));
+    });
     pointer(Phase::Down, {900, 200}, 2);
     pointer(Phase::Drag, {950, 200}, 2);
     e.runFrames(1);
@@ -206,7 +214,7 @@ TEST_F(ButtonTest, RawPointerEventsFollowTheFingerOffTheWidget) {
 TEST_F(ButtonTest, WithoutDrawingTapsStillReachTheButton) {
     setField(*button, "onClick", Value{std::string("Probe.Tap")});
     ui->setDrawing(false);
-    EXPECT_TRUE(button->calls("Tap"));   // by the operation, with or without its type
+    EXPECT_TRUE(button->calls("Tap"));  // by the operation, with or without its type
     EXPECT_TRUE(button->calls("Probe.Tap"));
     EXPECT_FALSE(button->calls("Pressed"));
     engine::ui::Gui::label({0, 0, 100, 20}, "60 fps");

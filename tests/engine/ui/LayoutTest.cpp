@@ -22,13 +22,14 @@ class UiLayout : public uitest::UiFixture {};
 
 TEST_F(UiLayout, CanvasScalesFromTheReferenceResolution) {
     const ScaleCase cases[] = {
-        {{1280, 720}, 0.5f, 1.0f},  {{2560, 1440}, 0.5f, 2.0f}, {{640, 360}, 0.0f, 0.5f},
-        {{1920, 720}, 0.0f, 1.5f},  {{1920, 720}, 1.0f, 1.0f},  {{1920, 720}, 0.5f, std::sqrt(1.5f)},
+        {{1280, 720}, 0.5f, 1.0f}, {{2560, 1440}, 0.5f, 2.0f}, {{640, 360}, 0.0f, 0.5f},
+        {{1920, 720}, 0.0f, 1.5f}, {{1920, 720}, 1.0f, 1.0f},  {{1920, 720}, 0.5f, std::sqrt(1.5f)},
     };
     for (const ScaleCase& c : cases) {
         Input::setScreen(c.screen, 96);
         canvas->setMatchWidthOrHeight(c.match);
-        EXPECT_NEAR(canvas->scaleFactor(), c.expected, 1e-4f) << c.screen.x << "x" << c.screen.y << " match " << c.match;
+        EXPECT_NEAR(canvas->scaleFactor(), c.expected, 1e-4f)
+            << c.screen.x << "x" << c.screen.y << " match " << c.match;
     }
 }
 
@@ -64,13 +65,13 @@ TEST_F(UiLayout, TransformScaleAndRotationTurnAboutThePivot) {
     GameObject* w = widget("w", {100, 100}, {100, 40});
     auto* rt = w->getComponent<RectTransform>();
     rt->setPivot({0.5f, 0.5f});
-    rt->setAnchoredPosition({150, 120});   // centre stays at (150, 120)
+    rt->setAnchoredPosition({150, 120});  // centre stays at (150, 120)
     w->transform().setLocalScale(0.5f);
     auto c = rt->screenCorners();
     EXPECT_NEAR(c[0].x, 125, 1e-3f);
     EXPECT_NEAR(c[0].y, 110, 1e-3f);
     w->transform().setLocalScale(1.0f);
-    w->transform().setLocalEulerAngles({0, 0, 90});   // counter-clockwise: lower-left goes to lower-right
+    w->transform().setLocalEulerAngles({0, 0, 90});  // counter-clockwise: lower-left goes to lower-right
     c = rt->screenCorners();
     EXPECT_NEAR(c[0].x, 170, 1e-3f);
     EXPECT_NEAR(c[0].y, 70, 1e-3f);
@@ -83,13 +84,13 @@ TEST_F(UiLayout, HitTestFindsTheTopmostRaycastTarget) {
     GameObject* label = imageWidget("label", {60, 60}, {10, 10});
     label->getComponent<engine::ui::Image>()->setRaycastTarget(false);
 
-    EXPECT_EQ(ui->raycast({65, 65}), front);    // the label lets presses through
+    EXPECT_EQ(ui->raycast({65, 65}), front);  // the label lets presses through
     EXPECT_EQ(ui->raycast({10, 10}), back);
     EXPECT_EQ(ui->raycast({300, 300}), nullptr);
     front->setActive(false);
     EXPECT_EQ(ui->raycast({65, 65}), back);
     // A scaled-down widget is hit only where it is drawn.
-    back->transform().setLocalScale(0.5f);      // pivot at lower-left: now 0..100
+    back->transform().setLocalScale(0.5f);  // pivot at lower-left: now 0..100
     EXPECT_EQ(ui->raycast({150, 150}), nullptr);
     EXPECT_EQ(ui->raycast({90, 90}), back);
     // A canvas with a higher sort order lies on top, whatever the scene order.
@@ -105,11 +106,11 @@ TEST_F(UiLayout, HitTestFindsTheTopmostRaycastTarget) {
 TEST_F(UiLayout, MaskClipsDrawingAndHitsToItsRectangle) {
     GameObject* list = imageWidget("list", {100, 100}, {200, 100});
     list->addComponent<engine::ui::RectMask>();
-    GameObject* row = imageWidget("row", {0, 80}, {200, 60}, list);   // half outside the list's top
+    GameObject* row = imageWidget("row", {0, 80}, {200, 60}, list);  // half outside the list's top
     GameObject* free = imageWidget("free", {0, 250}, {50, 50});
 
     EXPECT_EQ(ui->raycast({150, 190}), row);
-    EXPECT_EQ(ui->raycast({150, 230}), nullptr);   // the row's hidden part is not pressable
+    EXPECT_EQ(ui->raycast({150, 230}), nullptr);  // the row's hidden part is not pressable
     EXPECT_EQ(ui->raycast({20, 270}), free);
 
     engine::ui::DrawList drawn;
@@ -120,5 +121,5 @@ TEST_F(UiLayout, MaskClipsDrawingAndHitsToItsRectangle) {
     EXPECT_EQ(drawn.commands[0].scissor->y, 100);
     EXPECT_EQ(drawn.commands[0].scissor->width, 200);
     EXPECT_EQ(drawn.commands[0].scissor->height, 100);
-    EXPECT_FALSE(drawn.commands[1].scissor.has_value());   // outside the list, not clipped
+    EXPECT_FALSE(drawn.commands[1].scissor.has_value());  // outside the list, not clipped
 }

@@ -30,7 +30,9 @@ public:
             .call("Flag", &Probe::Flag);
     }
     void Tap() { calls.push_back("Tap()"); }
-    void Pressed(engine::GameObject* o) { calls.push_back("Pressed(" + (o ? o->name() : std::string("null")) + ")"); }
+    void Pressed(engine::GameObject* o) {
+        calls.push_back("Pressed(" + (o ? o->name() : std::string("null")) + ")");
+    }
     void Named(std::string s) { calls.push_back("Named(" + s + ")"); }
     void Count(int i) { calls.push_back("Count(" + std::to_string(i) + ")"); }
     void Amount(float f) {

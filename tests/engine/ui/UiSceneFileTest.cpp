@@ -32,7 +32,8 @@ std::string hud(const std::string& font) {
           {"type": "Slider", "fields": {"minValue": 0, "maxValue": 120, "value": 60, "target": "GameControl",
                                         "onValueChanged": "Probe.Count"}}]},
         {"name": "Label", "components": [
-          {"type": "Text", "fields": {"text": "Level 1", "font": ")" + font + R"(", "fontSize": 30,
+          {"type": "Text", "fields": {"text": "Level 1", "font": ")" +
+           font + R"(", "fontSize": 30,
                                       "alignment": "MiddleCenter"}}]}
       ]}
     ]})";
@@ -42,7 +43,7 @@ struct HudScene : uitest::UiWorld {
     explicit HudScene(const std::string& font = "DejaVuSans-Bold")
         : content({{"build.json", R"({"scenes": ["Hud"]})"}, {"scenes/Hud.json", hud(font)}}) {
         engine::Log::setStdout(false);
-        canvasObject->setActive(false);   // the fixture's own canvas stays out of the way
+        canvasObject->setActive(false);  // the fixture's own canvas stays out of the way
         ok = engine::SceneLoader::install(e, content.dir()) && e.loadSceneNow(0);
     }
     GameObject* root(const std::string& name) {

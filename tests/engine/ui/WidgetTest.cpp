@@ -36,8 +36,10 @@ Bounds boundsOf(const engine::ui::DrawList& list, std::uint32_t texture) {
         if (cmd.textureId != texture) continue;
         for (std::uint32_t i = cmd.firstIndex; i < cmd.firstIndex + cmd.indexCount; ++i) {
             const auto& v = list.vertices[list.indices[i]];
-            b.minX = std::min(b.minX, v.x); b.maxX = std::max(b.maxX, v.x);
-            b.minY = std::min(b.minY, v.y); b.maxY = std::max(b.maxY, v.y);
+            b.minX = std::min(b.minX, v.x);
+            b.maxX = std::max(b.maxX, v.x);
+            b.minY = std::min(b.minY, v.y);
+            b.maxY = std::max(b.maxY, v.y);
         }
     }
     return b;
@@ -111,7 +113,8 @@ TEST_F(UiWidgets, FillShowsThatShareOfTheShape) {
         image.setFillOrigin(c.origin);
         image.setFillAmount(c.fill);
         // Polygonal circles fall short of the true area by well under one percent.
-        EXPECT_NEAR(area(image.visiblePieces({0, 0}, {200, 100})), c.expectedArea, c.expectedArea * 0.01f + 1e-3f)
+        EXPECT_NEAR(area(image.visiblePieces({0, 0}, {200, 100})), c.expectedArea,
+                    c.expectedArea * 0.01f + 1e-3f)
             << static_cast<int>(c.method) << " fill " << c.fill;
     }
     // Horizontal from the right keeps the right-hand part.
@@ -135,7 +138,7 @@ TEST_F(UiWidgets, SliderClampsAndReportsChanges) {
     auto c = slider.valueChanged.connect([&](float v) { heard.push_back(v); });
 
     slider.setValue(1.0f);
-    slider.setValue(1.0f);   // no change, no call
+    slider.setValue(1.0f);  // no change, no call
     slider.setValue(9.0f);
     EXPECT_EQ(slider.value(), 2.0f);
     // A press a quarter of the way along, then a drag to the left end and beyond.
@@ -144,11 +147,15 @@ TEST_F(UiWidgets, SliderClampsAndReportsChanges) {
     pointer(engine::PointerEvent::Phase::Drag, {0, 110});
     pointer(engine::PointerEvent::Phase::Up, {0, 110});
     e.runFrames(1);
-    EXPECT_EQ(probe.calls, (std::vector<std::string>{"Amount(1.00)", "Amount(2.00)", "Amount(0.88)", "Amount(0.50)"}));
+    EXPECT_EQ(probe.calls,
+              (std::vector<std::string>{"Amount(1.00)", "Amount(2.00)", "Amount(0.88)", "Amount(0.50)"}));
     EXPECT_EQ(heard.size(), 4u);
     EXPECT_EQ(slider.value(), 0.5f);
     // Keys step it by a tenth of the range.
-    s->getComponent<Slider>()->type().findField("increaseKeys")->set(slider, Value{Value::List{Value{std::string("Right")}}});
+    s->getComponent<Slider>()
+        ->type()
+        .findField("increaseKeys")
+        ->set(slider, Value{Value::List{Value{std::string("Right")}}});
     engine::Input::setKey(engine::Key::Right, true);
     e.runFrames(1);
     EXPECT_NEAR(slider.value(), 0.65f, 1e-5f);
@@ -164,9 +171,9 @@ TEST_F(UiWidgets, TextIsDrawnWithTheAlignmentAsked) {
     const engine::ui::DrawList& list = engine::ui::currentDrawList();
     const std::uint32_t atlas = engine::ui::Font::atlasTexture()->id;
     ASSERT_NE(list.findTexture(atlas), nullptr);
-    EXPECT_EQ(quadsWith(list, atlas), 7u);   // one per visible glyph, none for the space
+    EXPECT_EQ(quadsWith(list, atlas), 7u);  // one per visible glyph, none for the space
     Bounds b = boundsOf(list, atlas);
-    EXPECT_NEAR(b.maxX, 500.0f, 3.0f);       // right edge of the rectangle
+    EXPECT_NEAR(b.maxX, 500.0f, 3.0f);  // right edge of the rectangle
     EXPECT_NEAR((b.minY + b.maxY) * 0.5f, 150.0f, 6.0f);
     EXPECT_GT(b.maxY - b.minY, 20.0f);
 
@@ -200,9 +207,9 @@ TEST_F(UiWidgets, ImmediateLabelsDrawOnTopForOneFrame) {
     e.runFrames(1);
     const engine::ui::DrawList& list = engine::ui::currentDrawList();
     ASSERT_GE(list.commands.size(), 2u);
-    EXPECT_EQ(list.commands.back().textureId, engine::ui::Font::atlasTexture()->id);   // after the panel
+    EXPECT_EQ(list.commands.back().textureId, engine::ui::Font::atlasTexture()->id);  // after the panel
     const Bounds b = boundsOf(list, engine::ui::Font::atlasTexture()->id);
-    EXPECT_GT(b.minY, 720.0f - 20.0f);   // at the top of the screen
+    EXPECT_GT(b.minY, 720.0f - 20.0f);  // at the top of the screen
     EXPECT_LE(b.maxY, 720.0f);
     fps.setEnabled(false);
     e.runFrames(1);
@@ -228,7 +235,8 @@ TEST(GlyphAtlas, FillingUpStartsAgainAndKeepsDrawing) {
     size_t lit = 0;
     for (int dy = -40; dy <= 40; ++dy)
         for (int dx = -40; dx <= 40; ++dx)
-            lit += atlas->pixels[static_cast<size_t>(y + dy) * atlas->width + static_cast<size_t>(x + dx)] > 0;
+            lit +=
+                atlas->pixels[static_cast<size_t>(y + dy) * atlas->width + static_cast<size_t>(x + dx)] > 0;
     EXPECT_GT(lit, 100u);
     // A glyph asked for again after the restart is baked again, not read from a stale place.
     const auto again = font->glyph('W', 300);

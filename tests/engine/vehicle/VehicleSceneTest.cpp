@@ -14,8 +14,8 @@ using engine::GameObject;
 
 // A bus, its wheels, ground and camera written as a designer would, loaded by the scene loader.
 TEST(VehicleScene, BusFromASceneFileDrives) {
-    test::TempContent content({{"build.json", R"({"scenes": ["Road"]})"},
-                               {"scenes/Road.json", R"({"objects": [
+    test::TempContent content(
+        {{"build.json", R"({"scenes": ["Road"]})"}, {"scenes/Road.json", R"({"objects": [
       {"name": "Ground", "components": [{"type": "MeshCollider", "fields": {
         "vertices": [[-100, 0, -100], [100, 0, -100], [100, 0, 400], [-100, 0, 400]],
         "indices": [0, 2, 1, 0, 3, 2]}}]},
@@ -54,7 +54,8 @@ TEST(VehicleScene, BusFromASceneFileDrives) {
     EXPECT_NEAR(v->speed(), v->speedKmh() * 0.621371f, 1e-3f);
     EXPECT_TRUE(v->wheelGrounded(0) && v->wheelGrounded(3));
     // The wheel models ride with the rig: still beside the bus, below its shell.
-    const engine::Vec3 fl = bus->transform().inverseTransformPoint(GameObject::find("Bus/FL")->transform().position());
+    const engine::Vec3 fl =
+        bus->transform().inverseTransformPoint(GameObject::find("Bus/FL")->transform().position());
     EXPECT_NEAR(fl.x, -1.05f, 0.05f);
     EXPECT_NEAR(fl.z, 3.2f, 0.05f);
     auto* cam = GameObject::find("Camera")->getComponent<engine::ChaseCamera>();

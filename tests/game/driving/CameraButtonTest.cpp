@@ -19,7 +19,8 @@ struct CameraButton : ::testing::Test {
     CameraController& cameras = GameObject::create("cameras")->addComponent<CameraController>();
 
     void anchors(int count) {
-        for (int i = 0; i < count; ++i) GameObject::create("anchor" + std::to_string(i), campos)->setActive(false);
+        for (int i = 0; i < count; ++i)
+            GameObject::create("anchor" + std::to_string(i), campos)->setActive(false);
         cameras.smooth = &follow;
         cameras.chaseCam = &chase;
         cameras.SetDefaultCam(bus);
@@ -43,7 +44,7 @@ TEST_F(CameraButton, CyclesFixedThenFollowAnchorsWrappingToZero) {
     EXPECT_EQ(follow.height, 3.0f);
     EXPECT_EQ(press(), 0);
     EXPECT_EQ(press(), 1);
-    EXPECT_TRUE(chase.gameObject().activeSelf());   // the button leaves the chase camera alone
+    EXPECT_TRUE(chase.gameObject().activeSelf());  // the button leaves the chase camera alone
 }
 
 TEST_F(CameraButton, TwoAnchorsAlternateBetweenFixedAndAnchorZero) {
@@ -62,7 +63,7 @@ TEST_F(CameraButton, NoAnchorsIsANoOp) {
 TEST_F(CameraButton, DoorViewAndBackRestoresTheChaseCamerasLastMode) {
     anchors(3);
     EXPECT_EQ(chase.target, bus);
-    chase.changeCamera();   // the player chose the cockpit view
+    chase.changeCamera();  // the player chose the cockpit view
     cameras.SetDoorCam();
     EXPECT_FALSE(chase.gameObject().activeSelf());
     EXPECT_TRUE(campos->child(0)->activeSelf());

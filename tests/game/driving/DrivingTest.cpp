@@ -62,7 +62,7 @@ TEST(Pedals, TheOtherDirectionBrakesARollingBusThenDrivesItBackwards) {
     struct Case {
         const char* name;
         int transmission;
-        bool manualReverse;   // select reverse on the gear selector and press race
+        bool manualReverse;  // select reverse on the gear selector and press race
     };
     for (const Case c : {Case{"manual gearbox, reverse selected, race pedal", 2, true},
                          Case{"automatic gearbox, reverse pedal", 1, false}}) {
@@ -70,13 +70,13 @@ TEST(Pedals, TheOtherDirectionBrakesARollingBusThenDrivesItBackwards) {
         DrivenBus bus(c.transmission);
         bus.rollForwardAt(15.0f);
         if (c.manualReverse) {
-            bus.panel.DriveGearPress(nullptr);   // the reverse face comes up
+            bus.panel.DriveGearPress(nullptr);  // the reverse face comes up
             bus.panel.RaceButtonPressed();
         } else {
             bus.panel.ReverseButtonPressed();
         }
         bus.rig.engine.runFrames(2);
-        EXPECT_GT(bus.rig.controller->brake(), 0.9f);      // rolling forward: it brakes
+        EXPECT_GT(bus.rig.controller->brake(), 0.9f);  // rolling forward: it brakes
         EXPECT_EQ(bus.rig.controller->throttle(), 0.0f);
         EXPECT_LT(bus.rig.runUntil([&] { return bus.rig.controller->forwardSpeed() <= 0.1f; }, 10.0f), 10.0f);
         EXPECT_LT(bus.rig.runUntil([&] { return bus.rig.kmh() < -5.0f; }, 15.0f), 15.0f);
@@ -93,7 +93,7 @@ TEST(Pedals, ManualReversePedalIsAHandbrake) {
     EXPECT_EQ(bus.rig.controller->throttle(), 0.0f);
     EXPECT_LT(bus.rig.runUntil([&] { return bus.rig.kmh() < 0.5f; }, 20.0f), 20.0f);
     bus.rig.engine.runSeconds(2.0f);
-    EXPECT_GT(bus.rig.kmh(), -0.5f);   // it never drives backwards
+    EXPECT_GT(bus.rig.kmh(), -0.5f);  // it never drives backwards
 }
 
 TEST(Tilt, ManualGearboxDoublesTiltAndTheSensitivityActsThroughTheGyroMode) {
@@ -117,7 +117,8 @@ TEST(Tilt, ManualGearboxDoublesTiltAndTheSensitivityActsThroughTheGyroMode) {
         PrefKeys::tiltsens.set(c.tiltsens);
         if (c.packageGyro) {
             // The package's controller on a child: it reads the tilt but drives nothing itself.
-            bus.adapter.gyroInput = &GameObject::create("gyro", bus.rig.bus)->addComponent<engine::MobileController>();
+            bus.adapter.gyroInput =
+                &GameObject::create("gyro", bus.rig.bus)->addComponent<engine::MobileController>();
         }
         bus.panel.TiltControl();
         engine::Input::setAccelerometer({0.2f, -1.0f, 0.0f});
@@ -136,7 +137,7 @@ TEST(Tilt, OnlyTheChosenSchemeSteers) {
     wheel.wheelAngle = -25.0f;
     bus.panel.RightButtonPressed(nullptr);
     bus.rig.engine.runFrames(2);
-    EXPECT_EQ(bus.rig.controller->steering(), 1.0f);   // buttons: tilt and wheel are ignored
+    EXPECT_EQ(bus.rig.controller->steering(), 1.0f);  // buttons: tilt and wheel are ignored
 
     bus.panel.SteeringControl();
     bus.rig.engine.runFrames(2);
@@ -219,16 +220,16 @@ TEST(SteeringWheelWidget, DragTurnsItWithinItsLimitAndReleaseTurnsItBack) {
     EXPECT_FLOAT_EQ(wheel.pointerAngle({200, 200}), 0.0f);
 
     wheel.pressed({200, 300});
-    wheel.dragged({300, 300});   // 45 degrees to the right
+    wheel.dragged({300, 300});  // 45 degrees to the right
     EXPECT_NEAR(wheel.wheelAngle, 45.0f, 1e-3f);
-    wheel.dragged({210, 205});   // within 20 px of the centre: no change, but the angle is taken
+    wheel.dragged({210, 205});  // within 20 px of the centre: no change, but the angle is taken
     EXPECT_NEAR(wheel.wheelAngle, 45.0f, 1e-3f);
     wheel.pressed({200, 300});
-    wheel.dragged({300, 200});   // 90 more: held at the limit
+    wheel.dragged({300, 200});  // 90 more: held at the limit
     EXPECT_FLOAT_EQ(wheel.wheelAngle, 50.0f);
     EXPECT_FLOAT_EQ(wheel.value(), 1.0f);
     wheel.pressed({200, 300});
-    wheel.dragged({100, 300});   // on the left half a growing angle turns left
+    wheel.dragged({100, 300});  // on the left half a growing angle turns left
     EXPECT_NEAR(wheel.wheelAngle, 5.0f, 1e-3f);
 
     // The release runs the drag step once more (back to the top from 45 on the left: +45,
@@ -236,7 +237,7 @@ TEST(SteeringWheelWidget, DragTurnsItWithinItsLimitAndReleaseTurnsItBack) {
     wheel.releasedAt({200, 300});
     EXPECT_FALSE(wheel.wheelBeingHeld);
     EXPECT_FLOAT_EQ(wheel.wheelAngle, 50.0f);
-    engine.runSeconds(0.1f);   // 200 degrees a second back to the centre
+    engine.runSeconds(0.1f);  // 200 degrees a second back to the centre
     EXPECT_NEAR(wheel.wheelAngle, 30.0f, 0.5f);
     engine::Time::setTimeScale(0.0f);
     engine.runSeconds(1.0f);
@@ -249,7 +250,7 @@ TEST(SteeringWheelWidget, DragTurnsItWithinItsLimitAndReleaseTurnsItBack) {
 TEST(Speedometer, ShowsTheTruncatedSpeedOfAllThreeAxesWithoutAStop) {
     struct Case {
         const char* name;
-        engine::Vec3 velocity;   // m/s
+        engine::Vec3 velocity;  // m/s
         float kph;
         const char* label;
     };
@@ -272,19 +273,19 @@ TEST(Speedometer, ShowsTheTruncatedSpeedOfAllThreeAxesWithoutAStop) {
         meter.needleSprite = &GameObject::create("needle")->addComponent<engine::ui::Image>();
         meter.sppedText = &GameObject::create("label")->addComponent<engine::ui::Text>();
         scene.engine.runFrames(1);
-        EXPECT_EQ(meter.sppedText->text(), "");   // the first reading comes 0.05 s after the start
+        EXPECT_EQ(meter.sppedText->text(), "");  // the first reading comes 0.05 s after the start
         scene.engine.runFrames(3);
         EXPECT_NEAR(meter.kph, c.kph, 0.01f);
         EXPECT_EQ(meter.sppedText->text(), c.label);
         const engine::Vec3 needle = meter.needleSprite->transform().localRotation() * engine::Vec3{0, 1, 0};
-        const float turned = std::atan2(needle.x, needle.y) * 57.29578f;   // clockwise from up, -180..180
+        const float turned = std::atan2(needle.x, needle.y) * 57.29578f;  // clockwise from up, -180..180
         const float expected = std::remainder(c.kph, 360.0f);
         EXPECT_NEAR(turned, expected, 0.05f);
 
         engine::Time::setTimeScale(0.0f);
         body->setVelocity({0, 0, 0});
         scene.engine.runFrames(10);
-        EXPECT_EQ(meter.sppedText->text(), c.label);   // frozen with the game
+        EXPECT_EQ(meter.sppedText->text(), c.label);  // frozen with the game
         engine::Time::setTimeScale(1.0f);
     }
 }

@@ -28,7 +28,8 @@ struct FuelGauge : gametest::GameFixture {
     explicit FuelGauge() {
         // The panel's closing state lasts 0.8 s: the countdown restarts that long after a refill.
         const engine::FieldInfo* states = panelAnimator.type().findField("states");
-        EXPECT_TRUE(states->set(panelAnimator, engine::Value(engine::Value::List{std::string("closing 0.8")})));
+        EXPECT_TRUE(
+            states->set(panelAnimator, engine::Value(engine::Value::List{std::string("closing 0.8")})));
         game.LevelFailDialog = makeInactive("faildialog");
         timer.gamecond = &game;
         timer.levelsMin = {5.0f, 0.1f};
@@ -83,7 +84,7 @@ TEST_F(FuelGauge, AVideoThatArrivesDuringTheFifteenPercentTicksStillBringsTheOff
 }
 
 TEST_F(FuelGauge, WithoutAVideoTheGaugeRunsDryAndTheLevelFails) {
-    LevelManager::LevelNumber = 2;   // 0.1 minutes: 6 units
+    LevelManager::LevelNumber = 2;  // 0.1 minutes: 6 units
     chooseControls();
     ASSERT_TRUE(runUntil([&] { return game.done; }, 10.0f));
     EXPECT_EQ(timer.sec, 0.0f);
@@ -140,7 +141,7 @@ TEST_F(FuelGauge, RefillAddsOneUnitAFrameThenReleasesTheBusAndCountsAgain) {
     EXPECT_EQ(bar.value(), 300.0f);
     EXPECT_TRUE(body.isKinematic());
     engine.runSeconds(0.7f);
-    EXPECT_TRUE(body.isKinematic());   // the panel is still closing
+    EXPECT_TRUE(body.isKinematic());  // the panel is still closing
     engine.runSeconds(0.15f);
     EXPECT_FALSE(body.isKinematic());
     EXPECT_TRUE(timer.counting());

@@ -1,7 +1,6 @@
-#include "game/menus/vehicleSelection.h"
-
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/menus/vehicleSelection.h"
 #include "game/saved/PrefKeys.h"
 #include "tests/game/menus/MenuFixture.h"
 
@@ -113,7 +112,8 @@ TEST_F(Garage, BarsStopJustAboveTheirTargetsAndRestartOnBrowse) {
     open();
     frames(60);
     EXPECT_EQ(g->SpeedBar->fillAmount(), 0.50000006f) << "25 additions: the first sum above 0.5";
-    for (engine::ui::Image* bar : {g->engineBar, g->SteerBar, g->Powerbar}) EXPECT_LT(bar->fillAmount(), 0.92f);
+    for (engine::ui::Image* bar : {g->engineBar, g->SteerBar, g->Powerbar})
+        EXPECT_LT(bar->fillAmount(), 0.92f);
     EXPECT_GT(g->Powerbar->fillAmount(), 0.3f);
     g->NextVehicle(nullptr);
     EXPECT_EQ(g->SpeedBar->fillAmount(), 0.0f) << "a new bus restarts every bar from empty";

@@ -1,5 +1,4 @@
 #include "game/menus/LevelSelectionScript.h"
-
 #include "game/saved/PrefKeys.h"
 #include "tests/game/menus/MenuFixture.h"
 

@@ -1,6 +1,5 @@
-#include "game/menus/MainMenuScipt.h"
-
 #include "engine/platform/Input.h"
+#include "game/menus/MainMenuScipt.h"
 #include "tests/game/menus/MenuFixture.h"
 
 using menus_test::MenuTest;

@@ -68,7 +68,8 @@ protected:
     void frames(int n) { engine_->runFrames(n); }
     [[nodiscard]] int scene() const { return engine_->currentSceneIndex(); }
     [[nodiscard]] int loads() const { return engine_->sceneLoadCount(); }
-    static engine::GameObject* object(const std::string& name, engine::GameObject* parent = nullptr, bool active = true) {
+    static engine::GameObject* object(const std::string& name, engine::GameObject* parent = nullptr,
+                                      bool active = true) {
         engine::GameObject* o = engine::GameObject::create(name, parent);
         o->setActive(active);
         return o;
@@ -83,7 +84,8 @@ protected:
         return &engine::GameObject::create(name)->addComponent<engine::ui::Text>();
     }
 
-    std::shared_ptr<engine::sdk::ScriptedAdMediation> sdk = std::make_shared<engine::sdk::ScriptedAdMediation>();
+    std::shared_ptr<engine::sdk::ScriptedAdMediation> sdk =
+        std::make_shared<engine::sdk::ScriptedAdMediation>();
     std::unique_ptr<engine::Engine> engine_ = std::make_unique<engine::Engine>();
 };
 

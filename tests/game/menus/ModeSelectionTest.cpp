@@ -1,6 +1,5 @@
-#include "game/menus/ModeSelection.h"
-
 #include "engine/ui/Image.h"
+#include "game/menus/ModeSelection.h"
 #include "tests/game/menus/MenuFixture.h"
 
 using menus_test::MenuTest;

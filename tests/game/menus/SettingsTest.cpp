@@ -1,7 +1,6 @@
-#include "game/menus/GameSettings.h"
-
 #include "engine/render/Quality.h"
 #include "engine/ui/Slider.h"
+#include "game/menus/GameSettings.h"
 #include "game/saved/PrefKeys.h"
 #include "tests/game/menus/MenuFixture.h"
 

@@ -20,12 +20,13 @@ namespace {
 TEST(Constants, SceneStartClearsEveryLevelFlag) {
     engine::Engine engine;
     Constants::LevelOver = Constants::starttime = Constants::tiltcontrol = Constants::steercontrol = true;
-    Constants::gameOver = Constants::collectAllCoins = Constants::CompleteBeforeTime = Constants::vehicleparked = true;
+    Constants::gameOver = Constants::collectAllCoins = Constants::CompleteBeforeTime =
+        Constants::vehicleparked = true;
     GameObject::create("constants")->addComponent<Constants>();
     engine.runFrames(1);
-    for (bool flag : {Constants::LevelOver, Constants::starttime, Constants::tiltcontrol, Constants::steercontrol,
-                      Constants::gameOver, Constants::collectAllCoins, Constants::CompleteBeforeTime,
-                      Constants::vehicleparked})
+    for (bool flag : {Constants::LevelOver, Constants::starttime, Constants::tiltcontrol,
+                      Constants::steercontrol, Constants::gameOver, Constants::collectAllCoins,
+                      Constants::CompleteBeforeTime, Constants::vehicleparked})
         EXPECT_FALSE(flag);
 }
 

@@ -32,7 +32,7 @@ struct Ending : gametest::GameFixture {
 struct Progress {
     int level;
     int nextLevelno;
-    const char* unlockKey;   // null: no unlock key written
+    const char* unlockKey;  // null: no unlock key written
     bool review;
 };
 
@@ -42,7 +42,7 @@ TEST_F(Ending, CompletingALevelPaysAdvancesAndAsksForReviewOnOddLevels) {
         {9, 10, "unlocklevelno10", true},
         {10, 1, nullptr, false},
     };
-    engine.runFrames(1);   // the fixture's own controller starts out of the way
+    engine.runFrames(1);  // the fixture's own controller starts out of the way
     for (const Progress& c : cases) {
         SCOPED_TRACE(c.level);
         Prefs::openInMemory();
@@ -55,8 +55,10 @@ TEST_F(Ending, CompletingALevelPaysAdvancesAndAsksForReviewOnOddLevels) {
         EXPECT_EQ(Prefs::getInt("cash"), 11500);
         EXPECT_EQ(totalCash.text(), "11500");
         EXPECT_EQ(Prefs::getInt("levelno"), c.nextLevelno);
-        if (c.unlockKey) EXPECT_EQ(Prefs::getInt(c.unlockKey), 1);
-        else EXPECT_FALSE(Prefs::hasKey("unlocklevelno11") || Prefs::hasKey("unlocklevelno1"));
+        if (c.unlockKey)
+            EXPECT_EQ(Prefs::getInt(c.unlockKey), 1);
+        else
+            EXPECT_FALSE(Prefs::hasKey("unlocklevelno11") || Prefs::hasKey("unlocklevelno1"));
         EXPECT_EQ(services.count("InAppReview"), c.review ? 1 : 0);
         EXPECT_EQ(services.count("LevelComplete " + std::to_string(c.level)), 1);
         EXPECT_TRUE(level.LevelCompDialog->activeSelf());

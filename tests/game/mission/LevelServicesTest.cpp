@@ -29,7 +29,7 @@ TEST_F(LevelEndingThroughTheFronts, CompletionReachesTheAdNetworkAndTheReviewSer
     eng().runFrames(1);
     game.LevelComplete();
     EXPECT_TRUE(sdk->called("showMRec mrec-0"));
-    runSeconds(1.2f);   // the interstitial follows its splash in real time, the game frozen
+    runSeconds(1.2f);  // the interstitial follows its splash in real time, the game frozen
     EXPECT_FALSE(sdk->callsStartingWith("showInterstitial inter-0").empty());
     EXPECT_EQ(review->requests(), 1);
     EXPECT_EQ(PrefKeys::levelno.get(), 8);

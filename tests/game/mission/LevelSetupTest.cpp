@@ -40,7 +40,7 @@ struct LevelScene : gametest::GameFixture {
     GameObject* dialog = nullptr;
 
     void load(bool testing = false, int testLevel = 1) {
-        engine::World::Batch batch;   // like a scene load: every wake-up before any start
+        engine::World::Batch batch;  // like a scene load: every wake-up before any start
         probe = &make("probe")->addComponent<LevelProbe>();
 
         dialog = makeInactive("objective");
@@ -95,7 +95,9 @@ struct LevelScene : gametest::GameFixture {
             if (vehicles->gameObject().child(i)->activeSelf()) on.push_back(i);
         return on;
     }
-    [[nodiscard]] GameObject* startMark(int container) const { return levelsHolder->child(container)->child(0); }
+    [[nodiscard]] GameObject* startMark(int container) const {
+        return levelsHolder->child(container)->child(0);
+    }
 };
 
 void expectOnMark(const GameObject* bus, const GameObject* mark) {

@@ -31,7 +31,9 @@ public:
     std::string rateUsLink() override { return "https://store.example/citybus"; }
     bool CheckRewardedVideoIsAvailable() override { return rewardedReady; }
     void AnalyticsLevelStart(int level) override { calls.push_back("LevelStart " + std::to_string(level)); }
-    void AnalyticsLevelComplete(int level) override { calls.push_back("LevelComplete " + std::to_string(level)); }
+    void AnalyticsLevelComplete(int level) override {
+        calls.push_back("LevelComplete " + std::to_string(level));
+    }
     void InAppReview() override { calls.push_back("InAppReview"); }
 
     [[nodiscard]] int count(const std::string& call) const {

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <random>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/setup/ContentCheck.h"
 #include "engine/scene_io/SceneDump.h"
 #include "engine/scene_io/SceneLoader.h"
+#include "engine/setup/ContentCheck.h"
 
 namespace fs = std::filesystem;
 using nlohmann::ordered_json;
@@ -29,7 +29,8 @@ ordered_json* firstFields(ordered_json& objects) {
     for (ordered_json& o : objects) {
         if (auto c = o.find("components"); c != o.end() && c->is_array())
             for (ordered_json& comp : *c)
-                if (auto f = comp.find("fields"); f != comp.end() && f->is_object() && !f->empty()) return &*f;
+                if (auto f = comp.find("fields"); f != comp.end() && f->is_object() && !f->empty())
+                    return &*f;
         if (auto ch = o.find("children"); ch != o.end())
             if (ordered_json* hit = firstFields(*ch)) return hit;
     }
