@@ -26,6 +26,7 @@
 #include "engine/vehicle/VehicleController.h"
 #include "game/menus/ModeSelection.h"
 #include "game/saved/PrefKeys.h"
+#include "tests/integration/HiddenWindowGame.h"
 #include "tests/support/TempFolder.h"
 
 using engine::GameObject;
@@ -44,18 +45,7 @@ protected:
         engine::Random::seed(5);
         ModeSelection::FreeMoode = false;
         engine::Log::beginCapture();
-        engine::WindowDef wd;
-        wd.hidden = true;
-        wd.vsync = false;
-        auto w = engine::Window::create(wd);
-        ASSERT_NE(w, nullptr) << "no window (SDL_VIDEODRIVER=offscreen gives one without a display)";
-        eng.addSubsystem(std::move(w));
-        // The rest as the headless game has it: no renderer to pay for, adverts that close themselves.
-        app::RuntimeDef def;
-        def.windowed = false;
-        def.contentDir = engine::SceneLoader::defaultContentDir();
-        def.dataDir = data.path();
-        ASSERT_TRUE(app::assembleRuntime(eng, def));
+        ASSERT_TRUE(test::startHiddenWindowGame(eng, data.path()));
     }
     void TearDown() override {
         app::disassembleRuntime();
@@ -66,14 +56,8 @@ protected:
         engine::Log::endCapture();
     }
 
-    static void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
-    static void key(SDL_Keycode sym, bool down) {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.sym = sym;
-        push(e);
-    }
+    static void push(SDL_Event e) { test::pushEvent(e); }
+    static void key(SDL_Keycode sym, bool down) { test::pushKey(sym, down); }
     // A key pressed for one frame and let go, as a quick finger does.
     void tap(SDL_Keycode sym) {
         key(sym, true);

@@ -25,6 +25,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/menus/ModeSelection.h"
 #include "game/saved/PrefKeys.h"
+#include "tests/integration/HiddenWindowGame.h"
 #include "tests/support/TempFolder.h"
 
 using engine::GameObject;
@@ -48,17 +49,7 @@ protected:
         engine::Log::setStdout(false);
         engine::Random::seed(11);
         ModeSelection::FreeMoode = false;
-        engine::WindowDef wd;
-        wd.hidden = true;
-        wd.vsync = false;
-        auto w = engine::Window::create(wd);
-        ASSERT_NE(w, nullptr) << "no window (SDL_VIDEODRIVER=offscreen gives one without a display)";
-        eng.addSubsystem(std::move(w));
-        app::RuntimeDef def;
-        def.windowed = false;
-        def.contentDir = engine::SceneLoader::defaultContentDir();
-        def.dataDir = data.path();
-        ASSERT_TRUE(app::assembleRuntime(eng, def));
+        ASSERT_TRUE(test::startHiddenWindowGame(eng, data.path()));
     }
     void TearDown() override {
         app::disassembleRuntime();
@@ -68,7 +59,7 @@ protected:
         ModeSelection::FreeMoode = false;
     }
 
-    static void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+    static void push(SDL_Event e) { test::pushEvent(e); }
     static void send(Act act, bool down) {
         SDL_Event e{};
         if (GetParam() == Device::Keyboard) {

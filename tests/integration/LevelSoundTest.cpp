@@ -30,6 +30,7 @@
 #include "game/menus/ModeSelection.h"
 #include "game/menus/VolumeSettings.h"
 #include "game/saved/PrefKeys.h"
+#include "tests/integration/HiddenWindowGame.h"
 #include "tests/support/TempFolder.h"
 
 using engine::GameObject;
@@ -50,17 +51,7 @@ protected:
         engine::Log::setStdout(false);
         engine::Random::seed(3);
         ModeSelection::FreeMoode = false;
-        engine::WindowDef wd;
-        wd.hidden = true;
-        wd.vsync = false;
-        auto w = engine::Window::create(wd);
-        ASSERT_NE(w, nullptr) << "no window (SDL_VIDEODRIVER=offscreen gives one without a display)";
-        eng.addSubsystem(std::move(w));
-        app::RuntimeDef def;
-        def.windowed = false;
-        def.contentDir = engine::SceneLoader::defaultContentDir();
-        def.dataDir = data.path();
-        ASSERT_TRUE(app::assembleRuntime(eng, def));
+        ASSERT_TRUE(test::startHiddenWindowGame(eng, data.path()));
         // No device: the test is the listener, and takes the mix from the mixer itself.
         engine::AudioSystem::mixer()->setListening(true);
     }
@@ -73,13 +64,7 @@ protected:
         engine::AudioBuses::reset();
     }
 
-    static void key(SDL_Keycode sym, bool down) {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.sym = sym;
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-    }
+    static void key(SDL_Keycode sym, bool down) { test::pushKey(sym, down); }
     void tap(SDL_Keycode sym) {
         key(sym, true);
         eng.runFrames(1);

@@ -27,6 +27,7 @@
 #include "game/menus/ModeSelection.h"
 #include "game/menus/OptionsScreen.h"
 #include "game/saved/PrefKeys.h"
+#include "tests/integration/HiddenWindowGame.h"
 #include "tests/support/RunGame.h"
 #include "tests/support/TempFolder.h"
 
@@ -52,18 +53,7 @@ protected:
         engine::Random::seed(5);
         ModeSelection::FreeMoode = false;
         eng.emplace();
-        engine::WindowDef wd;
-        wd.hidden = true;
-        wd.vsync = false;
-        auto w = engine::Window::create(wd);
-        ASSERT_NE(w, nullptr) << "no window (SDL_VIDEODRIVER=offscreen gives one without a display)";
-        window = w.get();
-        eng->addSubsystem(std::move(w));
-        app::RuntimeDef def;
-        def.windowed = false;
-        def.contentDir = engine::SceneLoader::defaultContentDir();
-        def.dataDir = data.path();
-        ASSERT_TRUE(app::assembleRuntime(*eng, def));
+        ASSERT_TRUE(test::startHiddenWindowGame(*eng, data.path(), &window));
         OptionsScreen::applyGraphics();  // as the game does after assembling
     }
     void stop() {
@@ -80,14 +70,8 @@ protected:
         start();
     }
 
-    static void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
-    static void key(SDL_Keycode sym, bool down) {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.sym = sym;
-        push(e);
-    }
+    static void push(SDL_Event e) { test::pushEvent(e); }
+    static void key(SDL_Keycode sym, bool down) { test::pushKey(sym, down); }
     static void padButton(SDL_GameControllerButton b, bool down) {
         SDL_Event e{};
         e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
