@@ -22,6 +22,7 @@
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Text.h"
 #include "game/menus/ModeSelection.h"
+#include "game/menus/OptionsScreen.h"
 #include "game/saved/PrefKeys.h"
 #include "tests/support/TempFolder.h"
 
@@ -162,6 +163,35 @@ TEST_P(TextScaleLayout, EveryScreenAndDialogHoldsItsLabels) {
         EXPECT_EQ(grown, 0);
     } else {
         EXPECT_GE(grown * 2, total) << "the larger-text setting leaves most labels as they were";
+    }
+}
+
+// The Options screen is built in code, page by page: each of its five pages, from the main menu
+// and from the level's pause dialog, holds its labels too.
+TEST_P(TextScaleLayout, EveryOptionsPageHoldsItsLabels) {
+    for (int scene : {kMainMenu, kLevel}) {
+        ASSERT_TRUE(eng.loadSceneNow(scene));
+        eng.runFrames(3);
+        OptionsScreen* options = nullptr;
+        for (const auto& root : eng.world().roots())
+            if (!options) options = root->getComponentInChildren<OptionsScreen>(true);
+        ASSERT_NE(options, nullptr) << "scene " << scene;
+        options->Open();
+        eng.runFrames(1);
+        GameObject* screen = nullptr;
+        for (auto* m : options->gameObject().getComponentsInChildren<engine::ui::ModalLayer>(false))
+            screen = &m->gameObject();
+        ASSERT_NE(screen, nullptr) << "the open screen is a modal layer";
+        for (int page = 0; page < 5; ++page) {
+            options->ShowPage(page);
+            eng.runFrames(1);
+            std::vector<Label> labels;
+            labelsUnder(*screen, screen, labels);
+            EXPECT_FALSE(labels.empty());
+            EXPECT_EQ(faults(labels), "")
+                << "scene " << scene << ", page " << page << " at " << GetParam() << "%";
+        }
+        options->Close();
     }
 }
 
