@@ -405,7 +405,7 @@ void OptionsScreen::ShowPage(int index) {
             image->setColor(on ? kTabShown : kTab);
         tabs_[i]->setColor(on ? kInk : kWhite);
     }
-    if (title_) title_->setText(std::string("Options: ") + kPageTitles[index]);
+    if (title_) title_->setText(kPageTitles[index]);  // a whole text, so each language has it
 }
 
 void OptionsScreen::Rebind(std::string which) {

@@ -143,7 +143,9 @@ def main_menu():
         menu_button("Exit", "EXIT", (390, 110), RED, ["X"], click=("exitButton",)),
         button("Privacy", rect((0, 0), (110, 30), (200, 40)), "Privacy policy", logic, "#1d243099", WHITE, 20,
                click=("openPrivacy",)),
-        button("Options", rect((0.5, 0), (0, 34), (230, 56)), "OPTIONS", options_path, BLUE, WHITE, 26,
+        # Bottom right, clear of the banner advert at the bottom centre (a covered button's key
+        # would tap the advert instead).
+        button("Options", rect((1, 0), (-140, 34), (230, 56)), "OPTIONS", options_path, BLUE, WHITE, 26,
                click=("OptionsScreen.Open",), keys=["O"]),
         exit_dialog,
         settings,
