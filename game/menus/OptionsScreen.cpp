@@ -322,9 +322,9 @@ void OptionsScreen::build() {
         auto& slider = track->addComponent<Slider>();
         slider.setRange(s.min, s.max);
         slider.setValueWithoutNotify(savedValue(s));
-        connections_.push_back(slider.valueChanged.connect([this, spec = &s](float v) {
-            save(*spec, v);
-            applyOption(spec->floatKey ? spec->floatKey->name() : spec->intKey->name());
+        connections_.push_back(slider.valueChanged.connect([this, row = &s](float v) {
+            save(*row, v);
+            applyOption(row->floatKey ? row->floatKey->name() : row->intKey->name());
             refresh();
         }));
         sliders_.emplace_back(key, &slider);

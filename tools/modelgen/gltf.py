@@ -240,15 +240,15 @@ def write_glb(path, root, materials):
     add_node(root)
     mats = []
     for m in names:
-        spec = materials[m]
-        r, g, b, a = spec["color"]
+        material = materials[m]
+        r, g, b, a = material["color"]
         entry = {"name": m, "pbrMetallicRoughness": {"baseColorFactor": [_r(r), _r(g), _r(b), _r(a)],
                                                      "metallicFactor": 0.0, "roughnessFactor": 0.8}}
-        if "emissive" in spec:
-            entry["emissiveFactor"] = [_r(v) for v in spec["emissive"]]
+        if "emissive" in material:
+            entry["emissiveFactor"] = [_r(v) for v in material["emissive"]]
         if a < 1:
             entry["alphaMode"] = "BLEND"
-        if spec.get("shadow") is False:
+        if material.get("shadow") is False:
             entry["extras"] = {"castShadows": False}
         mats.append(entry)
     while len(blob) % 4:
