@@ -204,7 +204,8 @@ TEST(PreferenceStoreProcesses, TwoCopiesWritingAtOnceKeepEveryWriteAndTheFileSou
             store.setInt("cash", n);
             (void)store.addInt("reward", 1);
         }
-        while (store.saveFailed()) store.retryPending();
+        // Bounded: a store that never manages to save fails the test instead of hanging it.
+        for (int tries = 0; store.saveFailed() && tries < 200; ++tries) store.retryPending();
     };
     fflush(nullptr);
     const pid_t pid = ::fork();
