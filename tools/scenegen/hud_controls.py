@@ -1,7 +1,7 @@
 """The bus's controls on the HUD: steering by buttons, the wheel or tilt (one set shows, by the
 chosen scheme), the pedals, the gearbox, indicators, horn, radio, door and the speedometer.
 Keys and pad buttons are the desktop's way to press the same buttons."""
-from hud_widgets import (AMBER, BACKING, BLUE, GO, GOLD, MUTED, ORANGE, SLATE, STOP, button, decal, image, label,
+from hud_widgets import (AMBER, BACKING, BLUE, GO, GOLD, HINT, MUTED, ORANGE, SLATE, STOP, button, decal, image, label,
                          path_to, pinned, ref_to, text)
 from ui import comp, fill, obj
 
@@ -48,7 +48,7 @@ def tilt_hint():
     """Shown instead of steering controls while the bus steers by tilt; the caption's {tilt_*}
     names become the keys that tilt it on a desktop."""
     return obj("TiltHint", [pinned(LEFT_BOTTOM, (30, 30), (260, 110)),
-                            comp("Image", shape="Rounded", cornerRadius=18, color="#1d2430cc", raycastTarget=False)], [
+                            image(HINT + "cc", cornerRadius=18, raycastTarget=False)], [
         label("Caption", "TILT TO STEER\n({tilt_left} / {tilt_right} keys)", fill(), 26),
     ], active=False)
 

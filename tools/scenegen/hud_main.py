@@ -3,8 +3,8 @@ the camera and map buttons with the mini-map on the right, the level's calls in 
 bus's controls, and the first-run guide's hint card."""
 from hud_controls import vehicle_controls
 from hud_map import minimap_panel
-from hud_widgets import (BACKING, FUEL, GOLD, MUTED, ORANGE, SLATE, button, decal, image, label, path_to, pinned,
-                         ref_to)
+from hud_widgets import (BACKING, FUEL, GOLD, HINT, MUTED, ORANGE, SLATE, button, decal, image, label, path_to,
+                         pinned, ref_to)
 from ui import comp, fill, obj, rect
 
 TOP_LEFT, TOP_RIGHT, TOP_CENTRE, CENTRE = (0, 1), (1, 1), (0.5, 1), (0.5, 0.5)
@@ -43,8 +43,8 @@ def view_buttons(hud):
     """The camera button (held: look around; clicked: the next camera) and the map's."""
     return [
         button("CameraButton", pinned(TOP_RIGHT, (-MARGIN, -MARGIN), ROUND_BUTTON), "CAM", hud.cameras, SLATE, 22,
-               onPress="CameraController.cambtnpressed", onRelease="CameraController.cambtnUnpressed", keys=["C"],
-               onClick="CameraController.CamBtnClick"),
+               onPress="CameraController.cambtnpressed", onRelease="CameraController.cambtnUnpressed",
+               onClick="CameraController.CamBtnClick", keys=["C"]),
         button("MapButton", pinned(TOP_RIGHT, (-110, -MARGIN), ROUND_BUTTON), "MAP", hud.map, SLATE, 22,
                onClick="MapManager.zoom", keys=["M"]),
     ]
@@ -66,12 +66,11 @@ def guide(hud):
     """The first-run guide: a hint card under the pause button and its skip button below it."""
     node = obj("Guide", [fill()])
     box = obj("Box", [pinned(TOP_LEFT, (MARGIN, -115), (420, 96)),
-                      comp("Image", shape="Rounded", cornerRadius=18, color="#1d2430dd", raycastTarget=False)], [
+                      image(HINT + "dd", cornerRadius=18, raycastTarget=False)], [
         label("Hint", "", rect((0, 0), (0, 0), (-24, 0), amax=(1, 1)), 26, GOLD, "MiddleLeft"),
     ], active=False)
-    skip = button("Skip", pinned(TOP_LEFT, (MARGIN, -221), (420, 44)), "SKIP GUIDE (Z)", node, caption_size=20,
-                  active=False, onClick="FirstRunGuide.Skip", keys=["Z"], padButtons=["Back"])
-    skip["components"][1] = comp("Image", shape="Rounded", cornerRadius=14, color="#5d6d7eee")
+    skip = button("Skip", pinned(TOP_LEFT, (MARGIN, -221), (420, 44)), "SKIP GUIDE (Z)", node, "#5d6d7eee", 20,
+                  radius=14, active=False, onClick="FirstRunGuide.Skip", keys=["Z"], padButtons=["Back"])
     node["components"].append(comp("FirstRunGuide", panel=ref_to(hud.panel, "GameControl"), box=path_to(box),
                                    hint=ref_to(box["children"][0], "Text"), skip=path_to(skip)))
     node["children"] = [box, skip]

@@ -24,6 +24,7 @@ AMBER = "#ffb000"     # a lit indicator
 BACKING = "#10161dcc"  # behind readouts over the street
 DIM = "#00000088"      # behind a dialog
 CARD = "#1d2b3acc"     # a dialog's card
+HINT = "#1d2430"       # a hint card, with its own alpha
 
 CAPTION = 24           # the font size of most captions and dialog lines
 
@@ -79,10 +80,11 @@ def decal(name, r, color, shape="Rounded", active=True, **more):
     return obj(name, [r, image(color, shape, **more, raycastTarget=False)], active=active)
 
 
-def button(name, r, caption, target, color=SLATE, caption_size=CAPTION, shape="Rounded", active=True, children=(),
-           **bindings):
+def button(name, r, caption, target, color=SLATE, caption_size=CAPTION, shape="Rounded", radius=None, active=True,
+           children=(), **bindings):
     """A button that calls operations on `target` (an object of the tree); `bindings` are the
-    Button's fields in the order written (onPress, onRelease, onClick, keys, padButtons ...)."""
+    Button's fields in the order written: onPress, onRelease, onClick (and its argument), keys,
+    padButtons. Its caption lies over its `children`."""
+    look = image(color, shape, cornerRadius=radius) if radius else image(color, shape)
     kids = list(children) + [label("Caption", caption, fill(), caption_size)]
-    return obj(name, [r, image(color, shape), comp("Button", target=path_to(target), **bindings)], kids,
-               active=active)
+    return obj(name, [r, look, comp("Button", target=path_to(target), **bindings)], kids, active=active)
