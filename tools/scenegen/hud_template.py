@@ -96,9 +96,15 @@ def layout(node, paths, depth=0):
     return pad + "{\n" + ",\n".join(items) + "\n" + pad + "}"
 
 
-def write_template(root):
-    paths = dict(object_paths(root))
-    taken = collections.Counter(paths.values())
+def template_text(root):
+    """The template file's text; a reference to an object outside the tree, or to a path that
+    names more than one object, is a ValueError."""
+    paths, placed = {}, collections.Counter()
+    for key, path in object_paths(root):
+        if key in paths:
+            raise ValueError(f"{path} is placed in the tree twice (also at {paths[key]})")
+        paths[key] = path
+        placed[path] += 1
 
     def path_of(ref):
         if not isinstance(ref, PathTo):
@@ -106,12 +112,16 @@ def write_template(root):
         path = paths.get(id(ref.node))
         if path is None:
             raise ValueError(f"{ref.node['name']} is referenced but not in the {root['name']} template")
-        if taken[path] > 1:
-            raise ValueError(f"{path} names {taken[path]} objects; a reference to it is ambiguous")
+        if placed[path] > 1:
+            raise ValueError(f"{path} names {placed[path]} objects; a reference to it is ambiguous")
         return path
 
+    return layout(root, path_of) + "\n"
+
+
+def write_template(root):
     with open(os.path.join(content_dir("templates"), root["name"] + ".json"), "w") as f:
-        f.write(layout(root, path_of) + "\n")
+        f.write(template_text(root))
 
 
 def main():
