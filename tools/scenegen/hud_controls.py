@@ -32,7 +32,7 @@ def steering_buttons(panel):
 
 
 def steering_wheel():
-    """The on-screen wheel: dragged round its centre, it springs back when let go."""
+    """The on-screen wheel, turned by dragging it round its centre."""
     wheel = obj("SteeringWheel", [pinned(LEFT_BOTTOM, (160, 280), (200, 200), pivot=CENTRE),
                                   image("#2b2f36", "Ring", ringThickness=34), comp("PointerEvents")], [
         decal("Spoke", pinned(CENTRE, (0, 0), (170, 22)), WHEEL_SPOKE),

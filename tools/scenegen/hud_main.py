@@ -3,8 +3,8 @@ the camera and map buttons with the mini-map on the right, the level's calls in 
 bus's controls, and the first-run guide's hint card."""
 from hud_controls import vehicle_controls
 from hud_map import minimap_panel
-from hud_widgets import (BACKING, FUEL, GOLD, HINT, MUTED, ORANGE, SLATE, button, decal, image, label, path_to,
-                         pinned, ref_to)
+from hud_widgets import (BACKING, FUEL, GOLD, HINT, MUTED, ORANGE, SLATE, below, button, decal, image, label,
+                         path_to, pinned, ref_to)
 from ui import comp, fill, obj, rect
 
 TOP_LEFT, TOP_RIGHT, TOP_CENTRE, CENTRE = (0, 1), (1, 1), (0.5, 1), (0.5, 0.5)
@@ -25,8 +25,9 @@ def cash_panel():
 
 
 def fuel_panel():
-    """The fuel left: a bar of the level's seconds, its percentage and, near the end, the seconds.
-    It slides away while the map is open."""
+    """The fuel left: the bar counts the level's seconds down beside its percentage and the
+    seconds. The panel closes when the tank runs dry and opens again when a video fills it."""
+    # A 300 s range until the TimeerScript sets the level's own.
     slider = comp("Slider", minValue=0, maxValue=300, value=300, interactable=False, showHandle=False,
                   fillColor=FUEL, backgroundColor="#33404d")
     slide = comp("Animator", parameters=["open", "close"], states=["shown 0", "closing 0.5", "hidden 0"],
@@ -72,7 +73,7 @@ def guide(hud):
     skip = button("Skip", pinned(TOP_LEFT, (MARGIN, -221), (420, 44)), "SKIP GUIDE (Z)", node, "#5d6d7eee", 20,
                   radius=14, active=False, onClick="FirstRunGuide.Skip", keys=["Z"], padButtons=["Back"])
     node["components"].append(comp("FirstRunGuide", panel=ref_to(hud.panel, "GameControl"), box=path_to(box),
-                                   hint=ref_to(box["children"][0], "Text"), skip=path_to(skip)))
+                                   hint=ref_to(below(box, "Hint"), "Text"), skip=path_to(skip)))
     node["children"] = [box, skip]
     return node
 
