@@ -15,7 +15,7 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.normpath(os.path.join(HERE, "..", "..", "content"))
 # In the order they depend on each other's output (none today); each one is a script of its own.
-GENERATORS = ["menus.py", "traffic.py", "level.py"]
+GENERATORS = ["menus.py", "traffic.py", "hud_template.py", "level.py"]
 
 
 def run_all(out_dir):
