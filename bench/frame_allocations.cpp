@@ -14,6 +14,9 @@
 // The same run times every frame of the level scene (the engine's frame alone, wall clock):
 // frame_p50_us, frame_p95_us, frame_max_us; with CITYBUS_FRAME_TIMES=FILE.json the times go
 // there too (the headless case), for bench/frame_plot.py.
+// BM_ScreenAllocations counts the same split over 300 frames of a screen once shown, in the
+// hidden window: screen 0 the main menu (2 s after its load), screen 1 level 10's full-screen
+// map (opened 10 s into the level, the autopilot having started it; the game stands still).
 // With CITYBUS_ALLOC_TRACE=N the first N allocations of the engine in steady frames print their
 // call stacks on stderr (to find where they come from; in the window, those outside the drawing
 // steps); CITYBUS_ALLOC_TRACE_PILOT=N the same for the autopilot's; CITYBUS_ALLOC_TRACE_DRAWING=N
@@ -39,11 +42,14 @@
 #include "app/Autopilot.h"
 #include "app/GameRuntime.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/platform/InstallLayout.h"
 #include "engine/prefs/Prefs.h"
+#include "game/driving/MapManager.h"
 #include "game/driving/RoadGraph.h"
 #include "game/saved/PrefKeys.h"
 
@@ -299,6 +305,105 @@ void BM_Level10Allocations(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Level10Allocations)->ArgName("window")->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
+
+constexpr long long kScreenFrames = 300;
+
+struct ScreenCount {
+    long long frames = 0, allocs = 0, drawing = 0, drawingLibrary = 0;
+};
+
+// The frames of `count` after `settle` frames, split as in the level's window run.
+void countFrames(engine::Engine& engine, long long settle, ScreenCount& c) {
+    for (long long i = 0; i < settle; ++i) engine.frame(engine::Time::kFixedDeltaTime);
+    const int loads = engine.sceneLoadCount();
+    const long long a = gMallocs.load(), d = gDrawingMallocs.load(), l = gDrawingLibraryMallocs.load();
+    gSplit = true;
+    if (const char* trace = std::getenv("CITYBUS_ALLOC_TRACE")) gTraceLeft = std::atoll(trace);
+    for (long long i = 0; i < kScreenFrames && engine.sceneLoadCount() == loads; ++i) {
+        engine.frame(engine::Time::kFixedDeltaTime);
+        ++c.frames;
+    }
+    gSplit = false;
+    gTraceLeft = 0;
+    c.allocs = gMallocs.load() - a;
+    c.drawing = gDrawingMallocs.load() - d;
+    c.drawingLibrary = gDrawingLibraryMallocs.load() - l;
+}
+
+MapManager* findMapManager() {
+    MapManager* found = nullptr;
+    engine::World::current().forEachObject([&found](engine::GameObject& o) {
+        if (!found) found = o.getComponent<MapManager>();
+    });
+    return found;
+}
+
+bool showScreen(int screen, ScreenCount& c) {
+    const fs::path data = fs::temp_directory_path() / ("citybus-bench-screen-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    fs::create_directories(data);
+    engine::Log::setStdout(false);
+    engine::Random::seed(1);
+    engine::Prefs::open(data.string());
+    bool ok = false;
+    {
+        engine::Engine engine;
+        app::RuntimeDef def;
+        def.windowed = true;
+        def.hiddenWindow = true;
+        def.contentDir = engine::InstallLayout::contentDir();
+        def.dataDir = data.string();
+        engine::Result<game::RoadGraph> roads = game::RoadGraph::load(def.contentDir + "/roads.json");
+        if (roads && app::assembleRuntime(engine, def)) {
+            if (screen == 0 && engine.loadSceneNow(1)) {
+                countFrames(engine, 100, c);
+                ok = c.frames == kScreenFrames;
+            } else if (screen == 1) {
+                PrefKeys::levelno.set(10);
+                if (engine.loadSceneNow(5)) {
+                    app::Autopilot pilot(app::AutopilotDef{}, std::move(roads).value());
+                    const double until = engine::Time::unscaledTime() + kSettleSeconds;
+                    while (engine::Time::unscaledTime() < until && pilot.act(engine))
+                        engine.frame(engine::Time::kFixedDeltaTime);
+                    if (MapManager* map = findMapManager(); map && engine.currentSceneIndex() == 5) {
+                        map->zoom();
+                        countFrames(engine, 60, c);
+                        ok = c.frames == kScreenFrames;
+                    }
+                }
+            }
+        }
+        app::disassembleRuntime();
+    }
+    engine::Prefs::close();
+    fs::remove_all(data);
+    return ok;
+}
+
+void BM_ScreenAllocations(benchmark::State& state) {
+    gDrawing[0] = spanOf("_ZN6engine8Renderer6renderEv");
+    gDrawing[1] = spanOf("_ZN6engine2ui8UiSystem6renderEv");
+    gSegmentCount = 0;
+    dl_iterate_phdr(noteSegments, nullptr);
+    if (const char* traceDrawing = std::getenv("CITYBUS_ALLOC_TRACE_DRAWING"))
+        gDrawingTraceLeft = std::atoll(traceDrawing);
+    ScreenCount c;
+    for (auto _ : state) {
+        c = ScreenCount{};
+        if (!showScreen(static_cast<int>(state.range(0)), c)) {
+            state.SkipWithError("no window, or the screen did not stay up");
+            return;
+        }
+    }
+    const double frames = static_cast<double>(std::max(1LL, c.frames));
+    state.counters["frames"] = static_cast<double>(c.frames);
+    state.counters["allocs_per_frame"] = static_cast<double>(c.allocs) / frames;
+    state.counters["non_render_allocs_per_frame"] = static_cast<double>(c.allocs - c.drawing) / frames;
+    state.counters["drawing_own_allocs_per_frame"] =
+        static_cast<double>(c.drawing - c.drawingLibrary) / frames;
+    state.counters["drawing_library_allocs_per_frame"] = static_cast<double>(c.drawingLibrary) / frames;
+}
+BENCHMARK(BM_ScreenAllocations)->ArgName("screen")->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 
