@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/scene_io/ResourceNames.h"
@@ -82,6 +83,8 @@ std::shared_ptr<Font> Font::load(const std::string& name) {
         std::shared_ptr<Font> font(new Font());
         font->impl_ = std::move(impl);
         font->name_ = name;
+        font->glyphs_.resize(kGlyphSlots);
+        font->kerning_.resize(kKerningSlots);
         return font;
     }
     return nullptr;
@@ -109,13 +112,26 @@ float Font::lineHeight(float px) const {
     return static_cast<float>(impl_->ascent - impl_->descent + impl_->lineGap) * scaleFor(px);
 }
 
+size_t Font::slotOf(std::uint64_t key, size_t slots) {
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (slots - 1);
+}
+
 float Font::kerning(int leftIndex, int rightIndex, int px) const {
     const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(leftIndex)) << 32) |
                               static_cast<std::uint32_t>(rightIndex);
-    auto it = kerning_.find(key);
-    if (it == kerning_.end())
-        it = kerning_.emplace(key, stbtt_GetGlyphKernAdvance(&impl_->info, leftIndex, rightIndex)).first;
-    return static_cast<float>(it->second) * scaleFor(static_cast<float>(px));
+    const float scale = scaleFor(static_cast<float>(px));
+    // Kept at most three quarters full, so a probe always ends at the pair or a free slot.
+    for (size_t i = slotOf(key, kKerningSlots);; i = (i + 1) & (kKerningSlots - 1)) {
+        KerningSlot& slot = kerning_[i];
+        if (slot.key == key) return static_cast<float>(slot.units) * scale;
+        if (slot.key != kEmptyKey) continue;
+        const int units = stbtt_GetGlyphKernAdvance(&impl_->info, leftIndex, rightIndex);
+        if (kerningCount_ < kKerningSlots / 4 * 3) {
+            slot = {key, units};
+            ++kerningCount_;
+        }
+        return static_cast<float>(units) * scale;
+    }
 }
 
 std::optional<Font::Glyph> Font::bake(std::uint32_t codepoint, int px) {
@@ -129,11 +145,11 @@ std::optional<Font::Glyph> Font::bake(std::uint32_t codepoint, int px) {
     stbtt_GetGlyphBitmapBox(&impl_->info, g.index, scale, scale, &x0, &y0, &x1, &y1);
     const int w = x1 - x0, h = y1 - y0;
     if (w <= 0 || h <= 0) return g;
-    std::vector<std::uint8_t> bitmap(static_cast<size_t>(w) * h);
-    stbtt_MakeGlyphBitmap(&impl_->info, bitmap.data(), w, h, w, scale, scale, g.index);
+    bitmap_.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    stbtt_MakeGlyphBitmap(&impl_->info, bitmap_.data(), w, h, w, scale, scale, g.index);
     auto at = atlas().allocate(w, h);
     if (!at) return std::nullopt;
-    atlas().write(at->first, at->second, w, h, bitmap.data());
+    atlas().write(at->first, at->second, w, h, bitmap_.data());
     // stb's box runs y downward from the baseline; ours runs up.
     g.min = {static_cast<float>(x0), static_cast<float>(-y1)};
     g.max = {static_cast<float>(x1), static_cast<float>(-y0)};
@@ -143,20 +159,30 @@ std::optional<Font::Glyph> Font::bake(std::uint32_t codepoint, int px) {
     return g;
 }
 
+void Font::forgetGlyphs() {
+    for (GlyphSlot& slot : glyphs_) slot.key = kEmptyKey;
+    glyphCount_ = 0;
+}
+
 const Font::Glyph& Font::glyph(std::uint32_t codepoint, int px) {
     px = std::clamp(px, 1, 512);
     if (atlasGeneration_ != atlas().generation()) {
-        glyphs_.clear();
+        forgetGlyphs();
         atlasGeneration_ = atlas().generation();
     }
     const std::uint64_t key = (static_cast<std::uint64_t>(px) << 32) | codepoint;
-    if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
-    std::optional<Glyph> g = bake(codepoint, px);
+    size_t at = slotOf(key, kGlyphSlots);
+    for (; glyphs_[at].key != kEmptyKey; at = (at + 1) & (kGlyphSlots - 1))
+        if (glyphs_[at].key == key) return glyphs_[at].glyph;
+    std::optional<Glyph> g;
+    if (glyphCount_ < kGlyphSlots / 4 * 3) g = bake(codepoint, px);
     if (!g) {
-        // The atlas is full: start it again. Glyphs other fonts baked are re-baked on their next use.
+        // The atlas or the table is full: start both again. Glyphs other fonts baked are
+        // re-baked on their next use.
         atlas().reset();
-        glyphs_.clear();
+        forgetGlyphs();
         atlasGeneration_ = atlas().generation();
+        at = slotOf(key, kGlyphSlots);
         g = bake(codepoint, px);
     }
     if (!g) {
@@ -167,7 +193,9 @@ const Font::Glyph& Font::glyph(std::uint32_t codepoint, int px) {
         stbtt_GetGlyphHMetrics(&impl_->info, g->index, &advance, &lsb);
         g->advance = static_cast<float>(advance) * scaleFor(static_cast<float>(px));
     }
-    return glyphs_.emplace(key, *g).first->second;
+    glyphs_[at] = {key, *g};
+    ++glyphCount_;
+    return glyphs_[at].glyph;
 }
 
 float Font::measure(std::string_view utf8, int px) {

@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -65,9 +64,28 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::string name_;
-    std::unordered_map<std::uint64_t, Glyph> glyphs_;
-    mutable std::unordered_map<std::uint64_t, int>
-        kerning_;  // font units by glyph pair; stb's lookup is slow
+    /// The caches hold a fixed number of slots, made with the font, so that text changing every
+    /// frame (a timer, a speed) never allocates for a glyph or a pair it has not met before.
+    /// Open addressing with linear probing; kEmptyKey marks a free slot.
+    static constexpr std::uint64_t kEmptyKey = ~std::uint64_t{0};
+    static constexpr size_t kGlyphSlots = 2048;    // power of two; a full table starts again
+    static constexpr size_t kKerningSlots = 2048;  // power of two; pairs past it are not kept
+    struct GlyphSlot {
+        std::uint64_t key = kEmptyKey;  // pixel size << 32 | code point
+        Glyph glyph;
+    };
+    struct KerningSlot {
+        std::uint64_t key = kEmptyKey;  // left glyph index << 32 | right glyph index
+        int units = 0;                  // font units; stb's lookup is slow
+    };
+    [[nodiscard]] static size_t slotOf(std::uint64_t key, size_t slots);
+    void forgetGlyphs();
+
+    std::vector<GlyphSlot> glyphs_;
+    size_t glyphCount_ = 0;
+    mutable std::vector<KerningSlot> kerning_;
+    mutable size_t kerningCount_ = 0;
+    std::vector<std::uint8_t> bitmap_;  // bake()'s coverage, reused for every glyph
     std::uint32_t atlasGeneration_ = 0;
 };
 

@@ -242,3 +242,24 @@ TEST(GlyphAtlas, FillingUpStartsAgainAndKeepsDrawing) {
     const auto again = font->glyph('W', 300);
     EXPECT_GT(again.max.x, again.min.x);
 }
+
+TEST(GlyphCache, MoreGlyphsAndPairsThanItsSlotsKeepTheirMeasures) {
+    const auto font = engine::ui::Font::get("DejaVuSans");
+    ASSERT_NE(font, nullptr);
+    const engine::ui::Font::Glyph a = font->glyph('A', 20);
+    const engine::ui::Font::Glyph v = font->glyph('V', 20);
+    const float av = font->kerning(a.index, v.index, 20);
+    ASSERT_LT(av, 0.0f) << "DejaVu Sans kerns A and V";
+    // Thousands of glyphs (letters at many sizes) and pairs: more than either cache holds.
+    for (int px = 6; px < 100; ++px)
+        for (std::uint32_t c = 'a'; c <= 'z'; ++c) (void)font->glyph(c, px);
+    for (int i = 1; i < 3000; ++i) (void)font->kerning(i, i + 1, 20);
+    const engine::ui::Font::Glyph a2 = font->glyph('A', 20);
+    EXPECT_EQ(a2.advance, a.advance);
+    EXPECT_EQ(a2.min.x, a.min.x);
+    EXPECT_EQ(a2.max.y, a.max.y);
+    EXPECT_GT(a2.uvMax.x, a2.uvMin.x);
+    EXPECT_EQ(font->kerning(a.index, v.index, 20), av);
+    EXPECT_EQ(font->kerning(a.index, v.index, 40), av * 2.0f);
+    EXPECT_EQ(font->measure("AV", 20), a.advance + av + v.advance);
+}
