@@ -14,7 +14,9 @@ void GlDriverWarmup::finish() {}
 #include <dlfcn.h>
 
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
@@ -91,6 +93,13 @@ void GlDriverWarmup::start() {
     Warmup& w = warmup();
     if (w.started) return;
     w.started = true;
+    // SDL's offscreen and dummy drivers start at once: there is nothing to overlap, and a
+    // second display loading beside the window's would only compete with it.
+    if (const char* driver = std::getenv("SDL_VIDEODRIVER"); driver && *driver) {
+        const std::string_view name(driver);
+        if (name.find("offscreen") != std::string_view::npos || name.find("dummy") != std::string_view::npos)
+            return;
+    }
     try {
         w.worker = std::thread([&w] { w.run(); });
     } catch (const std::system_error&) {

@@ -8,7 +8,8 @@ namespace engine {
 /// log instead of following them. The worker opens a display of its own on EGL's surfaceless
 /// platform and holds it until the window has made its context, then lets it go: the driver
 /// stays loaded for the window's display. Where there is no EGL, no surfaceless platform or no
-/// thread (a browser), it does nothing and the window loads the driver as before.
+/// thread (a browser), or SDL is asked for its offscreen or dummy driver (which start at once),
+/// it does nothing and the window loads the driver as before.
 class GlDriverWarmup {
 public:
     /// Starts the worker; once per process, later calls do nothing. Call before the window.
