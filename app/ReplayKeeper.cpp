@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <system_error>
 #include <utility>
 
 #include "app/LevelOutcome.h"
@@ -16,6 +17,12 @@
 namespace app {
 
 ReplayKeeper::ReplayKeeper(ReplayKeeperDef def) : def_(std::move(def)) {
+    try {
+        contentHash_ =
+            std::async(std::launch::async, [dir = def_.contentDir] { return engine::ContentHash::of(dir); });
+    } catch (const std::system_error&) {
+        // No thread to be had: install() hashes the folder itself.
+    }
     levelEnded_ = GameCompleteScript::levelEnded.connect([this] { onLevelEnded(); });
 }
 
@@ -33,7 +40,7 @@ void ReplayKeeper::applySetup(const engine::ReplayHeader& h) {
 void ReplayKeeper::install(engine::Engine& engine) {
     engine::ReplayRecorderDef rd;
     rd.build = def_.build;
-    rd.contentHash = engine::ContentHash::of(def_.contentDir);
+    rd.contentHash = contentHash_.valid() ? contentHash_.get() : engine::ContentHash::of(def_.contentDir);
     rd.digest = &digest_;
     rd.describeSetup = &ReplayKeeper::describeSetup;
     // The failure's replay runs from the start of the process, not from the failed level's

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <future>
 #include <optional>
 #include <string>
 
@@ -57,6 +59,9 @@ private:
     void afterFrame();
 
     ReplayKeeperDef def_;
+    // The content folder's hash, read on a worker from construction on: reading and hashing
+    // every content file takes milliseconds that the window's start-up can hide.
+    std::future<std::uint64_t> contentHash_;
     GameStateDigest digest_;
     engine::ReplayRecorder* recorder_ = nullptr;
     engine::Connection levelEnded_;

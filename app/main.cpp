@@ -17,6 +17,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/platform/GlDriverWarmup.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/InstallLayout.h"
 #include "engine/platform/MainLoop.h"
@@ -142,6 +143,9 @@ int play(const app::Options& o, const std::string& contentDir, const std::string
     FPSDisplay::forceShown = o.showFps;
     auto s = std::make_shared<Session>(
         app::ReplayKeeperDef{engine::BuildIdentity::of(app::version()), contentDir, logFolder, o.record});
+    // The GL driver loads on a worker while the display is opened; started after the build
+    // identity, which reads the loaded libraries under the loader's lock that the worker holds.
+    if (!o.headless) engine::GlDriverWarmup::start();
     app::RuntimeDef def;
     def.windowed = !o.headless;
     def.contentDir = contentDir;

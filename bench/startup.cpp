@@ -5,7 +5,7 @@
 // figure to read on a busy machine); "exit_ms" is launch → process exit.
 // Video: 0 headless, 1 SDL's offscreen driver, 2 X11 when DISPLAY is set (run the program
 // under `xvfb-run -a`). Scene 0 is the start-up scene, 1 the main menu, 5 the level (level 1).
-// Target: first frame within 150 ms of launch.
+// Target: first frame within 100 ms of launch.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -45,7 +45,15 @@ void Engine::frame(float realSeconds) {
     world_.runDelayedCalls();
     world_.runSequences();
     world_.runLateUpdate();
-    for (auto& s : subsystems_) s->render();
+    // A frame that ends in a scene load draws nothing: what it would show is about to go, and
+    // the screen keeps the last frame until the new scene's first. The loading frame then costs
+    // the load alone, not a draw of the old scene as well.
+    for (auto& s : subsystems_) {
+        if (requestedScene_)
+            s->skipRender();
+        else
+            s->render();
+    }
     endOfFrame();
 }
 

@@ -24,6 +24,9 @@ public:
     virtual void fixedStep(float /*dt*/) {}
     /// Step 6, after late update: draw and present.
     virtual void render() {}
+    /// Step 6 instead of render() in a frame that ends in a scene load: nothing is drawn or
+    /// presented (the screen keeps the last frame); drop what the frame queued for drawing.
+    virtual void skipRender() {}
     /// Step 7, after destruction and any scene load.
     virtual void endFrame() {}
 };

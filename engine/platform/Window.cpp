@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/GlDriverWarmup.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/KeyboardTilt.h"
 #include "engine/platform/WindowOptions.h"
@@ -134,6 +135,7 @@ std::unique_ptr<Window> Window::create(const WindowDef& def) {
         return nullptr;
     }
     impl->surface->context = SDL_GL_CreateContext(impl->window);
+    GlDriverWarmup::finish();  // the driver is now held by the window's own display
     if (!impl->surface->context) {
         Log::error(std::string("window: no OpenGL 3.3 core context (") + SDL_GetError() + ")");
         return nullptr;

@@ -103,6 +103,7 @@ struct Renderer::Impl {
     detail::ContactShadowPass contactShadows;
     std::vector<detail::ContactShadowPatch> patches, visiblePatches;
     enum class ShadowPrograms { NotBuilt, Built, Refused } shadowPrograms = ShadowPrograms::NotBuilt;
+    enum class ScenePrograms { NotBuilt, Built, Refused } scenePrograms = ScenePrograms::NotBuilt;
     detail::GpuMeshCache meshes;
     detail::InstanceBuffer instanceBuffer;
     std::vector<detail::Instance> instances;
@@ -118,13 +119,20 @@ struct Renderer::Impl {
     int frame = 0;
     bool reportedGlError = false;
 
-    // The programs every frame needs. The shadow programs wait for the first frame with
-    // shadows (buildShadowPrograms): most runs never draw one, and a start-up is quicker
-    // without compiling them.
-    bool init() {
+    // The programs every frame needs. The 3D programs wait for the first frame with a camera
+    // (buildScenePrograms): the start-up scene draws only UI, and its first frame comes sooner
+    // without compiling them. The shadow programs wait for the first frame with shadows
+    // (buildShadowPrograms): most runs never draw one.
+    bool init() { return ui.init() && target.init(); }
+
+    // False (said once by the program's own log line) when the driver refuses them: no 3D.
+    bool buildScenePrograms() {
+        if (scenePrograms != ScenePrograms::NotBuilt) return scenePrograms == ScenePrograms::Built;
         namespace sh = detail::shaders;
-        return scene.build("scene", sh::kSceneVertex, sh::kSceneFragment) && sky.init() &&
-               contactShadows.init() && ui.init() && target.init();
+        const bool ok =
+            scene.build("scene", sh::kSceneVertex, sh::kSceneFragment) && sky.init() && contactShadows.init();
+        scenePrograms = ok ? ScenePrograms::Built : ScenePrograms::Refused;
+        return ok;
     }
 
     // False (said once by the program's own log line) when the driver refuses them: no shadows.
@@ -514,7 +522,8 @@ void Renderer::draw() {
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (const Camera* cam : m.cameras) m.drawCamera(*cam, sceneSize, shadow, stats_);
+    if (!m.cameras.empty() && m.buildScenePrograms())
+        for (const Camera* cam : m.cameras) m.drawCamera(*cam, sceneSize, shadow, stats_);
     if (offscreen) m.target.resolve(ww, wh);
     stats_.uiDrawCalls = m.ui.draw(ui::currentDrawList(), ww, wh);
     glBindVertexArray(0);

@@ -554,4 +554,7 @@ void UiSystem::render() {
     publishDrawList(building_);
 }
 
+// The frame's labels are not kept for the next: they belong to the scene that is going.
+void UiSystem::skipRender() { Gui::clear(); }
+
 }  // namespace engine::ui

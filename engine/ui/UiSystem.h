@@ -48,6 +48,7 @@ public:
 
     void beginFrame() override;
     void render() override;
+    void skipRender() override;
     /// Whether render() lays out the canvases and publishes the frame's draw list (on by
     /// default). A headless run with no renderer to read it switches it off; pointer presses
     /// and shortcuts work the same either way.

@@ -189,6 +189,29 @@ TEST(SceneLoading, RequestedTwiceInAFrameLoadsOnceAndSurvivorsStay) {
     EXPECT_EQ(GameObject::find("keeper"), keeper);
 }
 
+// Draws are journalled: the frame that ends in a load skips its draw, the next one draws again.
+struct DrawJournal final : engine::Subsystem {
+    explicit DrawJournal(Journal& j) : journal(j) {}
+    void render() override { journal.push_back("render"); }
+    void skipRender() override { journal.push_back("skip"); }
+    Journal& journal;
+};
+
+TEST(SceneLoading, TheFrameThatLoadsDrawsNothing) {
+    Journal j, draws;
+    Engine e;
+    e.setSceneSource(std::make_shared<ListScenes>(j, std::vector<std::vector<std::string>>{{"a"}, {"b"}}));
+    e.addSubsystem(std::make_unique<DrawJournal>(draws));
+    ASSERT_TRUE(e.loadSceneNow(0));
+    e.runFrames(1);
+    engine::SceneManager::loadScene(1);
+    e.runFrames(1);
+    EXPECT_EQ(engine::SceneManager::activeSceneIndex(), 1);
+    e.requestSceneLoad(9);  // refused: the scene stays, and only that frame goes undrawn
+    e.runFrames(2);
+    EXPECT_EQ(draws, (Journal{"render", "skip", "skip", "render"}));
+}
+
 TEST(SceneLoading, ABadIndexKeepsTheCurrentScene) {
     Journal j;
     Engine e;
