@@ -504,12 +504,15 @@ void Autopilot::hold(const char* operation, bool want, bool& held) {
     if (want && !held) {
         // A finger goes down only where the button shows: on whatever covers it, it would
         // press that instead.
-        if (!shows(*ui, *b)) {
+        using Shown = engine::ui::UiSystem::Shown;
+        const Shown got =
+            b->getComponent<engine::ui::RectTransform>() ? ui->pressDownWhereShown(*b) : Shown::Covered;
+        if (got == Shown::Covered) {
             if (std::getenv("CITYBUS_AUTOPILOT_TRACE"))
                 engine::log(std::string("autopilot: could not press ") + operation + ": it is covered");
             return;
         }
-        held = ui->pressDown(*b);
+        held = got == Shown::Held;
         if (!held) {
             (void)ui->pressUp(*b);  // something lay on top: the finger comes off again
             if (std::getenv("CITYBUS_AUTOPILOT_TRACE"))

@@ -24,7 +24,12 @@ Vec3 Transform::inverseTransformPoint(Vec3 world) const {
 
 Vec3 Transform::position() const {
     Transform* p = parent();
-    return p ? p->transformPoint(localPosition_) : localPosition_;
+    if (!p) return localPosition_;
+    if (!unchangedSince(positionAt_)) {
+        worldPosition_ = p->transformPoint(localPosition_);
+        positionAt_ = clock_;
+    }
+    return worldPosition_;
 }
 
 void Transform::setPosition(Vec3 world) {
@@ -34,7 +39,12 @@ void Transform::setPosition(Vec3 world) {
 
 Quat Transform::rotation() const {
     Transform* p = parent();
-    return p ? p->rotation() * localRotation_ : localRotation_;
+    if (!p) return localRotation_;
+    if (!unchangedSince(rotationAt_)) {
+        worldRotation_ = p->rotation() * localRotation_;
+        rotationAt_ = clock_;
+    }
+    return worldRotation_;
 }
 
 void Transform::setRotation(Quat q) {

@@ -12,7 +12,9 @@ class GameObject;
 enum class Space { Self, World };
 
 /// Position, rotation and scale of a GameObject relative to its parent (or the world for a
-/// root). World values are derived through the parent chain on each call. Metres and degrees.
+/// root). World values are derived through the parent chain; the world position and rotation
+/// are kept from the last call while nothing up the chain changed since. Metres and degrees.
+/// Main thread only.
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -118,6 +120,21 @@ private:
     Vec3 localScale_{1, 1, 1};
     std::uint64_t version_ = 0;
     bool watched_ = false;
+
+    static constexpr std::uint64_t kNotKept = ~0ull;
+    /// Whether no transform up the chain (this one included) changed after the stamp `at`.
+    [[nodiscard]] bool unchangedSince(std::uint64_t at) const {
+        if (at == kNotKept) return false;
+        for (const Transform* t = this; t; t = t->parent_)
+            if (t->version_ > at) return false;
+        return true;
+    }
+    // The world pose as last derived, and clock_ then: the same derivation from the same local
+    // values gives the same bits, so a kept value is the one a fresh walk would give.
+    mutable Vec3 worldPosition_{};
+    mutable Quat worldRotation_{};
+    mutable std::uint64_t positionAt_ = kNotKept;
+    mutable std::uint64_t rotationAt_ = kNotKept;
 };
 
 }  // namespace engine

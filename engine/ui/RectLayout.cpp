@@ -43,8 +43,12 @@ RectLayout RectLayout::child(const RectTransform* rect, const GameObject& childO
     RectLayout out;
     out.min = Vec2{-pivot.x * childSize.x, -pivot.y * childSize.y};
     out.max = out.min + childSize;
-    out.toScreen = toScreen * Affine2::translation(pivotAt) * Affine2::rotation(zRotationDegrees(t)) *
-                   Affine2::scale({t.localScale().x, t.localScale().y});
+    // Most widgets are neither turned nor scaled: the rotation (an atan2, a sine and a cosine)
+    // and the scale are then identities, and leaving them out gives the same map.
+    out.toScreen = toScreen * Affine2::translation(pivotAt);
+    if (t.localRotation() != Quat{}) out.toScreen = out.toScreen * Affine2::rotation(zRotationDegrees(t));
+    if (t.localScale().x != 1.0f || t.localScale().y != 1.0f)
+        out.toScreen = out.toScreen * Affine2::scale({t.localScale().x, t.localScale().y});
     return out;
 }
 

@@ -240,22 +240,10 @@ void UiSystem::dispatch(const PointerEvent& e, const Scene* scene, bool* consume
     data.pointerId = e.pointerId;
     data.position = e.position;
     switch (e.phase) {
-        case PointerEvent::Phase::Down: {
-            // Hit first: what the release below changes is not seen by this press.
-            GameObject* hit = hitTest(e.position);
-            if (auto it = find(); it != captures_.end())
-                release(static_cast<size_t>(it - captures_.begin()), e.position, false);
-            if (!hit) return;
-            *consumed = true;
-            pressedThisFrame_.push_back(e.pointerId);
-            PointerTarget* target = handlerFor(hit);
-            if (!target) return;
-            captures_.push_back({e.pointerId, target, e.position, {}});
-            data.pressPosition = e.position;
-            data.pressed = hit;
-            target->pointerDown(data);
+        case PointerEvent::Phase::Down:
+            // Hit first: what the release in pressOn changes is not seen by this press.
+            pressOn(e, hitTest(e.position), consumed);
             return;
-        }
         case PointerEvent::Phase::Drag: {
             auto it = find();
             if (it == captures_.end()) return;
@@ -281,6 +269,25 @@ void UiSystem::dispatch(const PointerEvent& e, const Scene* scene, bool* consume
             return;
         }
     }
+}
+
+void UiSystem::pressOn(const PointerEvent& e, GameObject* hit, bool* consumed) {
+    if (auto it = std::find_if(captures_.begin(), captures_.end(),
+                               [&](const Capture& c) { return c.pointerId == e.pointerId; });
+        it != captures_.end())
+        release(static_cast<size_t>(it - captures_.begin()), e.position, false);
+    if (!hit) return;
+    *consumed = true;
+    pressedThisFrame_.push_back(e.pointerId);
+    PointerTarget* target = handlerFor(hit);
+    if (!target) return;
+    captures_.push_back({e.pointerId, target, e.position, {}});
+    PointerEventData data;
+    data.pointerId = e.pointerId;
+    data.position = e.position;
+    data.pressPosition = e.position;
+    data.pressed = hit;
+    target->pointerDown(data);
 }
 
 void UiSystem::dispatch(const PointerEvent& e) {
@@ -461,7 +468,12 @@ bool UiSystem::pressReaches(GameObject& widget, int pointerId) {
     const std::optional<RectLayout> l = RectLayout::of(widget);
     if (!l || !widget.activeInHierarchy()) return false;
     const Vec2 centre = l->toScreen.apply(l->center());
-    dispatch(PointerEvent{PointerEvent::Phase::Down, pointerId, centre});
+    return pressReaches(widget, pointerId, centre, hitAt(centre));
+}
+
+bool UiSystem::pressReaches(GameObject& widget, int pointerId, Vec2 centre, GameObject* hit) {
+    bool consumed = false;
+    pressOn(PointerEvent{PointerEvent::Phase::Down, pointerId, centre}, hit, &consumed);
     auto it = std::find_if(captures_.begin(), captures_.end(),
                            [&](const Capture& c) { return c.pointerId == pointerId; });
     if (it == captures_.end()) return false;
@@ -499,6 +511,21 @@ bool UiSystem::pressDown(GameObject& widget) {
     const bool reached = pressReaches(widget, id);
     scripted_.emplace_back(&widget, id);
     return reached;
+}
+
+UiSystem::Shown UiSystem::pressDownWhereShown(GameObject& widget) {
+    const std::optional<RectLayout> l = RectLayout::of(widget);
+    if (!l) return Shown::Covered;
+    const Vec2 centre = l->toScreen.apply(l->center());
+    GameObject* hit = hitAt(centre);  // the look and the press see the same widgets
+    if (!hit || !widget.isAncestorOf(*hit)) return Shown::Covered;
+    if (pressObserver_) pressObserver_(Press::Down, widget);
+    if (std::any_of(scripted_.begin(), scripted_.end(), [&](const auto& s) { return s.first == &widget; }))
+        return Shown::Missed;
+    const int id = nextScriptedPointer_++;
+    const bool reached = widget.activeInHierarchy() && pressReaches(widget, id, centre, hit);
+    scripted_.emplace_back(&widget, id);
+    return reached ? Shown::Held : Shown::Missed;
 }
 
 bool UiSystem::pressUp(GameObject& widget) {

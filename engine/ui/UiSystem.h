@@ -70,6 +70,16 @@ public:
     bool click(GameObject& widget);
     /// Holds `widget` down (a pedal) until pressUp. True when the press reached it.
     bool pressDown(GameObject& widget);
+    /// What pressDownWhereShown did.
+    enum class Shown : std::uint8_t {
+        Covered,  ///< something else is topmost at the widget's centre: nothing was pressed
+        Held,     ///< pressed and held, as pressDown returning true
+        Missed,   ///< pressDown was made and returned false
+    };
+    /// pressDown for a finger that goes down only where `widget` shows: when the topmost
+    /// raycast target at its centre is neither `widget` nor inside it, nothing is pressed (and
+    /// no observer hears of it). One hit test serves the look and the press.
+    Shown pressDownWhereShown(GameObject& widget);
     /// Lifts a hold started by pressDown; false when it was not held.
     bool pressUp(GameObject& widget);
 
@@ -139,6 +149,10 @@ private:
                                               std::optional<ScissorRect> clip, Vec2 p);
     [[nodiscard]] static PointerTarget* handlerFor(GameObject* hit);
     [[nodiscard]] bool pressReaches(GameObject& widget, int pointerId);
+    /// The same, for a press at `centre` whose hit test found `hit` (the widgets unchanged since).
+    [[nodiscard]] bool pressReaches(GameObject& widget, int pointerId, Vec2 centre, GameObject* hit);
+    /// A pointer going down on `hit` (what the hit test found where it lands).
+    void pressOn(const PointerEvent& e, GameObject* hit, bool* consumed);
     /// Hit tests against `scene` when given (the frame's events all see the widgets as the
     /// frame began), else against the widgets as they are now.
     void dispatch(const PointerEvent& e, const Scene* scene, bool* consumed);

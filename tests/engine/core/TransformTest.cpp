@@ -54,6 +54,60 @@ TEST(Transform, WorldAndLocalThroughParents) {
     expectNear(door->transform().position(), {2, 0, 0});
 }
 
+TEST(Transform, KeptWorldPoseFollowsEveryChangeUpTheChain) {
+    engine::Engine e;
+    GameObject* bus = GameObject::create("bus");
+    GameObject* seat = GameObject::create("seat", bus);
+    GameObject* rider = GameObject::create("rider", seat);
+    GameObject* other = GameObject::create("other");
+    other->transform().setPosition({0, 5, 0});
+    rider->transform().setLocalPosition({0, 0, 1});
+    // Each change, read after the pose was read (and kept) once: the next read must show it.
+    struct Case {
+        const char* what;
+        void (*change)(GameObject& bus, GameObject& seat, GameObject& rider, GameObject& other);
+    };
+    const Case cases[] = {
+        {"the root moves",
+         [](GameObject& b, GameObject&, GameObject&, GameObject&) {
+             b.transform().setPosition({3, 0, 0});
+         }},
+        {"the root turns",
+         [](GameObject& b, GameObject&, GameObject&, GameObject&) {
+             b.transform().setEulerAngles({0, 90, 0});
+         }},
+        {"the middle scales",
+         [](GameObject&, GameObject& s, GameObject&, GameObject&) { s.transform().setLocalScale(2.0f); }},
+        {"the middle gets a new parent",
+         [](GameObject&, GameObject& s, GameObject&, GameObject& o) { s.setParent(&o, false); }},
+        {"the new parent moves",
+         [](GameObject&, GameObject&, GameObject&, GameObject& o) {
+             o.transform().setPosition({0, 7, 0});
+         }},
+        {"the object itself turns",
+         [](GameObject&, GameObject&, GameObject& r, GameObject&) {
+             r.transform().setLocalEulerAngles({0, 0, 30});
+         }},
+    };
+    for (const Case& c : cases) {
+        (void)rider->transform().position();
+        (void)rider->transform().rotation();
+        c.change(*bus, *seat, *rider, *other);
+        // The walk the kept values stand for, done by hand from the local values.
+        Vec3 p = rider->transform().localPosition();
+        Quat q = rider->transform().localRotation();
+        for (const engine::Transform* t = rider->transform().parent(); t; t = t->parent()) {
+            p = t->localPosition() + t->localRotation() * Vec3{p.x * t->localScale().x,
+                                                               p.y * t->localScale().y,
+                                                               p.z * t->localScale().z};
+            q = t->localRotation() * q;
+        }
+        SCOPED_TRACE(c.what);
+        expectNear(rider->transform().position(), p);
+        expectNear(rider->transform().forward(), q * Vec3::forward());
+    }
+}
+
 TEST(Transform, LookAtRotateAndMoveTowards) {
     engine::Engine e;
     GameObject* cam = GameObject::create("cam");

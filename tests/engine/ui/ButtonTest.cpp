@@ -117,6 +117,30 @@ TEST_F(ButtonTest, ScriptedClickGoesThroughTheHitTest) {
     EXPECT_TRUE(probe->calls.empty());
 }
 
+TEST_F(ButtonTest, PressWhereShownPressesOnlyAnUncoveredButton) {
+    using Shown = engine::ui::UiSystem::Shown;
+    button->setOnPress({controller, "Probe.Named", "down"});
+    int heard = 0;
+    ui->setPressObserver([&](engine::ui::UiSystem::Press, GameObject&) { ++heard; });
+    EXPECT_EQ(ui->pressDownWhereShown(*buttonObject), Shown::Held);
+    EXPECT_TRUE(button->isPressed());
+    // Already held by the scripted finger: nothing new is pressed.
+    EXPECT_EQ(ui->pressDownWhereShown(*buttonObject), Shown::Missed);
+    EXPECT_TRUE(ui->pressUp(*buttonObject));
+    EXPECT_EQ(probe->calls, std::vector<std::string>{"Named(down)"});
+
+    // Under a dialog the finger stays off: neither the button nor the dialog is pressed.
+    GameObject* dialog = imageWidget("dialog", {0, 0}, {400, 400});
+    auto& cover = dialog->addComponent<Button>();
+    cover.setOnPress({controller, "Probe.Named", "dialog"});
+    heard = 0;
+    probe->calls.clear();
+    EXPECT_EQ(ui->pressDownWhereShown(*buttonObject), Shown::Covered);
+    EXPECT_FALSE(cover.isPressed());
+    EXPECT_TRUE(probe->calls.empty());
+    EXPECT_EQ(heard, 0);
+}
+
 TEST_F(ButtonTest, HeldPressReleasesWhenTheButtonGoesAway) {
     button->setOnPress({controller, "Probe.Named", "down"});
     button->setOnRelease({controller, "Probe.Named", "up"});
