@@ -278,7 +278,7 @@ bool Window::drawsInstancesApart() const {
                const gl = GL.currentContext && GL.currentContext.GLctx;
                const info = gl && gl.getExtension("WEBGL_debug_renderer_info");
                const name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
-               return / SwiftShader | llvmpipe | softpipe | Software / i.test(name) ? 1 : 0;
+               return new RegExp("SwiftShader|llvmpipe|softpipe|Software", "i").test(name) ? 1 : 0;
            }) != 0;
 }
 #else
