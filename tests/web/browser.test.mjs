@@ -83,19 +83,30 @@ test('a second tab on the same save only reads it, and says so', async () => {
   await context.close();
 });
 
-// The motion sensor's reading, turned into the screen's axes, is the game's tilt: leaning the
-// device right gives the same sign as the tilt keys' "lean right" (L), which steers right.
-test('a tilt from the sensor override leans the way the tilt keys do', async () => {
-  const leanRight = { x: -9.80665 * Math.sin(0.3), y: 0, z: 9.80665 * Math.cos(0.3) };   // reaction to gravity
-  const context = await browser.browser.newContext({ viewport });
-  const page = await context.newPage();
+// The reaction to gravity of a device leaning by `angle` radians to its right (negative: left).
+const leaning = (angle) => ({ x: -9.80665 * Math.sin(angle), y: 0, z: 9.80665 * Math.cos(angle) });
+async function overrideMotion(context, page, reading) {
   const cdp = await context.newCDPSession(page);
   for (const type of ['accelerometer', 'linear-acceleration', 'gyroscope']) {
     await cdp.send('Emulation.setSensorOverrideEnabled', { enabled: true, type });
   }
-  await cdp.send('Emulation.setSensorOverrideReadings', { type: 'accelerometer', reading: { xyz: leanRight } });
+  const set = (xyz) => cdp.send('Emulation.setSensorOverrideReadings', { type: 'accelerometer', reading: { xyz } });
+  await set(reading);
   await cdp.send('Emulation.setSensorOverrideReadings', { type: 'linear-acceleration', reading: { xyz: { x: 0, y: 0, z: 0 } } });
   await cdp.send('Emulation.setSensorOverrideReadings', { type: 'gyroscope', reading: { xyz: { x: 0, y: 0, z: 0 } } });
+  return set;
+}
+// The x of the bus's forward direction (+x: turned right of the street it starts on, which runs
+// along +z).
+const headingXOf = '2 * (s["bus.qx"] * s["bus.qz"] + s["bus.qw"] * s["bus.qy"])';
+const headingX = (s) => 2 * (s['bus.qx'] * s['bus.qz'] + s['bus.qw'] * s['bus.qy']);
+
+// The motion sensor's reading, turned into the screen's axes, is the game's tilt: leaning the
+// device right gives the same sign as the tilt keys' "lean right" (L), which steers right.
+test('a tilt from the sensor override leans the way the tilt keys do', async () => {
+  const context = await browser.browser.newContext({ viewport });
+  const page = await context.newPage();
+  await overrideMotion(context, page, leaning(0.3));
   const lines = [];
   page.on('console', (m) => lines.push(m.text()));
   await page.goto(browser.base + '?scene=5&level=1');
@@ -112,6 +123,38 @@ test('a tilt from the sensor override leans the way the tilt keys do', async () 
   await waitForState(keys, 's["tilt.x"] > 0.25', 20000);
   await keys.keyboard.up('l');
   await keysContext.close();
+});
+
+// A player who chose tilt steering drives off holding GO and leans the device: right turns the
+// bus right, left turns it back.
+test('leaning the device steers the bus of the level the way it leans', async () => {
+  const context = await browser.browser.newContext({ viewport });
+  const page = await openPage(context);
+  const setReading = await overrideMotion(context, page, leaning(0));
+  // A first-time player: no setting stored yet.
+  await page.goto(browser.base + '?scene=5&level=1');
+  await waitForState(page, 's.scene === 5');
+  // The sponsor's page first (closed with Escape once its yellow button shows), then the level's
+  // briefing (OK, in the middle), then the choice of controls (1: tilt).
+  const isYellow = ([r, g, b]) => r > 200 && g > 140 && b < 90;
+  for (let i = 0; i < 100 && !isYellow(await pixelAt(page, 1240, 66)); ++i) await page.waitForTimeout(100);
+  await page.keyboard.press('Escape');
+  await page.waitForTimeout(500);
+  await page.mouse.click(640, 453);
+  await page.waitForTimeout(500);
+  await page.keyboard.press('1');
+  await page.waitForTimeout(300);
+  await page.keyboard.down('w');   // GO
+  const start = await probe(page);
+  await waitForState(page, `s["bus.z"] > ${start['bus.z'] + 4}`, 30000);
+  assert.ok(Math.abs(headingX(await probe(page))) < 0.02, 'level, the bus keeps to the street');
+  await setReading(leaning(0.3));
+  await waitForState(page, `${headingXOf} > 0.15`, 30000);
+  const right = headingX(await probe(page));
+  await setReading(leaning(-0.3));
+  await waitForState(page, `${headingXOf} < ${right - 0.1}`, 30000);
+  await page.keyboard.up('w');
+  await context.close();
 });
 
 test('?autoplay=career&levels=1 completes level 1 inside the page, and the progress is kept', async () => {
