@@ -180,3 +180,69 @@ test('a bad option in the address gets one line, not a crash', async () => {
   assert.ok(!page.lines.some((l) => /Aborted|pageerror/.test(l)), page.lines.join('\n'));
   await context.close();
 });
+
+// Turning a phone: the page's new size reaches the canvas and the game, which lays out for it.
+test('the canvas and the game follow the page into portrait and back', async () => {
+  const context = await browser.browser.newContext({ viewport });
+  const page = await openPage(context, browser.base);
+  await waitForState(page, 's.scene === 1 && s["screen.w"] === 1280 && s["screen.h"] === 720');
+  for (const size of [{ width: 720, height: 1280 }, { width: 1024, height: 600 }]) {
+    await page.setViewportSize(size);
+    await waitForState(page, `s["screen.w"] === ${size.width} && s["screen.h"] === ${size.height}`, 20000);
+    assert.deepEqual(await page.evaluate(() => [Module.canvas.width, Module.canvas.height]), [size.width, size.height]);
+  }
+  await context.close();
+});
+
+// A gamepad as the browser gives it (navigator.getGamepads, the standard mapping): X picks a
+// control scheme and the right shoulder button (GO) drives the bus off.
+test('a gamepad picks the controls and drives the bus', async () => {
+  const context = await browser.browser.newContext({ viewport });
+  await context.addInitScript(() => {
+    const released = () => ({ pressed: false, touched: false, value: 0 });
+    const pad = { id: 'Virtual pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard',
+      timestamp: 1, axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, released) };
+    navigator.getGamepads = () => [pad, null, null, null];
+    window.setPadButton = (i, down) => {
+      pad.buttons[i] = down ? { pressed: true, touched: true, value: 1 } : released();
+      pad.timestamp += 1;
+    };
+  });
+  const page = await openPage(context, browser.base + '?scene=5&level=1');
+  await waitForState(page, 's.scene === 5');
+  const isYellow = ([r, g, b]) => r > 200 && g > 140 && b < 90;
+  for (let i = 0; i < 100 && !isYellow(await pixelAt(page, 1240, 66)); ++i) await page.waitForTimeout(100);
+  await page.keyboard.press('Escape');   // the sponsor's page
+  await page.waitForTimeout(500);
+  await page.mouse.click(640, 453);      // the briefing's OK
+  await page.waitForTimeout(500);
+  const press = async (button) => {
+    await page.evaluate((b) => setPadButton(b, true), button);
+    await page.waitForTimeout(300);
+    await page.evaluate((b) => setPadButton(b, false), button);
+    await page.waitForTimeout(300);
+  };
+  await press(2);                        // X: tilt
+  const start = await probe(page);
+  await page.evaluate(() => setPadButton(5, true));   // right shoulder: GO
+  await waitForState(page, `s["bus.z"] > ${start['bus.z'] + 4}`, 30000);
+  await page.evaluate(() => setPadButton(5, false));
+  await context.close();
+});
+
+// Where the browser asks before it gives the motion sensor (iOS), the first tap asks; a refusal
+// is said on the page, and the game goes on with the other controls.
+test('a refused motion sensor is said on the page', async () => {
+  const context = await browser.browser.newContext({ viewport, hasTouch: true });
+  await context.addInitScript(() => {
+    window.DeviceMotionEvent.requestPermission = () => Promise.resolve('denied');
+  });
+  const page = await openPage(context, browser.base);
+  await waitForState(page, 's.scene === 1');
+  assert.equal(await page.isVisible('#notice'), false);
+  await page.touchscreen.tap(100, 100);
+  await page.waitForFunction(() => /refused the motion sensor/.test(document.getElementById('notice').textContent), null, { timeout: 10000 });
+  assert.equal(await page.isVisible('#notice'), true);
+  assert.equal((await probe(page)).scene, 1);
+  await context.close();
+});
