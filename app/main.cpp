@@ -121,10 +121,13 @@ std::string stateAsJson() {
         std::snprintf(number, sizeof number, "%.9g", std::isfinite(values[i]) ? values[i] : 0.0);
         out += (i ? ",\"" : "\"") + std::string(names[i]) + "\":" + number;
     }
-    // The device's tilt as the game reads it (g; leaning right is +x).
-    char tilt[48];
-    std::snprintf(tilt, sizeof tilt, ",\"tilt.x\":%.6g",
-                  static_cast<double>(engine::Input::accelerometer().x));
+    // The device's tilt as the game reads it (g; leaning right is +x), and the screen it lays
+    // out for (pixels).
+    char tilt[96];
+    const engine::Vec2 screen = engine::Input::screenSize();
+    std::snprintf(tilt, sizeof tilt, ",\"tilt.x\":%.6g,\"screen.w\":%.0f,\"screen.h\":%.0f",
+                  static_cast<double>(engine::Input::accelerometer().x), static_cast<double>(screen.x),
+                  static_cast<double>(screen.y));
     return out + tilt + "}";
 }
 

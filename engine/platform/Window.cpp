@@ -15,6 +15,10 @@
 #include "engine/platform/detail/EventTranslator.h"
 #include "engine/platform/detail/WebMotion.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -267,5 +271,20 @@ std::string Window::glVersion() const {
     const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     return v ? v : "";
 }
+
+#ifdef __EMSCRIPTEN__
+// The browser names its WebGL's real renderer only through the debug extension; a page without it
+// is taken for a GPU.
+bool Window::drawsInstancesApart() const {
+    return EM_ASM_INT({
+               const gl = GL.currentContext && GL.currentContext.GLctx;
+               const info = gl && gl.getExtension("WEBGL_debug_renderer_info");
+               const name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
+               return new RegExp("SwiftShader|llvmpipe|softpipe|Software", "i").test(name) ? 1 : 0;
+           }) != 0;
+}
+#else
+bool Window::drawsInstancesApart() const { return false; }
+#endif
 
 }  // namespace engine

@@ -55,6 +55,9 @@ public:
     [[nodiscard]] std::shared_ptr<void> keepContext() const;
     /// The GL version string of the context (diagnostics).
     [[nodiscard]] std::string glVersion() const;
+    /// True where the GL runs each instance of an instanced draw as a draw of its own: a
+    /// browser's software WebGL (SwiftShader, llvmpipe). False natively.
+    [[nodiscard]] bool drawsInstancesApart() const;
 
 private:
     struct Impl;

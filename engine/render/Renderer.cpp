@@ -24,6 +24,7 @@
 #include "engine/render/Quality.h"
 #include "engine/render/detail/CameraMath.h"
 #include "engine/render/detail/ContactShadowPass.h"
+#include "engine/render/detail/FlatBatch.h"
 #include "engine/render/detail/GlProgram.h"
 #include "engine/render/detail/GpuMeshCache.h"
 #include "engine/render/detail/InstanceBuffer.h"
@@ -48,6 +49,7 @@ constexpr float kMinScreenRadius = 0.5f;
 
 struct DrawItem {
     const detail::GpuMesh* mesh = nullptr;
+    const MeshData* data = nullptr;  // held by its MeshRenderer through the frame
     detail::Instance instance;
     glm::vec3 center{0.0f};  // world bounds
     float radius = 0.0f;
@@ -106,6 +108,8 @@ struct Renderer::Impl {
     enum class ScenePrograms { NotBuilt, Built, Refused } scenePrograms = ScenePrograms::NotBuilt;
     detail::GpuMeshCache meshes;
     detail::InstanceBuffer instanceBuffer;
+    detail::FlatBatch flat;
+    bool flatBatches = false;  // one flat batch per pass instead of instanced runs
     std::vector<detail::Instance> instances;
     unsigned groupPass = 0;
     detail::ShadowTarget shadowMap;
@@ -187,6 +191,7 @@ struct Renderer::Impl {
         const Transform& t = mr.transform();
         DrawItem item;
         item.mesh = &meshes.get(data);
+        item.data = data.get();
         detail::Instance& in = item.instance;
         in.model = detail::trs(t.position(), t.rotation(), scaled(t.lossyScale(), mr.meshScale()));
         in.normalMatrix = glm::inverseTranspose(glm::mat3(in.model));
@@ -258,6 +263,7 @@ struct Renderer::Impl {
 
     // The instance records of `list`, in its order, become the buffer's contents.
     void uploadInstances(const DrawList& list) {
+        if (flatBatches) return;  // the flat batch takes the records as it goes
         instances.clear();
         instances.reserve(list.size());
         for (const DrawItem* it : list) instances.push_back(it->instance);
@@ -267,6 +273,11 @@ struct Renderer::Impl {
     // Draws list[first, last) (already uploaded from record 0 = list[0]) with one instanced call
     // per run of the same mesh; returns the number of calls.
     int drawRuns(const DrawList& list, size_t first, size_t last) {
+        if (flatBatches) {
+            flat.begin();
+            for (size_t i = first; i < last; ++i) flat.add(*list[i]->data, list[i]->instance);
+            return flat.draw();
+        }
         int calls = 0;
         for (size_t i = first; i < last;) {
             size_t j = i + 1;
@@ -480,8 +491,13 @@ std::unique_ptr<Renderer> Renderer::create(Window& window) {
     }
     auto impl = std::make_unique<Impl>();
     if (!impl->init()) return nullptr;
+    impl->flatBatches = window.drawsInstancesApart();
+    if (impl->flatBatches)
+        Log::write("renderer: each pass draws as one flat batch (instances cost draws here)");
     return std::unique_ptr<Renderer>(new Renderer(window, std::move(impl)));
 }
+
+void Renderer::setFlatBatches(bool on) { impl_->flatBatches = on; }
 
 Renderer::Renderer(Window& window, std::unique_ptr<Impl> impl)
     : window_(window), context_(window.keepContext()), impl_(std::move(impl)) {}

@@ -99,9 +99,11 @@ float VehicleStandardInput::tiltReading() const {
 void VehicleStandardInput::onUpdate() {
     if (!target) return;
     if (Constants::tiltcontrol) {
-        // The gearbox setting doubles as the tilt factor: 1 automatic, 2 manual.
+        // The gearbox setting doubles as the tilt factor: 1 automatic, 2 manual. A player who never
+        // opened the settings has none stored (0), which is the automatic default, not "no steering".
         const float invert = PrefKeys::opt_invert_tilt.value() == 1 ? -1.0f : 1.0f;
-        steerInput = tiltReading() * static_cast<float>(PrefKeys::transmission.get()) * invert;
+        const float gearbox = PrefKeys::transmission.get() == 2 ? 2.0f : 1.0f;
+        steerInput = tiltReading() * gearbox * invert;
     } else if (Constants::steercontrol) {
         steerInput =
             std::clamp(wheelValue() * factor(PrefKeys::opt_steer_sens_wheel, 0.5f, 2.0f), -1.0f, 1.0f);

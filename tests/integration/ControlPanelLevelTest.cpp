@@ -216,11 +216,23 @@ TEST_F(ControlPanelLevel, TiltSensitivitySteersTheBusOfTheLevel) {
     panel->TiltControl();
     auto* drive = bus->getComponent<engine::VehicleController>();
     engine::Input::setAccelerometer({0.3f, -1.0f, 0.0f});
+    // A player who never opened the settings has no sensitivity stored: the default one, 1.
+    engine.runFrames(3);
+    EXPECT_NEAR(drive->steering(), 0.3f, 1e-5f) << "no sensitivity stored";
     for (const float tiltsens : {1.0f, 2.0f, 0.0f}) {
         SCOPED_TRACE(tiltsens);
         PrefKeys::tiltsens.set(tiltsens);
         engine.runFrames(3);
         EXPECT_NEAR(drive->steering(), 0.3f * tiltsens, 1e-5f);
+    }
+    // The gearbox setting scales it too; none stored yet (a player who never opened the
+    // settings) steers as the automatic default does.
+    PrefKeys::tiltsens.set(1.0f);
+    for (const auto& [transmission, factor] : {std::pair{2, 2.0f}, std::pair{0, 1.0f}}) {
+        SCOPED_TRACE(transmission);
+        PrefKeys::transmission.set(transmission);
+        engine.runFrames(3);
+        EXPECT_NEAR(drive->steering(), std::min(0.3f * factor, 1.0f), 1e-5f);
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -265,6 +266,38 @@ TEST_F(RenderFixture, MeshesOfOneShapeDrawTogetherEachInItsOwnColourAndPlace) {
     EXPECT_TRUE(renderer_->stats().shadows);
     EXPECT_LT(renderer_->stats().shadowDrawCalls, renderer_->stats().shadowCasters)
         << "casters of one shape share a call";
+    Quality::set(3);
+}
+
+// A software WebGL pays for every instance as a draw, so there each pass is one batch moved to
+// world space on the CPU: the same picture, lit, coloured, blended and shadowed alike.
+TEST_F(RenderFixture, FlatBatchesDrawTheSamePictureAsInstancedRuns) {
+    for (int i = 0; i < 4; ++i) {
+        MeshRenderer& box =
+            glowing("box", MeshRenderer::Kind::Box, {-3.0f + 2.0f * static_cast<float>(i), 0.5f, -4},
+                    {1, 1 + 0.5f * static_cast<float>(i), 1}, {0.2f * static_cast<float>(i), 0.5f, 0.3f, 1});
+        box.transform().setRotation(Quat::euler(0, 20.0f * static_cast<float>(i), 0));
+    }
+    glowing("glass", MeshRenderer::Kind::Sphere, {0, 1.5f, -6}, {1.5f, 1.5f, 1.5f}, {0, 0, 1, 1}, 0.5f);
+    for (const int preset : {3, 4}) {  // without and with a shadow map
+        Quality::set(preset);
+        renderer_->setFlatBatches(false);
+        const Image instanced = renderer_->capture();
+        const int instancedCalls = renderer_->stats().drawCalls;
+        renderer_->setFlatBatches(true);
+        const Image flat = renderer_->capture();
+        EXPECT_LT(renderer_->stats().drawCalls, instancedCalls) << "preset " << preset;
+        EXPECT_EQ(renderer_->stats().drawCalls, 2) << "the opaque pass and the see-through pass";
+        int differing = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const Color a = instanced.pixel(x, y), b = flat.pixel(x, y);
+                if (std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) > 0.03f) ++differing;
+            }
+        EXPECT_LE(differing, kWidth * kHeight / 500)
+            << "preset " << preset << ": pixels apart beyond rounding";
+    }
+    renderer_->setFlatBatches(false);
     Quality::set(3);
 }
 

@@ -15,7 +15,9 @@ TEST(VehicleSettingsSource, TheSavedSettingsReachTheVehiclesWhenTheyAsk) {
     const engine::VehicleSettings fresh = engine::VehiclePreferences::current();
     EXPECT_FALSE(fresh.automaticGear);
     EXPECT_FALSE(fresh.soundsOff);
-    EXPECT_EQ(fresh.tiltSensitivity, 0.0f);
+    // Nothing stored yet: the sensitivity the settings screen writes first, not one that steers
+    // nothing.
+    EXPECT_EQ(fresh.tiltSensitivity, 1.0f);
 
     struct Case {
         int transmission, sounds;
