@@ -45,6 +45,11 @@ constexpr float kCasterMargin = 150.0f;  // metres behind the shadowed region th
 // or two, which fog has mostly taken anyway: the software renderer pays for its triangles all
 // the same (half of the level's are in such specks), so it is left out.
 constexpr float kMinScreenRadius = 0.5f;
+// A software renderer bins every draw first and rasterises only what has been flushed: without a
+// flush its raster threads wait for the whole frame while the main thread works alone. The
+// opaque pass, near to far, is handed over every so many draws and at its end, so the nearest
+// (largest) meshes fill pixels while the rest are still set up. Harmless on a GPU.
+constexpr int kFlushEveryDraws = 40;
 
 struct DrawItem {
     const detail::GpuMesh* mesh = nullptr;
@@ -98,7 +103,8 @@ glm::vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
 }  // namespace
 
 struct Renderer::Impl {
-    detail::GlProgram scene, sceneShadowed, depth;
+    // scene fogs per pixel, sceneNear per vertex (the small meshes of frames without shadows).
+    detail::GlProgram scene, sceneNear, sceneShadowed, depth;
     detail::SkyPass sky;
     detail::ContactShadowPass contactShadows;
     std::vector<detail::ContactShadowPatch> patches, visiblePatches;
@@ -123,7 +129,10 @@ struct Renderer::Impl {
     // without compiling them.
     bool init() {
         namespace sh = detail::shaders;
-        return scene.build("scene", sh::kSceneVertex, sh::kSceneFragment) && sky.init() &&
+        const std::string nearVertex = std::string(sh::kVertexFog) + sh::kSceneVertex;
+        const std::string nearFragment = std::string(sh::kVertexFog) + sh::kSceneFragment;
+        return scene.build("scene", sh::kSceneVertex, sh::kSceneFragment) &&
+               sceneNear.build("near scene", nearVertex.c_str(), nearFragment.c_str()) && sky.init() &&
                contactShadows.init() && ui.init() && target.init();
     }
 
@@ -257,14 +266,16 @@ struct Renderer::Impl {
     }
 
     // Draws list[first, last) (already uploaded from record 0 = list[0]) with one instanced call
-    // per run of the same mesh; returns the number of calls.
-    int drawRuns(const DrawList& list, size_t first, size_t last) {
+    // per run of the same mesh; returns the number of calls. With `flushEvery` > 0 the work is
+    // handed to the driver after every that many calls (see kFlushEveryDraws).
+    int drawRuns(const DrawList& list, size_t first, size_t last, int flushEvery = 0) {
         int calls = 0;
         for (size_t i = first; i < last;) {
             size_t j = i + 1;
             while (j < last && list[j]->mesh == list[i]->mesh) ++j;
             instanceBuffer.draw(*list[i]->mesh, i, j - i);
             ++calls;
+            if (flushEvery > 0 && calls % flushEvery == 0) glFlush();
             i = j;
         }
         return calls;
@@ -347,13 +358,27 @@ struct Renderer::Impl {
         return sun ? -toGlm(sun->transform().forward()) : glm::normalize(glm::vec3(-0.3f, 1.0f, -0.4f));
     }
 
+    [[nodiscard]] bool firstCameraCovers(Vec2 size) const {
+        if (cameras.empty()) return false;
+        const Camera& c = *cameras.front();
+        if (c.clearFlags != Camera::Clear::Sky && c.clearFlags != Camera::Clear::Color) return false;
+        const Camera::PixelRect r = c.pixelRect(size);
+        return r.x <= 0 && r.y <= 0 && r.x + r.width >= static_cast<int>(size.x) &&
+               r.y + r.height >= static_cast<int>(size.y);
+    }
+
     [[nodiscard]] detail::GlProgram& sceneProgram(const Shadow& shadow) {
         return shadow.on ? sceneShadowed : scene;
     }
 
     void setFrameUniforms(const Camera& cam, const glm::mat4& viewProj, const Shadow& shadow) {
+        if (!shadow.on) setFrameUniforms(sceneNear, cam, viewProj, shadow);
+        setFrameUniforms(sceneProgram(shadow), cam, viewProj, shadow);
+    }
+
+    void setFrameUniforms(detail::GlProgram& lit, const Camera& cam, const glm::mat4& viewProj,
+                          const Shadow& shadow) {
         const QualityPreset& q = Quality::current();
-        detail::GlProgram& lit = sceneProgram(shadow);
         lit.use();
         lit.set("uViewProj", viewProj);
         lit.set("uCameraPos", toGlm(cam.transform().position()));
@@ -441,7 +466,16 @@ struct Renderer::Impl {
         // Meshes wind counter-clockwise around their outward normals in a world that looks
         // along +Z; mirrored into GL's eye space that shows as clockwise.
         glFrontFace(GL_CW);
-        stats.drawCalls += drawRuns(visible, 0, opaqueCount);
+        // Without shadows the small meshes come first (see sortKey), fogged per vertex.
+        size_t firstLarge = 0;
+        if (!shadow.on) {
+            while (firstLarge < opaqueCount && visible[firstLarge]->radius <= kLargeMesh) ++firstLarge;
+            sceneNear.use();
+            stats.drawCalls += drawRuns(visible, 0, firstLarge, kFlushEveryDraws);
+            sceneProgram(shadow).use();
+        }
+        stats.drawCalls += drawRuns(visible, firstLarge, opaqueCount, kFlushEveryDraws);
+        glFlush();
         // Without a shadow map, vehicles and people get a soft patch under them instead.
         if (!shadow.on) {
             cullPatches(frustum, eye);
@@ -512,10 +546,15 @@ void Renderer::draw() {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, static_cast<GLsizei>(sceneSize.x), static_cast<GLsizei>(sceneSize.y));
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // A first camera that fills the picture and clears it (to sky or colour) leaves no pixel of
+    // the clear showing: the clear of the whole picture would be a full-size pass for nothing.
+    if (!m.firstCameraCovers(sceneSize)) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     for (const Camera* cam : m.cameras) m.drawCamera(*cam, sceneSize, shadow, stats_);
     if (offscreen) m.target.resolve(ww, wh);
+    glFlush();  // the 3D picture rasterises while the UI is set up
     stats_.uiDrawCalls = m.ui.draw(ui::currentDrawList(), ww, wh);
     glBindVertexArray(0);
     // A driver that refuses something says so once; the game keeps drawing what it can.
