@@ -45,11 +45,6 @@ constexpr float kCasterMargin = 150.0f;  // metres behind the shadowed region th
 // or two, which fog has mostly taken anyway: the software renderer pays for its triangles all
 // the same (half of the level's are in such specks), so it is left out.
 constexpr float kMinScreenRadius = 0.5f;
-// A software renderer bins every draw first and rasterises only what has been flushed: without a
-// flush its raster threads wait for the whole frame while the main thread works alone. The
-// opaque pass, near to far, is handed over every so many draws and at its end, so the nearest
-// (largest) meshes fill pixels while the rest are still set up. Harmless on a GPU.
-constexpr int kFlushEveryDraws = 40;
 
 struct DrawItem {
     const detail::GpuMesh* mesh = nullptr;
@@ -266,16 +261,14 @@ struct Renderer::Impl {
     }
 
     // Draws list[first, last) (already uploaded from record 0 = list[0]) with one instanced call
-    // per run of the same mesh; returns the number of calls. With `flushEvery` > 0 the work is
-    // handed to the driver after every that many calls (see kFlushEveryDraws).
-    int drawRuns(const DrawList& list, size_t first, size_t last, int flushEvery = 0) {
+    // per run of the same mesh; returns the number of calls.
+    int drawRuns(const DrawList& list, size_t first, size_t last) {
         int calls = 0;
         for (size_t i = first; i < last;) {
             size_t j = i + 1;
             while (j < last && list[j]->mesh == list[i]->mesh) ++j;
             instanceBuffer.draw(*list[i]->mesh, i, j - i);
             ++calls;
-            if (flushEvery > 0 && calls % flushEvery == 0) glFlush();
             i = j;
         }
         return calls;
@@ -471,11 +464,10 @@ struct Renderer::Impl {
         if (!shadow.on) {
             while (firstLarge < opaqueCount && visible[firstLarge]->radius <= kLargeMesh) ++firstLarge;
             sceneNear.use();
-            stats.drawCalls += drawRuns(visible, 0, firstLarge, kFlushEveryDraws);
+            stats.drawCalls += drawRuns(visible, 0, firstLarge);
             sceneProgram(shadow).use();
         }
-        stats.drawCalls += drawRuns(visible, firstLarge, opaqueCount, kFlushEveryDraws);
-        glFlush();
+        stats.drawCalls += drawRuns(visible, firstLarge, opaqueCount);
         // Without a shadow map, vehicles and people get a soft patch under them instead.
         if (!shadow.on) {
             cullPatches(frustum, eye);
@@ -554,7 +546,6 @@ void Renderer::draw() {
     }
     for (const Camera* cam : m.cameras) m.drawCamera(*cam, sceneSize, shadow, stats_);
     if (offscreen) m.target.resolve(ww, wh);
-    glFlush();  // the 3D picture rasterises while the UI is set up
     stats_.uiDrawCalls = m.ui.draw(ui::currentDrawList(), ww, wh);
     glBindVertexArray(0);
     // A driver that refuses something says so once; the game keeps drawing what it can.
