@@ -100,7 +100,8 @@ glm::vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
 }  // namespace
 
 struct Renderer::Impl {
-    detail::GlProgram scene, sceneShadowed, depth;
+    // scene fogs per pixel, sceneNear per vertex (the small meshes of frames without shadows).
+    detail::GlProgram scene, sceneNear, sceneShadowed, depth;
     detail::SkyPass sky;
     detail::ContactShadowPass contactShadows;
     std::vector<detail::ContactShadowPatch> patches, visiblePatches;
@@ -133,8 +134,11 @@ struct Renderer::Impl {
     bool buildScenePrograms() {
         if (scenePrograms != ScenePrograms::NotBuilt) return scenePrograms == ScenePrograms::Built;
         namespace sh = detail::shaders;
-        const bool ok =
-            scene.build("scene", sh::kSceneVertex, sh::kSceneFragment) && sky.init() && contactShadows.init();
+        const std::string nearVertex = std::string(sh::kVertexFog) + sh::kSceneVertex;
+        const std::string nearFragment = std::string(sh::kVertexFog) + sh::kSceneFragment;
+        const bool ok = scene.build("scene", sh::kSceneVertex, sh::kSceneFragment) &&
+                        sceneNear.build("near scene", nearVertex.c_str(), nearFragment.c_str()) &&
+                        sky.init() && contactShadows.init();
         scenePrograms = ok ? ScenePrograms::Built : ScenePrograms::Refused;
         return ok;
     }
@@ -366,13 +370,27 @@ struct Renderer::Impl {
         return sun ? -toGlm(sun->transform().forward()) : glm::normalize(glm::vec3(-0.3f, 1.0f, -0.4f));
     }
 
+    [[nodiscard]] bool firstCameraCovers(Vec2 size) const {
+        if (cameras.empty()) return false;
+        const Camera& c = *cameras.front();
+        if (c.clearFlags != Camera::Clear::Sky && c.clearFlags != Camera::Clear::Color) return false;
+        const Camera::PixelRect r = c.pixelRect(size);
+        return r.x <= 0 && r.y <= 0 && r.x + r.width >= static_cast<int>(size.x) &&
+               r.y + r.height >= static_cast<int>(size.y);
+    }
+
     [[nodiscard]] detail::GlProgram& sceneProgram(const Shadow& shadow) {
         return shadow.on ? sceneShadowed : scene;
     }
 
     void setFrameUniforms(const Camera& cam, const glm::mat4& viewProj, const Shadow& shadow) {
+        if (!shadow.on) setFrameUniforms(sceneNear, cam, viewProj, shadow);
+        setFrameUniforms(sceneProgram(shadow), cam, viewProj, shadow);
+    }
+
+    void setFrameUniforms(detail::GlProgram& lit, const Camera& cam, const glm::mat4& viewProj,
+                          const Shadow& shadow) {
         const QualityPreset& q = Quality::current();
-        detail::GlProgram& lit = sceneProgram(shadow);
         lit.use();
         lit.set("uViewProj", viewProj);
         lit.set("uCameraPos", toGlm(cam.transform().position()));
@@ -460,7 +478,15 @@ struct Renderer::Impl {
         // Meshes wind counter-clockwise around their outward normals in a world that looks
         // along +Z; mirrored into GL's eye space that shows as clockwise.
         glFrontFace(GL_CW);
-        stats.drawCalls += drawRuns(visible, 0, opaqueCount);
+        // Without shadows the small meshes come first (see sortKey), fogged per vertex.
+        size_t firstLarge = 0;
+        if (!shadow.on) {
+            while (firstLarge < opaqueCount && visible[firstLarge]->radius <= kLargeMesh) ++firstLarge;
+            sceneNear.use();
+            stats.drawCalls += drawRuns(visible, 0, firstLarge);
+            sceneProgram(shadow).use();
+        }
+        stats.drawCalls += drawRuns(visible, firstLarge, opaqueCount);
         // Without a shadow map, vehicles and people get a soft patch under them instead.
         if (!shadow.on) {
             cullPatches(frustum, eye);
@@ -536,9 +562,14 @@ void Renderer::draw() {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, static_cast<GLsizei>(sceneSize.x), static_cast<GLsizei>(sceneSize.y));
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!m.cameras.empty() && m.buildScenePrograms())
+    const bool scene3d = !m.cameras.empty() && m.buildScenePrograms();
+    // A first camera that fills the picture and clears it (to sky or colour) leaves no pixel of
+    // the clear showing: the clear of the whole picture would be a full-size pass for nothing.
+    if (!scene3d || !m.firstCameraCovers(sceneSize)) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    if (scene3d)
         for (const Camera* cam : m.cameras) m.drawCamera(*cam, sceneSize, shadow, stats_);
     if (offscreen) m.target.resolve(ww, wh);
     stats_.uiDrawCalls = m.ui.draw(ui::currentDrawList(), ww, wh);

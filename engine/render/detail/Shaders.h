@@ -6,12 +6,16 @@ namespace engine::detail::shaders {
 // The scene shaders are built twice: with kShadowed in front for frames with a shadow map,
 // and without, so frames without one neither carry nor interpolate the light-space position.
 inline constexpr const char* kShadowed = "#define SHADOWS\n";
+// Without shadows, meshes small beside the fog's range (see the renderer's large-mesh radius) are
+// also fogged per vertex: their pixels then only interpolate one colour. The large ones (the
+// ground, long roads) keep fog per pixel so that their faces fade evenly.
+inline constexpr const char* kVertexFog = "#define VERTEX_FOG\n";
 
 // One instance per drawn mesh: locations 2.. are detail::Instance (see InstanceBuffer.h).
 // The meshes are flat-shaded or nearly so, so the sun and sky light is worked out per vertex and
 // the pixels only interpolate it: on a software renderer the fragment stage runs for every pixel
-// of the screen, the vertex stage only for the few thousand vertices in view. Fog stays per
-// pixel (from the interpolated distance), so that large faces such as the ground fade evenly.
+// of the screen, the vertex stage only for the few thousand vertices in view. Fog is per pixel
+// (from the interpolated distance) unless VERTEX_FOG is defined (see kVertexFog).
 // Faces are culled by winding, so every drawn face is a front face and its normal is the
 // vertex's own.
 inline constexpr const char* kSceneVertex = R"(
@@ -27,8 +31,13 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
-out float vDistance;
 flat out float vAlpha;
+#ifdef VERTEX_FOG
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+#else
+out float vDistance;
+#endif
 #ifdef SHADOWS
 uniform mat4 uLightViewProj;
 uniform float uNormalOffset;
@@ -53,15 +62,26 @@ void main() {
 #else
     vLit = base + direct;
 #endif
+#ifdef VERTEX_FOG
+    float fog = clamp((length(world.xyz - uCameraPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001),
+                      0.0, 1.0);
+    vLit = mix(vLit, uFogColor, fog * fog);
+#else
     vDistance = length(world.xyz - uCameraPos);
+#endif
     vAlpha = aColor.a;
     gl_Position = uViewProj * world;
 }
 )";
 
 inline constexpr const char* kSceneFragment = R"(
-in float vDistance;
 flat in float vAlpha;
+#ifdef VERTEX_FOG
+in vec3 vLit;
+out vec4 oColor;
+void main() { oColor = vec4(vLit, vAlpha); }
+#else
+in float vDistance;
 #ifdef SHADOWS
 in vec4 vLightPos;
 in vec3 vBase;
@@ -89,6 +109,7 @@ void main() {
     float fog = clamp((vDistance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
     oColor = vec4(mix(c, uFogColor, fog * fog), vAlpha);
 }
+#endif
 )";
 
 inline constexpr const char* kDepthVertex = R"(

@@ -33,8 +33,12 @@ void main() {
     vec3 c;
     if (d.y >= 0.0) {
         c = mix(uHorizon, uZenith, pow(d.y, 0.55));
+        // s^12 and s^400 by squaring: a software renderer pays for pow() as a log and an exp
+        // in every sky pixel, a product costs one instruction.
         float s = max(dot(d, uTowardSun), 0.0);
-        c += uSunColor * (0.22 * pow(s, 12.0) + 0.6 * pow(s, 400.0));
+        float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
+        float s32 = s16 * s16, s64 = s32 * s32, s128 = s64 * s64, s256 = s128 * s128;
+        c += uSunColor * (0.22 * (s8 * s4) + 0.6 * (s256 * s128 * s16));
     } else {
         c = mix(uHorizon, uBelow, clamp(-d.y * 4.0, 0.0, 1.0));
     }

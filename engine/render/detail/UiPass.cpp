@@ -148,6 +148,16 @@ int UiPass::draw(const ui::DrawList& list, int windowWidth, int windowHeight) {
     for (const ui::DrawCommand& c : list.commands) {
         if (c.indexCount == 0 || c.firstIndex >= indexTotal) continue;
         const std::uint32_t count = std::min(c.indexCount, indexTotal - c.firstIndex);
+        // The vertices' alpha scales whatever is drawn: all 0 draws nothing (an invisible hit
+        // area), all 255 with the white pixel needs no blending.
+        std::uint8_t lowest = 255, highest = 0;
+        for (auto i = list.indices.begin() + c.firstIndex; i != list.indices.begin() + c.firstIndex + count;
+             ++i) {
+            const std::uint8_t a = list.vertices[*i].a;
+            lowest = std::min(lowest, a);
+            highest = std::max(highest, a);
+        }
+        if (highest == 0) continue;
         const ui::Texture* texture = list.findTexture(c.textureId);
         const GLuint textureId = textureFor(texture);
         const bool solid = isWhite(texture);
@@ -157,10 +167,7 @@ int UiPass::draw(const ui::DrawList& list, int windowWidth, int windowHeight) {
             current = wanted;
         }
         if (solid) {
-            const bool opaque =
-                std::all_of(list.indices.begin() + c.firstIndex, list.indices.begin() + c.firstIndex + count,
-                            [&list](std::uint32_t i) { return list.vertices[i].a == 255; });
-            setBlending(!opaque);
+            setBlending(lowest < 255);
         } else {
             setBlending(true);
             glBindTexture(GL_TEXTURE_2D, textureId);

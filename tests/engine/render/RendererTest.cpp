@@ -337,6 +337,30 @@ TEST_F(RenderFixture, SeeThroughMeshesBlendFarToNearWhateverTheirShape) {
                "blue over green over red over black");
 }
 
+TEST_F(RenderFixture, MeshesFadeIntoTheFogWithDistance) {
+    // Preset 3 fogs from 330 m to 600 m (the square of the way through): a 40 m box whose face is
+    // 553 m away is 68% fog's blue, one 6 m away all its own red.
+    camera_->transform().setPosition({0, 50, 0});
+    camera_->transform().lookAt(Vec3{0, 50, 100});
+    camera_->backgroundColor = {0, 0, 1, 1};
+    glowing("far", MeshRenderer::Kind::Box, {-60, 50, 570}, {40, 40, 40}, {1, 0, 0, 1});
+    glowing("near", MeshRenderer::Kind::Box, {2, 50, 7}, {1, 1, 1}, {1, 0, 0, 1});
+    engine_.runFrames(1);
+    const Image img = renderer_->capture();
+    expectNear(at(img, pixelOf({-60, 50, 550})), {0.32f, 0, 0.68f, 1}, 0.04f, "the far box");
+    expectNear(at(img, pixelOf({2, 50, 6.5f})), {1, 0, 0, 1}, 0.02f, "the near box");
+}
+
+TEST_F(RenderFixture, WindowOutsideTheCamerasIsClearedEveryFrame) {
+    engine_.runFrames(1);
+    (void)renderer_->capture();  // sky and ground over the whole window
+    camera_->viewportSize = {0.5f, 1.0f};
+    const Image half = renderer_->capture();
+    EXPECT_LT(brightness(half.pixel(kWidth - 3, kHeight - 3)), 0.05f) << "no sky left from the last frame";
+    const Color sky = half.pixel(3, kHeight - 2);
+    EXPECT_GT(sky.b, sky.r + 0.15f) << "the camera's own half";
+}
+
 TEST_F(RenderFixture, RenderScaleDrawsFewerPixelsOfTheSamePicture) {
     engine_.runFrames(1);
     const Image full = renderer_->capture();
@@ -408,11 +432,15 @@ TEST_F(RenderFixture, UiDrawListDrawsOverTheScene) {
     ui::Vertex cyan;
     cyan.r = 0, cyan.g = 255, cyan.b = 255, cyan.a = 128;
     quad(10, 0, 20, cyan, 8);
+    // An invisible hit area over the magenta quad draws nothing, and is not sent at all.
+    ui::Vertex clear;
+    clear.a = 0;
+    quad(0, 0, 9, clear, 8);
     ui::publishDrawList(list);
 
     engine_.runFrames(1);
     const Image img = renderer_->capture();
-    expectNear(img.pixel(5, 5), {1, 0, 1, 1}, 0.02f, "colour quad at the lower-left");
+    expectNear(img.pixel(5, 5), {1, 0, 1, 1}, 0.02f, "colour quad at the lower-left, under the hit area");
     expectNear(img.pixel(15, 5), {0.5f, 0.5f, 1, 1}, 0.03f, "see-through cyan over magenta");
     expectNear(img.pixel(42, 20), {1, 1, 0, 1}, 0.05f, "covered half of the glyph");
     const Color bare = img.pixel(78, 20);
