@@ -284,15 +284,7 @@ bool Window::drawsInstancesApart() const {
            }) != 0;
 }
 #else
-// Mesa's software rasterisers run the vertex stage once per instance of an instanced draw, with
-// allocations of their own each time (about 800 a frame in the level); a GPU takes them in one go.
-bool Window::drawsInstancesApart() const {
-    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const std::string_view name = renderer ? renderer : "";
-    return name.find("llvmpipe") != std::string_view::npos ||
-           name.find("softpipe") != std::string_view::npos ||
-           name.find("SwiftShader") != std::string_view::npos;
-}
+bool Window::drawsInstancesApart() const { return false; }
 #endif
 
 }  // namespace engine

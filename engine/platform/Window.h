@@ -55,9 +55,8 @@ public:
     [[nodiscard]] std::shared_ptr<void> keepContext() const;
     /// The GL version string of the context (diagnostics).
     [[nodiscard]] std::string glVersion() const;
-    /// True where the GL runs each instance of an instanced draw as a draw of its own: a software
-    /// renderer (Mesa's llvmpipe or softpipe, SwiftShader), natively or behind a browser's WebGL.
-    /// Asks the current context.
+    /// True where the GL runs each instance of an instanced draw as a draw of its own: a
+    /// browser's software WebGL (SwiftShader, llvmpipe). False natively.
     [[nodiscard]] bool drawsInstancesApart() const;
 
 private:

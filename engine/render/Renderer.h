@@ -48,7 +48,7 @@ public:
     [[nodiscard]] Image capture();
     /// Each pass as one batch moved to world space on the CPU (true) or one instanced call per
     /// shape (false). The same picture; create() chooses flat batches where the window says
-    /// instances cost draws of their own (a software renderer).
+    /// instances cost draws of their own (a software WebGL).
     void setFlatBatches(bool on);
     /// Waits until the GPU has finished every command given so far (benchmarks).
     void finish();

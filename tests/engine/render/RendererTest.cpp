@@ -238,7 +238,6 @@ MeshRenderer& glowing(const char* name, MeshRenderer::Kind kind, Vec3 at, Vec3 s
 }
 
 TEST_F(RenderFixture, MeshesOfOneShapeDrawTogetherEachInItsOwnColourAndPlace) {
-    renderer_->setFlatBatches(false);  // a GPU's instanced runs (this software renderer takes flat batches)
     const Color colours[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}};
     std::vector<MeshRenderer*> boxes;
     for (int i = 0; i < 4; ++i)
