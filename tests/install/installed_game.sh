@@ -14,7 +14,8 @@ for f in bin/citybus lib/citybus/libengine.so lib/citybus/libgame.so share/cityb
   share/icons/hicolor/48x48/apps/org.citybus.Citybus.png share/man/man6/citybus.6.gz; do
   [ -e "$tmp/prefix/$f" ] || { echo "installed_game: $f was not installed"; exit 1; }
 done
-if grep -rlF "$source" "$tmp/prefix"; then
+# "$source/": a tree at /tmp/ci is named by /tmp/ci/…, not by /tmp/citybus-… in a temporary file name.
+if grep -rlF "$source/" "$tmp/prefix"; then
   echo "installed_game: the files above name the source tree $source"
   exit 1
 fi
