@@ -17,12 +17,15 @@
 namespace app {
 
 ReplayKeeper::ReplayKeeper(ReplayKeeperDef def) : def_(std::move(def)) {
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+    // A page without threads would wait for this task for ever: there install() hashes the folder.
     try {
         contentHash_ =
             std::async(std::launch::async, [dir = def_.contentDir] { return engine::ContentHash::of(dir); });
     } catch (const std::system_error&) {
         // No thread to be had: install() hashes the folder itself.
     }
+#endif
     levelEnded_ = GameCompleteScript::levelEnded.connect([this] { onLevelEnded(); });
 }
 
