@@ -184,8 +184,12 @@ double percentile(std::vector<double> v, double p) {
     return v[static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5)];
 }
 
-bool playLevel10(Count& c, long long traceBudget, long long pilotBudget, bool windowed) {
-    const fs::path data = fs::temp_directory_path() / ("citybus-bench-allocs-" + std::to_string(::getpid()));
+// Runs `play(engine, roads)` in the game's runtime over a fresh save folder (seed 1, the log
+// quiet), windowed in a hidden window or headless, and tidies up after; false when the runtime
+// or the road graph would not start, else what `play` says.
+template <typename Play>
+bool inFreshRuntime(const char* tag, bool windowed, Play&& play) {
+    const fs::path data = fs::temp_directory_path() / (std::string(tag) + std::to_string(::getpid()));
     fs::remove_all(data);
     fs::create_directories(data);
     engine::Log::setStdout(false);
@@ -200,11 +204,22 @@ bool playLevel10(Count& c, long long traceBudget, long long pilotBudget, bool wi
         def.contentDir = engine::InstallLayout::contentDir();
         def.dataDir = data.string();
         engine::Result<game::RoadGraph> roads = game::RoadGraph::load(def.contentDir + "/roads.json");
-        if (roads && app::assembleRuntime(engine, def)) {
+        if (roads && app::assembleRuntime(engine, def)) ok = play(engine, std::move(roads).value());
+        app::disassembleRuntime();
+    }
+    engine::Prefs::close();
+    fs::remove_all(data);
+    return ok;
+}
+
+bool playLevel10(Count& c, long long traceBudget, long long pilotBudget, bool windowed) {
+    return inFreshRuntime(
+        "citybus-bench-allocs-", windowed, [&](engine::Engine& engine, game::RoadGraph roads) {
+            bool ok = false;
             PrefKeys::levelno.set(10);
             if (engine.loadSceneNow(5)) {
                 app::AutopilotDef pd;
-                app::Autopilot pilot(pd, std::move(roads).value());
+                app::Autopilot pilot(pd, std::move(roads));
                 const double from = engine::Time::unscaledTime() + kSettleSeconds;
                 while (engine::Time::unscaledTime() < 900.0 && !engine.quitRequested()) {
                     const int loads = engine.sceneLoadCount();
@@ -247,12 +262,8 @@ bool playLevel10(Count& c, long long traceBudget, long long pilotBudget, bool wi
                 ok = windowed ? c.frames >= kWindowFrames
                               : !pilot.results().empty() && pilot.results().front().complete;
             }
-        }
-        app::disassembleRuntime();
-    }
-    engine::Prefs::close();
-    fs::remove_all(data);
-    return ok;
+            return ok;
+        });
 }
 
 void BM_Level10Allocations(benchmark::State& state) {
@@ -339,45 +350,24 @@ MapManager* findMapManager() {
 }
 
 bool showScreen(int screen, ScreenCount& c) {
-    const fs::path data = fs::temp_directory_path() / ("citybus-bench-screen-" + std::to_string(::getpid()));
-    fs::remove_all(data);
-    fs::create_directories(data);
-    engine::Log::setStdout(false);
-    engine::Random::seed(1);
-    engine::Prefs::open(data.string());
-    bool ok = false;
-    {
-        engine::Engine engine;
-        app::RuntimeDef def;
-        def.windowed = true;
-        def.hiddenWindow = true;
-        def.contentDir = engine::InstallLayout::contentDir();
-        def.dataDir = data.string();
-        engine::Result<game::RoadGraph> roads = game::RoadGraph::load(def.contentDir + "/roads.json");
-        if (roads && app::assembleRuntime(engine, def)) {
-            if (screen == 0 && engine.loadSceneNow(1)) {
-                countFrames(engine, 100, c);
-                ok = c.frames == kScreenFrames;
-            } else if (screen == 1) {
-                PrefKeys::levelno.set(10);
-                if (engine.loadSceneNow(5)) {
-                    app::Autopilot pilot(app::AutopilotDef{}, std::move(roads).value());
-                    const double until = engine::Time::unscaledTime() + kSettleSeconds;
-                    while (engine::Time::unscaledTime() < until && pilot.act(engine))
-                        engine.frame(engine::Time::kFixedDeltaTime);
-                    if (MapManager* map = findMapManager(); map && engine.currentSceneIndex() == 5) {
-                        map->zoom();
-                        countFrames(engine, 60, c);
-                        ok = c.frames == kScreenFrames;
-                    }
-                }
-            }
+    return inFreshRuntime("citybus-bench-screen-", true, [&](engine::Engine& engine, game::RoadGraph roads) {
+        if (screen == 0) {
+            if (!engine.loadSceneNow(1)) return false;
+            countFrames(engine, 100, c);
+            return c.frames == kScreenFrames;
         }
-        app::disassembleRuntime();
-    }
-    engine::Prefs::close();
-    fs::remove_all(data);
-    return ok;
+        PrefKeys::levelno.set(10);
+        if (screen != 1 || !engine.loadSceneNow(5)) return false;
+        app::Autopilot pilot(app::AutopilotDef{}, std::move(roads));
+        const double until = engine::Time::unscaledTime() + kSettleSeconds;
+        while (engine::Time::unscaledTime() < until && pilot.act(engine))
+            engine.frame(engine::Time::kFixedDeltaTime);
+        MapManager* map = findMapManager();
+        if (!map || engine.currentSceneIndex() != 5) return false;
+        map->zoom();
+        countFrames(engine, 60, c);
+        return c.frames == kScreenFrames;
+    });
 }
 
 void BM_ScreenAllocations(benchmark::State& state) {
