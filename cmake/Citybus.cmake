@@ -62,6 +62,12 @@ function(citybus_add_test name label)
   target_compile_definitions(${name} PRIVATE CITYBUS_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${label}
-    ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=offscreen;XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-state;CITYBUS_SOURCE_DIR=${PROJECT_SOURCE_DIR};LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+  # The environment is set on the discovered tests by a file ctest reads after discovery: given to
+  # gtest_discover_tests, the list is split on its way through and every variable after the first
+  # is read as a property name and dropped.
+  set(env_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+  file(WRITE ${env_file}
+    "set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=offscreen;XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-state;CITYBUS_SOURCE_DIR=${PROJECT_SOURCE_DIR};LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp\")\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
 endfunction()
