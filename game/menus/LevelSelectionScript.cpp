@@ -2,7 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/sdk/WebLinks.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/menus/MenuPress.h"
 #include "game/menus/SoundManager.h"
 #include "game/saved/PrefKeys.h"
@@ -16,6 +18,7 @@ void LevelSelectionScript::describe(engine::Fields<LevelSelectionScript>& f) {
         .field("loading", &LevelSelectionScript::loading)
         .field("videoWarningText", &LevelSelectionScript::videoWarningText)
         .field("chosenText", &LevelSelectionScript::chosenText)
+        .field("startButton", &LevelSelectionScript::startButton)
         .call("SetLock", &LevelSelectionScript::SetLock)
         .call("LevelSelect", &LevelSelectionScript::LevelSelect)
         .call("LockClicked", &LevelSelectionScript::LockClicked)
@@ -58,6 +61,14 @@ void LevelSelectionScript::LevelSelect(int levelnum) {
     MenuPress::click(sound);
     PrefKeys::levelno.set(levelnum);
     showChoice();
+    focusStart();
+}
+
+void LevelSelectionScript::focusStart() {
+    // A level chosen with the ring showing (keys or a pad): the ring moves on to START, so the
+    // next Enter starts the level instead of choosing it again. A tap leaves the ring hidden.
+    auto* ui = engine::ui::UiSystem::current();
+    if (ui && startButton && ui->focus().visible()) ui->focus().focus(startButton);
 }
 
 void LevelSelectionScript::LockClicked() {

@@ -8,8 +8,9 @@
 
 class SoundManager;
 namespace engine::ui {
+class Button;
 class Text;
-}
+}  // namespace engine::ui
 
 /// The career's level map: one button per level, lock overlays over the levels not yet
 /// unlocked, the chosen level stored under "levelno", and the next scene after a loading overlay.
@@ -40,10 +41,13 @@ public:
     engine::GameObject* videoWarningText = nullptr;
     /// Optional: names the chosen level, so the player sees what start will play.
     engine::ui::Text* chosenText = nullptr;
+    /// Optional: where the focus ring moves once a level is chosen with the keys or a pad.
+    engine::ui::Button* startButton = nullptr;
 
 private:
     void onStart() override;
     void showChoice();
+    void focusStart();
     engine::Sequence waitForVideo();
     void DisableText();
 };

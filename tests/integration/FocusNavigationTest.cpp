@@ -181,7 +181,8 @@ TEST_P(FocusNavigation, FromTheMainMenuToDrivingWithOneDeviceAlone) {
     choose("Canvas/Play");
     waitForScene(kLevelMap);
     choose("Canvas/Levels/Level1");
-    choose("Canvas/Start");
+    EXPECT_EQ(ui().focusedObject(), GameObject::find("Canvas/Start")) << "the ring moves on to START";
+    press(Act::Confirm);
     waitForScene(kGarage);
     choose("Canvas/Play");
     waitForScene(kLevel);

@@ -236,7 +236,8 @@ def level_map():
         obj(logic, [comp("LevelSelectionScript", levels="Canvas/Levels", levelsLock="Canvas/Locks",
                          sound=ref("SoundManager", "SoundManager"), lockDialog="Canvas/LockDialog",
                          loading="Canvas/Loading", videoWarningText="Canvas/Hint",
-                         chosenText=ref("Canvas/HeadingBand/Chosen", "Text"))]),
+                         chosenText=ref("Canvas/HeadingBand/Chosen", "Text"),
+                         startButton=ref("Canvas/Start", "Button"))]),
         ui,
     ]
 
