@@ -210,12 +210,10 @@ def level_map():
                                  label("Number", str(k), rect((0.5, 0.58), size=(150, 80)), 64, INK),
                                  label("Caption", "LEVEL", rect((0.5, 0.18), size=(150, 30)), 22, INK),
                              ]))
-        # Opaque, so the level's own caption does not show through in pieces; the lock names
-        # its level instead.
+        # Opaque, so the level's caption under the padlock does not show through in pieces.
         locks.append(button("Lock" + str(k), r, None, logic, "#1d2430ff", click=("LockClicked",), children=[
-            obj("Shackle", [rect((0.5, 0.66), size=(54, 50)), image("#bdc3c7ff", "Ring", ringThickness=9)]),
-            panel("Body", rect((0.5, 0.46), size=(76, 56)), "#bdc3c7ff", radius=8),
-            label("Caption", "LEVEL " + str(k), rect((0.5, 0.13), size=(150, 30)), 22, "#bdc3c7ff"),
+            obj("Shackle", [rect((0.5, 0.62), size=(54, 50)), image("#bdc3c7ff", "Ring", ringThickness=9)]),
+            panel("Body", rect((0.5, 0.4), size=(76, 56)), "#bdc3c7ff", radius=8),
         ]))
     ui = canvas("Canvas", [
         panel("HeadingBand", rect((0.5, 1), (0, -75), (760, 120)), "#1d2430d9", radius=26, children=[
