@@ -11,6 +11,7 @@ struct Clock {
     double time = 0.0;
     double unscaledTime = 0.0;
     std::int64_t frameCount = 0;
+    bool suspended = false;
 };
 Clock& clock() {
     static Clock c;
@@ -20,6 +21,8 @@ Clock& clock() {
 
 float Time::timeScale() { return clock().timeScale; }
 void Time::setTimeScale(float scale) { clock().timeScale = std::max(0.0f, scale); }
+bool Time::suspended() { return clock().suspended; }
+void Time::setSuspended(bool suspended) { clock().suspended = suspended; }
 float Time::deltaTime() { return clock().deltaTime; }
 float Time::unscaledDeltaTime() { return clock().unscaledDeltaTime; }
 double Time::time() { return clock().time; }
@@ -29,7 +32,7 @@ std::int64_t Time::frameCount() { return clock().frameCount; }
 void Time::beginFrame(float realSeconds) {
     Clock& c = clock();
     c.unscaledDeltaTime = std::clamp(realSeconds, 0.0f, kMaxDeltaTime);
-    c.deltaTime = c.unscaledDeltaTime * c.timeScale;
+    c.deltaTime = c.suspended ? 0.0f : c.unscaledDeltaTime * c.timeScale;
     c.time += c.deltaTime;
     c.unscaledTime += c.unscaledDeltaTime;
     ++c.frameCount;

@@ -16,7 +16,13 @@ public:
     [[nodiscard]] static float timeScale();
     /// Negative values are clamped to 0.
     static void setTimeScale(float scale);
-    /// This frame's game-time step: unscaledDeltaTime × timeScale.
+    /// While suspended, game time stands still whatever the time scale: deltaTime is 0 and no
+    /// fixed step runs, while real time goes on. Set while something takes over the whole screen
+    /// (a full-screen advert), as a phone's system stops an app it covers; timeScale() keeps the
+    /// value the game set. Takes effect from the next frame.
+    [[nodiscard]] static bool suspended();
+    static void setSuspended(bool suspended);
+    /// This frame's game-time step: unscaledDeltaTime × timeScale (0 while suspended).
     [[nodiscard]] static float deltaTime();
     /// This frame's real step, capped at kMaxDeltaTime (the fixed step in headless runs).
     [[nodiscard]] static float unscaledDeltaTime();
@@ -30,7 +36,7 @@ public:
 
     /// Engine use: starts a new frame that took `realSeconds` of real time.
     static void beginFrame(float realSeconds);
-    /// Engine use: back to time zero, time scale 1.
+    /// Engine use: back to time zero, time scale 1, not suspended.
     static void reset();
 };
 

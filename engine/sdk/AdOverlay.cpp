@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/sdk/LocalAdNetwork.h"
 #include "engine/sdk/LocalReviewService.h"
@@ -106,6 +107,7 @@ AdOverlay* AdOverlay::current() { return latest(); }
 
 void AdOverlay::onDestroy() {
     if (latest() == this) latest() = nullptr;
+    if (suspending_) Time::setSuspended(false);
 }
 
 AdOverlay& AdOverlay::create(std::shared_ptr<LocalAdNetwork> ads,
@@ -213,6 +215,11 @@ void AdOverlay::sync() {
     syncViews(s, !s.fullScreen && !s.consentDialog && !s.mediationDebugger && !prompt);
     syncFullScreen(s);
     if (review_) review_->setActive(prompt);
+    // The game behind an interstitial or a rewarded video stands still until it closes: fuel,
+    // timers and traffic do not run on while the player cannot see or drive. The app-open
+    // advert comes over the start-up splash or after an absence, when nothing is running.
+    suspending_ = s.fullScreen && s.fullScreen->kind != AdScreen::FullScreenKind::AppOpen;
+    Time::setSuspended(suspending_);
 }
 
 bool AdOverlay::covering() const {

@@ -69,6 +69,7 @@ private:
     void syncFullScreen(const AdScreen& s);
     void place(GameObject* view, AdViewPosition position, Vec2 sizeDip) const;
 
+    bool suspending_ = false;  // a full-screen advert holds game time (Time::setSuspended)
     std::shared_ptr<LocalAdNetwork> ads_;
     std::shared_ptr<LocalReviewService> reviewService_;
     std::vector<GameObject*> banners_;

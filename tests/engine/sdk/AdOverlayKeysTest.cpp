@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/InputFrame.h"
 #include "engine/platform/Window.h"
@@ -243,3 +244,36 @@ TEST_F(AdOverlayInAWindow, ConsentQuestionAnswersItsKeys) {
 }
 
 }  // namespace
+
+// The game behind an interstitial or a rewarded video stands still (its fuel and timers with it)
+// and runs on once the player closes it with a key; the app-open advert holds nothing, since it
+// comes over the start-up splash or after an absence.
+TEST_F(AdOverlayInAWindow, GameTimeStandsStillBehindAnAdvertThePlayerWatches) {
+    struct Case {
+        const char* kind;
+        void (LocalAdNetwork::*load)(const std::string&);
+        void (LocalAdNetwork::*show)(const std::string&, const std::string&, const std::string&);
+        bool holds;
+    };
+    for (const Case& c :
+         {Case{"interstitial", &LocalAdNetwork::loadInterstitial, &LocalAdNetwork::showInterstitial, true},
+          Case{"rewarded", &LocalAdNetwork::loadRewardedAd, &LocalAdNetwork::showRewardedAd, true},
+          Case{"app-open", &LocalAdNetwork::loadAppOpenAd, &LocalAdNetwork::showAppOpenAd, false}}) {
+        SCOPED_TRACE(c.kind);
+        ((*ads).*c.load)(c.kind);
+        eng.runSeconds(0.2f);
+        ((*ads).*c.show)(c.kind, "", "");
+        eng.runFrames(2);
+        ASSERT_TRUE(overlay->fullScreenPanel()->activeSelf());
+        const double shownAt = engine::Time::time();
+        eng.runSeconds(3.0f);
+        EXPECT_NEAR(engine::Time::time() - shownAt, c.holds ? 0.0 : 3.0, 0.05);
+        EXPECT_EQ(engine::Time::timeScale(), 1.0f) << "the game's own time scale is left alone";
+        tapKey(SDLK_ESCAPE);
+        eng.runFrames(1);
+        ASSERT_FALSE(overlay->fullScreenPanel()->activeSelf());
+        const double closedAt = engine::Time::time();
+        eng.runSeconds(1.0f);
+        EXPECT_NEAR(engine::Time::time() - closedAt, 1.0, 0.05) << "game time runs on once it closes";
+    }
+}
