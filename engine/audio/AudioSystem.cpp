@@ -77,6 +77,7 @@ void AudioSystem::callback(void* self, unsigned char* stream, int bytes) {
 }
 
 void AudioSystem::endFrame() {
+    mixer_.setHeld(Time::suspended());  // the game's sound stands still with its clock
     if (device_ != 0) return;
     pendingFrames_ += static_cast<double>(Time::unscaledDeltaTime()) * mixer_.sampleRate();
     const int frames = static_cast<int>(std::floor(pendingFrames_));

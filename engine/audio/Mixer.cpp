@@ -208,8 +208,9 @@ void Mixer::mixVoice(Voice& v, const Source& s, const float* busGain, float* out
 void Mixer::mix(float* out, int frames) {
     if (frames <= 0) return;
     std::fill(out, out + 2 * static_cast<size_t>(frames), 0.0f);
-    // The pause's gate, the player's master volume, then each bus's own (in AudioBus order).
-    const float master = AudioListener::volume() * AudioBuses::master();
+    // The hold behind an advert, the pause's gate, the player's master volume, then each bus's
+    // own (in AudioBus order).
+    const float master = held() ? 0.0f : AudioListener::volume() * AudioBuses::master();
     const float busGain[2] = {master * AudioBuses::volume(AudioBus::Effects),
                               master * AudioBuses::volume(AudioBus::Music)};
     std::lock_guard lock(mutex_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -34,6 +35,11 @@ public:
     /// device: headless runs, tests), clips are only timed and never made.
     void setListening(bool on) { listening_ = on; }
     [[nodiscard]] bool listening() const { return listening_; }
+    /// While held (game time is suspended behind a full-screen advert), the mix is silent: every
+    /// voice glides to nothing within one buffer and back when released, and plays on unheard
+    /// meanwhile. Any thread.
+    void setHeld(bool held) { held_.store(held, std::memory_order_relaxed); }
+    [[nodiscard]] bool held() const { return held_.load(std::memory_order_relaxed); }
     /// With true (a real device), a lazy clip that a listening mixer plays is made on a worker
     /// thread instead of in play(): its voice waits silent at its start until the samples exist,
     /// then fades in over kFadeFrames. One-shots up to kShortClipSeconds long are still made at
@@ -119,6 +125,7 @@ private:
     std::vector<Voice> voices_;
     SourceId nextId_ = 1;
     Limiter limiter_;
+    std::atomic<bool> held_{false};
     bool listening_ = true;
     bool background_ = false;
     ClipPreparer preparer_;

@@ -8,9 +8,12 @@
 
 #include "engine/audio/AudioBuses.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/ClipSynth.h"
 #include "engine/audio/Limiter.h"
 #include "engine/audio/Mixer.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 
 using engine::AudioClip;
 using engine::AudioListener;
@@ -389,4 +392,34 @@ TEST_F(ListenerVolume, BackgroundMadeClipsWaitAtTheirStartThenFadeIn) {
         gone.play(gone.addSource(), never.clip, true);
         never.gate->set_value();
     }
+}
+
+// Behind a full-screen advert the game's clock is suspended and its sound with it: the running
+// AudioSystem holds its mixer from the next frame; a held loop glides to silence within a
+// buffer, plays on unheard, and is back at its level once released.
+TEST_F(ListenerVolume, TheMixIsSilentWhileGameTimeIsSuspended) {
+    {
+        engine::Engine e;
+        auto& audio = e.addSubsystem(
+            std::make_unique<engine::AudioSystem>(engine::AudioSystemDef{.openDevice = false}));
+        engine::Time::setSuspended(true);
+        e.runFrames(1);
+        EXPECT_TRUE(audio.ownMixer().held());
+        engine::Time::setSuspended(false);
+        e.runFrames(1);
+        EXPECT_FALSE(audio.ownMixer().held());
+    }
+    Mixer m;
+    const auto id = m.addSource();
+    m.play(id, constant(0.4f, 44100), true);
+    EXPECT_NEAR(mix(m, 64)[0], 0.4f, 1e-6f);
+    m.setHeld(true);
+    const auto gliding = mix(m, 64);
+    EXPECT_GT(gliding[0], 0.3f) << "no step down: it glides";
+    EXPECT_NEAR(gliding[2 * 63], 0.0f, 0.01f);
+    EXPECT_EQ(mix(m, 64)[0], 0.0f);
+    EXPECT_TRUE(m.isPlaying(id)) << "it plays on, unheard";
+    m.setHeld(false);
+    mix(m, 64);
+    EXPECT_NEAR(mix(m, 64)[0], 0.4f, 1e-6f);
 }
