@@ -3,10 +3,12 @@
 // SDL_VIDEODRIVER=offscreen). Each iteration asks for the scene at the end of a frame, as the
 // game's buttons do, and times that frame and the next 30, each drawn, presented and waited
 // for. Counters: max_ms, the longest of those frames over every iteration; worst_frame, which
-// of them it was (0: the frame that loaded). Target: no frame longer than 50 ms. Run with
+// of them it was (0: the frame that loaded); load_ms and first_draw_ms, the longest loading
+// frame and the longest first frame after it (the first iteration's are the cold ones). Target: no frame longer than 50 ms. Run with
 // LP_NUM_THREADS=2 and `taskset -c 0,1` to measure llvmpipe on two cores.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -69,7 +71,7 @@ void BM_SceneChange(benchmark::State& state) {
     const int from = static_cast<int>(state.range(0)), to = static_cast<int>(state.range(1));
     PrefKeys::levelno.set(1);
     ModeSelection::FreeMoode = false;
-    double worst = 0;
+    double worst = 0, loadMs = 0, firstDrawMs = 0;
     int worstFrame = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -82,6 +84,8 @@ void BM_SceneChange(benchmark::State& state) {
         r.engine.requestSceneLoad(to);
         for (int i = 0; i <= kFramesAfter; ++i) {
             const double ms = r.timedFrame();
+            if (i == 0) loadMs = std::max(loadMs, ms);
+            if (i == 1) firstDrawMs = std::max(firstDrawMs, ms);
             if (ms > worst) {
                 worst = ms;
                 worstFrame = i;
@@ -90,6 +94,8 @@ void BM_SceneChange(benchmark::State& state) {
     }
     state.counters["max_ms"] = worst;
     state.counters["worst_frame"] = worstFrame;
+    state.counters["load_ms"] = loadMs;
+    state.counters["first_draw_ms"] = firstDrawMs;
 }
 
 }  // namespace
