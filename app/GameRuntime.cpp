@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/ReplayKeeper.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -30,6 +31,10 @@ namespace app {
 
 namespace {
 constexpr const char* kWindowTitle = "City Bus";
+// The level's scene file is the one whose reading is felt (about 30 ms on a weak machine, the
+// menus' files a few): in a window it is read in slices of this much at the end of the menus'
+// frames, so that entering the level only builds it.
+constexpr double kReadAheadSliceSeconds = 0.004;
 }  // namespace
 
 bool assembleRuntime(engine::Engine& engine, const RuntimeDef& def) {
@@ -77,6 +82,8 @@ bool assembleRuntime(engine::Engine& engine, const RuntimeDef& def) {
                      installed.error().c_str());
         return false;
     }
+    // Headless runs read nothing ahead: no frame there is waited for.
+    if (!headless) engine.setReadAhead({kLevelScene}, kReadAheadSliceSeconds);
     return true;
 }
 

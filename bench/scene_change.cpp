@@ -3,10 +3,12 @@
 // SDL_VIDEODRIVER=offscreen). Each iteration asks for the scene at the end of a frame, as the
 // game's buttons do, and times that frame and the next 30, each drawn, presented and waited
 // for. Counters: max_ms, the longest of those frames over every iteration; worst_frame, which
-// of them it was (0: the frame that loaded). Target: no frame longer than 50 ms. Run with
-// LP_NUM_THREADS=2 and `taskset -c 0,1` to measure llvmpipe on two cores.
+// of them it was (0: the frame that loaded); load_ms and first_draw_ms, the longest loading
+// frame and the longest first frame after it (the first iteration's are the cold ones). Target: no frame
+// longer than 50 ms. Run with LP_NUM_THREADS=2 and `taskset -c 0,1` to measure llvmpipe on two cores.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -69,7 +71,7 @@ void BM_SceneChange(benchmark::State& state) {
     const int from = static_cast<int>(state.range(0)), to = static_cast<int>(state.range(1));
     PrefKeys::levelno.set(1);
     ModeSelection::FreeMoode = false;
-    double worst = 0;
+    double worst = 0, loadMs = 0, firstDrawMs = 0;
     int worstFrame = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -82,6 +84,8 @@ void BM_SceneChange(benchmark::State& state) {
         r.engine.requestSceneLoad(to);
         for (int i = 0; i <= kFramesAfter; ++i) {
             const double ms = r.timedFrame();
+            if (i == 0) loadMs = std::max(loadMs, ms);
+            if (i == 1) firstDrawMs = std::max(firstDrawMs, ms);
             if (ms > worst) {
                 worst = ms;
                 worstFrame = i;
@@ -90,9 +94,39 @@ void BM_SceneChange(benchmark::State& state) {
     }
     state.counters["max_ms"] = worst;
     state.counters["worst_frame"] = worstFrame;
+    state.counters["load_ms"] = loadMs;
+    state.counters["first_draw_ms"] = firstDrawMs;
+}
+
+// The level's file read ahead as the menus' frames read it, on a loader of its own (nothing kept
+// from before), each call given no time: longest_step_ms, the longest call, is the most a menu
+// frame can grow by beyond its slice (the file itself is parsed on a worker meanwhile).
+void BM_ReadAheadSteps(benchmark::State& state) {
+    if (!runtime().renderer) {
+        state.SkipWithError("no GL context (set SDL_VIDEODRIVER=offscreen)");
+        return;
+    }
+    double longest = 0;
+    for (auto _ : state) {
+        auto loader = SceneLoader::open(SceneLoader::defaultContentDir());
+        if (!loader) {
+            state.SkipWithError("no content");
+            return;
+        }
+        for (bool more = true; more;) {
+            const auto t0 = std::chrono::steady_clock::now();
+            more = loader.value()->readAhead(5, t0);
+            longest = std::max(
+                longest,
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        }
+    }
+    state.counters["longest_step_ms"] = longest;
 }
 
 }  // namespace
+
+BENCHMARK(BM_ReadAheadSteps)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Start-up to the main menu, the main menu to the level and back.
 BENCHMARK(BM_SceneChange)

@@ -74,8 +74,23 @@ void Engine::endOfFrame() {
         int index = *requestedScene_;
         requestedScene_.reset();
         loadSceneNow(index);
+    } else {
+        readAheadSlice();
     }
     for (auto& s : subsystems_) s->endFrame();
+}
+
+void Engine::setReadAhead(std::vector<int> buildIndices, double sliceSeconds) {
+    readAhead_ = std::move(buildIndices);
+    readAheadSlice_ = sliceSeconds;
+}
+
+void Engine::readAheadSlice() {
+    if (readAhead_.empty() || !sceneSource_ || ++framesInScene_ <= kReadAheadAfterFrames) return;
+    const auto until =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(readAheadSlice_));
+    if (!sceneSource_->readAhead(readAhead_.front(), until)) readAhead_.erase(readAhead_.begin());
 }
 
 void Engine::runFrames(int count, float step) {
@@ -113,6 +128,7 @@ bool Engine::loadSceneNow(int index) {
     }
     currentScene_ = index;
     ++sceneLoads_;
+    framesInScene_ = 0;
     return true;
 }
 

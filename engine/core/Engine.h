@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -39,6 +40,14 @@ public:
     [[nodiscard]] virtual int sceneCount() const = 0;
     [[nodiscard]] virtual std::string sceneName(int buildIndex) const = 0;
     [[nodiscard]] virtual std::function<void()> prepare(int buildIndex) = 0;
+    /// Reads build index `buildIndex` ahead of its load, a step at a time until `until` has
+    /// passed (at least one step), so that its prepare() finds the work done. True while more is
+    /// left to read. What it reads changes nothing a load does, faults included. The default
+    /// reads nothing ahead.
+    [[nodiscard]] virtual bool readAhead(int /*buildIndex*/,
+                                         std::chrono::steady_clock::time_point /*until*/) {
+        return false;
+    }
 };
 
 /// The frame loop of DESIGN's order: poll, time, fixed steps, start and update, delayed calls
@@ -106,6 +115,16 @@ public:
     void setSceneBuildListener(std::function<void(int)> listener) {
         sceneBuildListener_ = std::move(listener);
     }
+    /// Scenes to read ahead of their loads, in this order: at the end of each frame that loads
+    /// nothing, once the scene in play has shown kReadAheadAfterFrames frames, the scene source
+    /// reads for up to `sliceSeconds` (wall time). Empty, the default: nothing is read ahead.
+    void setReadAhead(std::vector<int> buildIndices, double sliceSeconds);
+    /// True while scenes named by setReadAhead() are still to be read.
+    [[nodiscard]] bool readingAhead() const { return !readAhead_.empty(); }
+    /// Frames a newly loaded scene shows before reading ahead resumes (its first frames build
+    /// and upload what it draws).
+    static constexpr int kReadAheadAfterFrames = 10;
+
     /// Counts scene loads that happened (tests).
     [[nodiscard]] int sceneLoadCount() const { return sceneLoads_; }
 
@@ -124,6 +143,7 @@ public:
 private:
     void fixedSteps();
     void endOfFrame();
+    void readAheadSlice();
 
     struct Found {
         bool known = false;
@@ -141,6 +161,9 @@ private:
     double accumulator_ = 0.0;
     int currentScene_ = -1;
     int sceneLoads_ = 0;
+    std::vector<int> readAhead_;   // build indices still to read ahead, first next
+    double readAheadSlice_ = 0.0;  // seconds a frame
+    int framesInScene_ = 0;        // frames since the last scene load
 };
 
 /// Scene loading for game code.

@@ -5,6 +5,7 @@
 #include "engine/platform/InstallLayout.h"
 #include "engine/scene_io/ContentLibrary.h"
 #include "engine/scene_io/SceneBuilder.h"
+#include "engine/scene_io/SceneReadAhead.h"
 #include "engine/scene_io/SceneReader.h"
 
 namespace engine {
@@ -86,21 +87,57 @@ std::function<void()> SceneLoader::prepare(int buildIndex) {
     return [scene] { (void)SceneBuilder::build(scene->roots, nullptr); };
 }
 
+std::shared_ptr<SceneSpec> SceneLoader::keptScene(const std::string& file) {
+    auto it = read_.find(file);
+    if (it == read_.end()) return nullptr;
+    std::error_code timeError, sizeError;
+    const auto modified = std::filesystem::last_write_time(file, timeError);
+    const std::uintmax_t size = std::filesystem::file_size(file, sizeError);
+    if (!timeError && !sizeError && it->second.modified == modified && it->second.size == size)
+        return it->second.scene;
+    read_.erase(it);
+    return nullptr;
+}
+
 std::shared_ptr<SceneSpec> SceneLoader::readScene(const std::string& file, ErrorList& errors) {
+    if (ahead_ && ahead_->file() == file) finishReadAhead();
+    if (std::shared_ptr<SceneSpec> kept = keptScene(file)) return kept;
     std::error_code timeError, sizeError;
     const auto modified = std::filesystem::last_write_time(file, timeError);
     const std::uintmax_t size = std::filesystem::file_size(file, sizeError);
     const bool known = !timeError && !sizeError;
-    if (auto it = read_.find(file); it != read_.end()) {
-        if (known && it->second.modified == modified && it->second.size == size) return it->second.scene;
-        read_.erase(it);
-    }
     SceneReader reader(*library_, errors);
     std::shared_ptr<SceneSpec> scene = reader.readSceneFile(file);
     // Building a scene only records what it made in the descriptions, so one read serves
     // every load. A file that failed is read again next time (its errors logged again).
     if (scene && known) read_[file] = ReadScene{modified, size, scene};
     return scene;
+}
+
+bool SceneLoader::readAhead(int buildIndex, std::chrono::steady_clock::time_point until) {
+    const std::string file = scenePath(buildIndex);
+    if (file.empty()) return false;
+    if (!ahead_ || ahead_->file() != file) {
+        if (keptScene(file)) return false;
+        ahead_ = std::make_unique<SceneReadAhead>(*library_, file);
+    }
+    // At least one step a call, so that a slice too short for any still makes progress; none
+    // more while the file is being parsed.
+    do {
+        if (!ahead_->step()) {
+            finishReadAhead();
+            return false;
+        }
+    } while (!ahead_->waiting() && std::chrono::steady_clock::now() < until);
+    return true;
+}
+
+void SceneLoader::finishReadAhead() {
+    while (ahead_->step(true)) {}
+    // A faulty file is not kept: its load reads it again and reports the faults.
+    if (ahead_->scene())
+        read_[ahead_->file()] = ReadScene{ahead_->modified(), ahead_->size(), ahead_->scene()};
+    ahead_.reset();
 }
 
 std::vector<std::string> SceneLoader::check(const std::string& sceneFile) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -17,6 +18,7 @@ class ErrorList;
 struct SceneSpec;
 
 class ContentLibrary;
+class SceneReadAhead;
 
 /// Scenes and templates from a content folder: build.json names the scenes by build index
 /// (scenes/NAME.json), templates/**/NAME.json are the object templates by resource name. Every
@@ -62,6 +64,10 @@ public:
     [[nodiscard]] std::string sceneName(int buildIndex) const override;
     /// Validates the scene; a function that builds it, or empty (after logging why).
     [[nodiscard]] std::function<void()> prepare(int buildIndex) override;
+    /// Reads and validates the scene file a root object at a time (SceneReadAhead) into the
+    /// same keeping its loads use; nothing when it is kept already. A load of the scene while
+    /// it is being read finishes the reading first.
+    [[nodiscard]] bool readAhead(int buildIndex, std::chrono::steady_clock::time_point until) override;
 
     /// Validates one scene file without building it: its fault messages, empty when clean.
     [[nodiscard]] std::vector<std::string> check(const std::string& sceneFile);
@@ -80,9 +86,14 @@ private:
         std::shared_ptr<SceneSpec> scene;
     };
     [[nodiscard]] std::shared_ptr<SceneSpec> readScene(const std::string& file, ErrorList& errors);
+    // The kept read of `file`, when its time and size are still those it was read at.
+    [[nodiscard]] std::shared_ptr<SceneSpec> keptScene(const std::string& file);
+    // Runs the read ahead to its end and keeps what it read (a scene without faults).
+    void finishReadAhead();
 
     std::shared_ptr<ContentLibrary> library_;
     std::map<std::string, ReadScene, std::less<>> read_;
+    std::unique_ptr<SceneReadAhead> ahead_;  // the scene being read ahead, if any
 };
 
 }  // namespace engine

@@ -42,30 +42,61 @@ std::unique_ptr<SceneSpec> SceneReader::readSceneFile(const std::string& file) {
 }
 
 std::unique_ptr<SceneSpec> SceneReader::readScene(Json doc, const std::string& file) {
-    auto scene = std::make_unique<SceneSpec>();
-    Scope scope{0, &file, nullptr, &scene->roots};
-    const JsonPath top;
+    beginScene(doc, file);
+    while (readNextRoot()) {}
+    return finishScene();
+}
+
+void SceneReader::beginScene(Json doc, const std::string& file) {
+    progress_ = std::make_unique<SceneProgress>();
+    SceneProgress& p = *progress_;
+    p.file = file;
+    p.scene = std::make_unique<SceneSpec>();
+    p.scope = Scope{0, &p.file, nullptr, &p.scene->roots};
+    p.doc = doc;
     if (!doc.isObject()) {
-        fail(scope, top, "expected a scene {\"objects\": [...]}, got " + kindOf(doc));
-        return nullptr;
+        fail(p.scope, JsonPath(), "expected a scene {\"objects\": [...]}, got " + kindOf(doc));
+        p.notAScene = true;
     }
-    for (const Json list : doc) {
+}
+
+bool SceneReader::readNextRoot() {
+    if (!progress_ || progress_->notAScene) return false;
+    SceneProgress& p = *progress_;
+    const JsonPath top;
+    while (p.member < p.doc.size()) {
+        const Json list = p.doc[p.member];
         if (list.key() != "objects") {
-            fail(scope, top / list.key(),
+            fail(p.scope, top / list.key(),
                  "unknown key '" + std::string(list.key()) + "' (a scene has \"objects\")");
-            continue;
+            ++p.member;
+            return true;
         }
         const JsonPath at = top / "objects";
         if (!list.isArray()) {
-            fail(scope, at, "expected a list of objects, got " + kindOf(list));
+            fail(p.scope, at, "expected a list of objects, got " + kindOf(list));
+            ++p.member;
+            return true;
+        }
+        if (p.element >= list.size() || tooBig_) {
+            ++p.member;
+            p.element = 0;
             continue;
         }
-        for (size_t i = 0; i < list.size() && !tooBig_; ++i)
-            if (auto o = readObject(list[i], at / i, nullptr, scope, 0)) scene->roots.push_back(std::move(o));
+        const std::size_t i = p.element++;
+        if (auto o = readObject(list[i], at / i, nullptr, p.scope, 0)) p.scene->roots.push_back(std::move(o));
+        return true;
     }
-    resolveScope(*scene, scope);
+    return false;
+}
+
+std::unique_ptr<SceneSpec> SceneReader::finishScene() {
+    if (!progress_) return nullptr;
+    std::unique_ptr<SceneProgress> p = std::move(progress_);
+    if (p->notAScene) return nullptr;
+    resolveScope(*p->scene, p->scope);
     if (!errors_.empty()) return nullptr;
-    return scene;
+    return std::move(p->scene);
 }
 
 std::unique_ptr<ObjectDescription> SceneReader::readTemplate(std::string_view name) {

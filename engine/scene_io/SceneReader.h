@@ -38,6 +38,15 @@ public:
     [[nodiscard]] std::unique_ptr<SceneSpec> readScene(Json doc, const std::string& file);
     /// Reads the file first.
     [[nodiscard]] std::unique_ptr<SceneSpec> readSceneFile(const std::string& file);
+
+    /// readScene() a piece at a time, so a large scene can be read over several frames: begin,
+    /// then readNextRoot() until it returns false, then finish. `doc` must outlive the reading.
+    /// The result and the faults are the same as readScene()'s.
+    void beginScene(Json doc, const std::string& file);
+    /// Reads the next root object (or reports the next unknown key); false when nothing is left.
+    [[nodiscard]] bool readNextRoot();
+    /// Resolves the paths: the scene, or null when any fault was found.
+    [[nodiscard]] std::unique_ptr<SceneSpec> finishScene();
     /// One template alone (as Resources::instantiate makes it); null when it has any fault.
     [[nodiscard]] std::unique_ptr<ObjectDescription> readTemplate(std::string_view name);
 
@@ -47,6 +56,16 @@ private:
         const std::string* file = nullptr;
         ObjectDescription* root = nullptr;  // the template instance's root; null for the scene
         const std::vector<std::unique_ptr<ObjectDescription>>* sceneRoots = nullptr;
+    };
+
+    // A scene being read: the document's members in order, the one being read and its element.
+    struct SceneProgress {
+        std::string file;
+        std::unique_ptr<SceneSpec> scene;
+        Scope scope;
+        Json doc;
+        std::size_t member = 0, element = 0;
+        bool notAScene = false;  // the document is not an object: nothing is read or resolved
     };
 
     std::unique_ptr<ObjectDescription> readObject(Json j, const JsonPath& at, ObjectDescription* parent,
@@ -83,6 +102,7 @@ private:
     std::size_t objects_ = 0;
     bool tooBig_ = false;
     std::vector<std::string> templateStack_;
+    std::unique_ptr<SceneProgress> progress_;
     std::map<std::pair<const FieldInfo*, const ComponentType*>, bool> compatible_;
 };
 
