@@ -66,6 +66,7 @@ void Font::addSearchFolder(std::string folder) {
 }
 
 const std::shared_ptr<Texture>& Font::atlasTexture() { return atlas().texture(); }
+float Font::atlasVScale() { return atlas().vScale(); }
 
 std::shared_ptr<Font> Font::load(const std::string& name) {
     if (!safeName(name)) return nullptr;
