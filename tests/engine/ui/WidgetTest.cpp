@@ -1,11 +1,14 @@
 #include <cmath>
+#include <fstream>
 
+#include "engine/core/Log.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UiFixture.h"
+#include "tests/support/TempFolder.h"
 
 using engine::GameObject;
 using engine::Value;
@@ -243,6 +246,29 @@ TEST(GlyphAtlas, FillingUpStartsAgainAndKeepsDrawing) {
     // A glyph asked for again after the restart is baked again, not read from a stale place.
     const auto again = font->glyph('W', 300);
     EXPECT_GT(again.max.x, again.min.x);
+}
+
+// A font file that is empty, too short or not TrueType is told once and the default font draws.
+TEST(FontFiles, AnUnreadableFileFallsBackToTheDefaultFont) {
+    const test::TempFolder folder;
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {{"EmptyFace", ""}, {"ShortFace", "\x00\x01"}, {"JunkFace", std::string(4096, 'x')}};
+    for (const auto& c : cases)
+        std::ofstream(folder / (std::string(c.name) + ".ttf"), std::ios::binary) << c.bytes;
+    engine::ui::Font::addSearchFolder(folder.path());
+    const auto fallback = engine::ui::Font::get("DejaVuSans");
+    ASSERT_NE(fallback, nullptr);
+    for (const auto& c : cases) {
+        engine::Log::beginCapture();
+        EXPECT_EQ(engine::ui::Font::get(c.name), fallback) << c.name;
+        EXPECT_EQ(engine::Log::countLine(std::string("Font '") + c.name + "' not found; using DejaVuSans"), 1)
+            << c.name;
+        engine::Log::endCapture();
+    }
+    // A readable font from the same folders still works after them.
+    EXPECT_GT(fallback->glyph('A', 20).advance, 0.0f);
 }
 
 TEST(GlyphAtlas, GrowsOnlyAsHighAsItsShelvesAndKeepsWhatItHolds) {
