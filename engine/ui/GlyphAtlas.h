@@ -10,14 +10,14 @@ namespace engine::ui {
 
 /// One A8 texture that every baked glyph shares, packed in shelves (rows of the tallest glyph so
 /// far) from row 0 up. It is kSize wide and only as high as its shelves need (kFirstHeight, then
-/// doubling up to kSize, the rows kept): a few screens of text fill a tenth of it, and each of
+/// doubling up to kSize, the rows kept): the game's screens of text fill a tenth of it, and each of
 /// its pixels is held twice (here and by the GPU). When it fills up it is wiped and packing starts
 /// again (version bumps; fonts re-bake on demand). 1024×1024 holds several thousand UI-sized
 /// glyphs.
 class GlyphAtlas {
 public:
     static constexpr int kSize = 1024;
-    static constexpr int kFirstHeight = 64;
+    static constexpr int kFirstHeight = 128;  // the menus and the level use 65 to 75 rows
 
     GlyphAtlas();
     /// Where a `width`×`height` bitmap goes (lower-left pixel), or empty when the atlas is full

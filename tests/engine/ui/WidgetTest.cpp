@@ -281,7 +281,7 @@ TEST(GlyphAtlas, GrowsOnlyAsHighAsItsShelvesAndKeepsWhatItHolds) {
     ASSERT_TRUE(first);
     atlas.write(first->first, first->second, 2, 2, mark);
     // Shelves of 100 rows (99 and the padding) above the first bitmap's 3: the second ends at
-    // row 203, past 64 and 128, so the atlas grows to 256.
+    // row 203, past 128, so the atlas grows to 256.
     const std::uint32_t version = t.version;
     ASSERT_TRUE(atlas.allocate(engine::ui::GlyphAtlas::kSize - 1, 99));
     const auto high = atlas.allocate(10, 99);
