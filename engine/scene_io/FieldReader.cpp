@@ -174,16 +174,18 @@ bool FieldReader::readColor(Json j, const FieldShape& shape, const JsonPath& at,
 bool FieldReader::readReference(Json j, const FieldShape& shape, const JsonPath& at,
                                 PendingValue& out) const {
     out.kind = shape.kind == FieldKind::Object ? PendingValue::Kind::Object : PendingValue::Kind::Component;
-    out.scope = scope_;
-    out.where = file_ + ": " + at.str();
+    out.ref = std::make_unique<PendingReference>();
+    PendingReference& ref = *out.ref;
+    ref.scope = scope_;
+    ref.where = file_ + ": " + at.str();
     if (j.isNull()) {
-        out.isNull = true;
-        out.resolved = true;
+        ref.isNull = true;
+        ref.resolved = true;
         return true;
     }
     if (shape.kind == FieldKind::Object) {
         if (!j.isString()) return wrongType(j, shape, at);
-        out.path = std::string(j.string());
+        ref.path = std::string(j.string());
         return true;
     }
     if (!j.isObject()) return wrongType(j, shape, at);
@@ -193,13 +195,13 @@ bool FieldReader::readReference(Json j, const FieldShape& shape, const JsonPath&
             if (!m.isString())
                 ok = wrongType(m, FieldShape{FieldKind::Object, {}, {}, {}, {}}, at / "object");
             else
-                out.path = std::string(m.string());
+                ref.path = std::string(m.string());
         } else if (m.key() == "type") {
             if (!m.isString()) {
                 fail(at / "type", "wrong type: expected a component type name, got " + typeOf(m));
                 ok = false;
             } else {
-                out.componentType = std::string(m.string());
+                ref.componentType = std::string(m.string());
             }
         } else {
             fail(at / m.key(), "unknown key '" + std::string(m.key()) +
@@ -211,7 +213,7 @@ bool FieldReader::readReference(Json j, const FieldShape& shape, const JsonPath&
         fail(at, "a component reference needs \"object\"");
         ok = false;
     }
-    if (out.componentType.empty()) out.componentType = targetTypeName(shape);
+    if (ref.componentType.empty()) ref.componentType = targetTypeName(shape);
     return ok;
 }
 

@@ -46,9 +46,10 @@ Value SceneBuilder::resolve(const PendingValue& v) {
         case PendingValue::Kind::Plain:
             return v.plain;
         case PendingValue::Kind::Object:
-            return v.isNull || !v.target ? Value() : Value(v.target->made);
+            return !v.ref || v.ref->isNull || !v.ref->target ? Value() : Value(v.ref->target->made);
         case PendingValue::Kind::Component:
-            return v.isNull || !v.targetComponent ? Value() : Value(v.targetComponent->made);
+            return !v.ref || v.ref->isNull || !v.ref->targetComponent ? Value()
+                                                                      : Value(v.ref->targetComponent->made);
         case PendingValue::Kind::List: {
             Value::List items;
             items.reserve(v.items.size());

@@ -15,24 +15,29 @@ class GameObject;
 struct ObjectDescription;
 struct ComponentDescription;
 
+/// An Object or Component reference as written. A null reference has `isNull` set and no target.
+struct PendingReference {
+    bool isNull = false;
+    bool resolved = false;
+    int scope = 0;              // which file's paths apply (see SceneReader)
+    std::string path;           // as written, from the scene root or template root
+    std::string componentType;  // Component: the type named in the file
+    std::string where;          // "file: /pointer" for messages about this reference
+    ObjectDescription* target = nullptr;
+    ComponentDescription* targetComponent = nullptr;
+};
+
 /// A field value read from a file and checked against the field's shape. Plain values are ready;
 /// references hold the path as written until the reader resolves them to the object (and
 /// component) they name; the builder then turns those into live pointers.
+/// A read scene is kept for the next load of it, tens of thousands of these for the level: the
+/// few references keep their strings apart, so a plain value costs 80 bytes instead of 200.
 struct PendingValue {
     enum class Kind { Plain, Object, Component, List };
     Kind kind = Kind::Plain;
-    Value plain;                      // Plain
-    std::vector<PendingValue> items;  // List
-
-    // Object and Component references. A null reference has `isNull` set and no target.
-    bool isNull = false;
-    std::string path;           // as written, from the scene root or template root
-    std::string componentType;  // Component: the type named in the file
-    int scope = 0;              // which file's paths apply (see SceneReader)
-    bool resolved = false;
-    std::string where;  // "file: /pointer" for messages about this reference
-    ObjectDescription* target = nullptr;
-    ComponentDescription* targetComponent = nullptr;
+    Value plain;                            // Plain
+    std::vector<PendingValue> items;        // List
+    std::unique_ptr<PendingReference> ref;  // Object and Component; never null for them
 };
 
 /// One field of a component as the file sets it.

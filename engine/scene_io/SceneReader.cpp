@@ -431,30 +431,32 @@ void SceneReader::resolveValue(PendingValue& v, const FieldShape& shape, const F
             for (PendingValue& item : v.items) resolveValue(item, *shape.element, field, owner, scope);
         return;
     }
-    if (v.kind == PendingValue::Kind::Plain || v.resolved || v.scope != scope.id) return;
-    v.resolved = true;
+    if (v.kind == PendingValue::Kind::Plain || !v.ref) return;
+    PendingReference& ref = *v.ref;
+    if (ref.resolved || ref.scope != scope.id) return;
+    ref.resolved = true;
     std::string why;
-    ObjectDescription* target = findPath(v.path, scope, why);
+    ObjectDescription* target = findPath(ref.path, scope, why);
     if (!target) {
-        errors_.add(v.where + ": dangling reference: " + why);
+        errors_.add(ref.where + ": dangling reference: " + why);
         return;
     }
-    v.target = target;
+    ref.target = target;
     if (v.kind != PendingValue::Kind::Component) return;
-    const ComponentType* wanted = ComponentRegistry::find(v.componentType);
+    const ComponentType* wanted = ComponentRegistry::find(ref.componentType);
     if (!wanted) {
-        errors_.add(v.where + ": unknown component type '" + v.componentType + "'");
+        errors_.add(ref.where + ": unknown component type '" + ref.componentType + "'");
         return;
     }
-    v.targetComponent = componentOfType(*target, v.componentType);
-    if (!v.targetComponent) {
-        errors_.add(v.where + ": dangling reference: object '" + v.path + "' has no component " +
-                    v.componentType);
+    ref.targetComponent = componentOfType(*target, ref.componentType);
+    if (!ref.targetComponent) {
+        errors_.add(ref.where + ": dangling reference: object '" + ref.path + "' has no component " +
+                    ref.componentType);
         return;
     }
     const std::string declared = FieldReader::targetTypeName(shape);
     if (wanted->name != declared && !compatible(field, owner, *wanted))
-        errors_.add(v.where + ": wrong type: field '" + field.name + "' of " + owner.name + " takes a " +
+        errors_.add(ref.where + ": wrong type: field '" + field.name + "' of " + owner.name + " takes a " +
                     declared + ", not a " + wanted->name);
 }
 

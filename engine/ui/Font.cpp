@@ -2,10 +2,16 @@
 
 #include <stb_truetype.h>
 
+#ifndef __EMSCRIPTEN__
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -15,9 +21,21 @@
 namespace engine::ui {
 
 struct Font::Impl {
-    std::vector<unsigned char> data;
+    // The file's bytes, mapped where the system can: stb_truetype reads only the tables and the
+    // outlines of the glyphs baked, so most of a font's megabyte never becomes resident.
+    const unsigned char* bytes = nullptr;
+    size_t size = 0;
+    void* mapped = nullptr;
+    std::vector<unsigned char> data;  // where it cannot
     stbtt_fontinfo info{};
     int ascent = 0, descent = 0, lineGap = 0;  // font units
+
+    Impl() = default;
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+    ~Impl();
+    // The whole file: false when it cannot be opened or is empty.
+    bool read(const std::string& path);
 };
 
 namespace {
@@ -53,6 +71,40 @@ bool safeName(std::string_view name) {
 
 Font::~Font() = default;
 
+Font::Impl::~Impl() {
+#ifndef __EMSCRIPTEN__
+    if (mapped) munmap(mapped, size);
+#endif
+}
+
+bool Font::Impl::read(const std::string& path) {
+#ifndef __EMSCRIPTEN__
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        void* m = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (m != MAP_FAILED) {
+            mapped = m;
+            size = static_cast<size_t>(st.st_size);
+            bytes = static_cast<const unsigned char*>(m);
+        }
+    }
+    close(fd);
+    if (bytes) return true;
+#endif
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return false;
+    const std::streamoff length = in.tellg();
+    if (length <= 0) return false;
+    data.resize(static_cast<size_t>(length));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(data.data()), length)) return false;
+    bytes = data.data();
+    size = data.size();
+    return true;
+}
+
 bool Font::exists(std::string_view name) {
     if (!safeName(name)) return false;
     for (const std::string& folder : folders())
@@ -66,16 +118,15 @@ void Font::addSearchFolder(std::string folder) {
 }
 
 const std::shared_ptr<Texture>& Font::atlasTexture() { return atlas().texture(); }
+float Font::atlasVScale() { return atlas().vScale(); }
 
 std::shared_ptr<Font> Font::load(const std::string& name) {
     if (!safeName(name)) return nullptr;
     for (const std::string& folder : folders()) {
-        std::ifstream in(folder + "/" + name + ".ttf", std::ios::binary);
-        if (!in) continue;
         auto impl = std::make_unique<Impl>();
-        impl->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        const int offset = stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
-        if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset)) {
+        if (!impl->read(folder + "/" + name + ".ttf")) continue;
+        const int offset = impl->size >= 12 ? stbtt_GetFontOffsetForIndex(impl->bytes, 0) : -1;
+        if (offset < 0 || !stbtt_InitFont(&impl->info, impl->bytes, offset)) {
             Log::error("Font '" + name + "' in " + folder + " is not a readable TrueType file");
             return nullptr;
         }

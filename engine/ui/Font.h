@@ -23,7 +23,7 @@ public:
     struct Glyph {
         float advance = 0;  ///< pen advance, pixels
         Vec2 min, max;      ///< bitmap corners relative to the pen (empty for a space)
-        Vec2 uvMin, uvMax;  ///< in the atlas texture
+        Vec2 uvMin, uvMax;  ///< in the atlas texture at its full height (v times atlasVScale() now)
         int index = 0;      ///< the font's glyph index (kerning)
     };
 
@@ -40,6 +40,9 @@ public:
     static void addSearchFolder(std::string folder);
     /// The texture every glyph is baked into.
     [[nodiscard]] static const std::shared_ptr<Texture>& atlasTexture();
+    /// What a glyph's v coordinates are multiplied by for the atlas texture as high as it is now
+    /// (a power of two, so the product is exact).
+    [[nodiscard]] static float atlasVScale();
 
     [[nodiscard]] const std::string& name() const { return name_; }
     /// Above and below the baseline (descent negative) and the baseline-to-baseline distance,

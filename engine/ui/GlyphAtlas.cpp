@@ -15,8 +15,15 @@ GlyphAtlas::GlyphAtlas() : texture_(std::make_shared<Texture>()) {
     texture_->id = MeshBuilder::newTextureId();
     texture_->format = PixelFormat::A8;
     texture_->width = kSize;
-    texture_->height = kSize;
-    texture_->pixels.assign(static_cast<size_t>(kSize) * kSize, 0);
+    resize(kFirstHeight);
+}
+
+// Rows are kept: packing goes on where it was, and every place handed out stays valid.
+void GlyphAtlas::resize(int height) {
+    height_ = height;
+    texture_->height = height;
+    texture_->pixels.resize(static_cast<size_t>(kSize) * static_cast<size_t>(height), 0);
+    ++texture_->version;
 }
 
 std::optional<std::pair<int, int>> GlyphAtlas::allocate(int width, int height) {
@@ -28,6 +35,9 @@ std::optional<std::pair<int, int>> GlyphAtlas::allocate(int width, int height) {
         cursorX_ = 0;
     }
     if (shelfY_ + h > kSize) return std::nullopt;
+    int rows = height_;
+    while (shelfY_ + h > rows) rows *= 2;
+    if (rows != height_) resize(rows);
     const std::pair<int, int> at{cursorX_, shelfY_};
     cursorX_ += w;
     shelfHeight_ = std::max(shelfHeight_, h);

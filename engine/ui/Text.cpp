@@ -233,12 +233,15 @@ void Text::draw(MeshBuilder& mesh, std::string_view text, const std::string& fon
     Laid laid;
     if (!layOut(text, fontName, size, toScreen.meanScale(), wrap, max.x - min.x, lines, laid)) return;
     const std::shared_ptr<const Texture> atlas = Font::atlasTexture();
+    // After layOut, which baked every glyph here: the atlas does not grow in the loop.
+    const float vScale = Font::atlasVScale();
     // Only glyph quads are added below: nothing else touches the lines until the loop ends.
     eachGlyph(text, laid, lines, alignment, lineSpacing, min, max,
               [&](Vec2 lo, Vec2 hi, const Font::Glyph& g) {
                   const Vec2 corners[4] = {toScreen.apply(lo), toScreen.apply({lo.x, hi.y}),
                                            toScreen.apply(hi), toScreen.apply({hi.x, lo.y})};
-                  const Vec2 uvs[4] = {g.uvMin, {g.uvMin.x, g.uvMax.y}, g.uvMax, {g.uvMax.x, g.uvMin.y}};
+                  const Vec2 uvMin{g.uvMin.x, g.uvMin.y * vScale}, uvMax{g.uvMax.x, g.uvMax.y * vScale};
+                  const Vec2 uvs[4] = {uvMin, {uvMin.x, uvMax.y}, uvMax, {uvMax.x, uvMin.y}};
                   mesh.quad(corners, uvs, color, atlas);
               });
 }

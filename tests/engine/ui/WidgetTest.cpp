@@ -1,10 +1,14 @@
 #include <cmath>
+#include <fstream>
 
+#include "engine/core/Log.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UiFixture.h"
+#include "tests/support/TempFolder.h"
 
 using engine::GameObject;
 using engine::Value;
@@ -231,7 +235,8 @@ TEST(GlyphAtlas, FillingUpStartsAgainAndKeepsDrawing) {
     EXPECT_LE(last.uvMax.x, 1.0f);
     EXPECT_LE(last.uvMax.y, 1.0f);
     const int x = static_cast<int>((last.uvMin.x + last.uvMax.x) * 0.5f * static_cast<float>(atlas->width));
-    const int y = static_cast<int>((last.uvMin.y + last.uvMax.y) * 0.5f * static_cast<float>(atlas->height));
+    const int y = static_cast<int>((last.uvMin.y + last.uvMax.y) * 0.5f * engine::ui::Font::atlasVScale() *
+                                   static_cast<float>(atlas->height));
     size_t lit = 0;
     for (int dy = -40; dy <= 40; ++dy)
         for (int dx = -40; dx <= 40; ++dx)
@@ -241,6 +246,62 @@ TEST(GlyphAtlas, FillingUpStartsAgainAndKeepsDrawing) {
     // A glyph asked for again after the restart is baked again, not read from a stale place.
     const auto again = font->glyph('W', 300);
     EXPECT_GT(again.max.x, again.min.x);
+}
+
+// A font file that is empty, too short or not TrueType is told once and the default font draws.
+TEST(FontFiles, AnUnreadableFileFallsBackToTheDefaultFont) {
+    const test::TempFolder folder;
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {{"EmptyFace", ""}, {"ShortFace", "\x00\x01"}, {"JunkFace", std::string(4096, 'x')}};
+    for (const auto& c : cases)
+        std::ofstream(folder / (std::string(c.name) + ".ttf"), std::ios::binary) << c.bytes;
+    engine::ui::Font::addSearchFolder(folder.path());
+    const auto fallback = engine::ui::Font::get("DejaVuSans");
+    ASSERT_NE(fallback, nullptr);
+    for (const auto& c : cases) {
+        engine::Log::beginCapture();
+        EXPECT_EQ(engine::ui::Font::get(c.name), fallback) << c.name;
+        EXPECT_EQ(engine::Log::countLine(std::string("Font '") + c.name + "' not found; using DejaVuSans"), 1)
+            << c.name;
+        engine::Log::endCapture();
+    }
+    // A readable font from the same folders still works after them.
+    EXPECT_GT(fallback->glyph('A', 20).advance, 0.0f);
+}
+
+TEST(GlyphAtlas, GrowsOnlyAsHighAsItsShelvesAndKeepsWhatItHolds) {
+    engine::ui::GlyphAtlas atlas;
+    const auto& t = *atlas.texture();
+    ASSERT_EQ(atlas.height(), engine::ui::GlyphAtlas::kFirstHeight);
+    ASSERT_EQ(t.pixels.size(), static_cast<size_t>(t.width) * static_cast<size_t>(t.height));
+    const std::uint8_t mark[4] = {9, 8, 7, 6};  // 2×2, top-down
+    const auto first = atlas.allocate(2, 2);
+    ASSERT_TRUE(first);
+    atlas.write(first->first, first->second, 2, 2, mark);
+    // Shelves of 100 rows (99 and the padding) above the first bitmap's 3: the second ends at
+    // row 203, past 128, so the atlas grows to 256.
+    const std::uint32_t version = t.version;
+    ASSERT_TRUE(atlas.allocate(engine::ui::GlyphAtlas::kSize - 1, 99));
+    const auto high = atlas.allocate(10, 99);
+    ASSERT_TRUE(high);
+    EXPECT_EQ(high->second, 103);
+    EXPECT_EQ(atlas.height(), 256);
+    EXPECT_EQ(t.height, 256);
+    EXPECT_EQ(t.pixels.size(), static_cast<size_t>(t.width) * 256u);
+    EXPECT_GT(t.version, version);  // uploaded again at the new size
+    EXPECT_FLOAT_EQ(atlas.vScale(), 4.0f);
+    // The first bitmap is where it was (row 0 is its lower row).
+    const auto at = [&](int x, int y) {
+        return t.pixels[static_cast<size_t>(y) * t.width + static_cast<size_t>(x)];
+    };
+    EXPECT_EQ(at(first->first, first->second), 7);
+    EXPECT_EQ(at(first->first + 1, first->second + 1), 8);
+    // Never higher than kSize: a shelf past it is refused (the caller then resets).
+    EXPECT_FALSE(atlas.allocate(10, engine::ui::GlyphAtlas::kSize));
+    while (atlas.allocate(engine::ui::GlyphAtlas::kSize - 1, 99)) {}
+    EXPECT_EQ(atlas.height(), engine::ui::GlyphAtlas::kSize);
 }
 
 TEST(GlyphCache, MoreGlyphsAndPairsThanItsSlotsKeepTheirMeasures) {
