@@ -13,6 +13,7 @@
 #include "engine/platform/InputFrame.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/platform/Window.h"
+#include "engine/prefs/PrefsFrame.h"
 #include "engine/render/ModelLibrary.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene_io/SceneLoader.h"
@@ -57,6 +58,7 @@ bool assembleRuntime(engine::Engine& engine, const RuntimeDef& def) {
     const bool headless = window == nullptr;
     if (def.addInputBoundary) def.addInputBoundary(engine);
     engine.addSubsystem(std::make_unique<engine::InputFrame>());
+    engine.addSubsystem(std::make_unique<engine::PrefsFrame>());
     // Without a window nothing draws the UI: it takes presses but builds no meshes.
     engine.addSubsystem(std::make_unique<engine::ui::UiSystem>()).setDrawing(!headless);
     applyTextScale();

@@ -74,8 +74,19 @@ std::pair<float, float> AudioSource::placement() const {
     return {1.0f + (gain - 1.0f) * blend, std::clamp(side * 0.8f * blend, -1.0f, 1.0f)};
 }
 
+// A sound starts where its source is now, whether or not the late updates place it.
+void AudioSource::placeForStart(std::uint32_t id) {
+    if (spatialBlend_ <= 0.0f) return;
+    const auto [gain, pan] = placement();
+    AudioSystem::mixer()->setPlacement(id, gain, pan);
+}
+
 void AudioSource::onLateUpdate() {
-    if (spatialBlend_ > 0.0f && sourceId_ != 0) pushParams();
+    if (spatialBlend_ <= 0.0f || sourceId_ == 0) return;
+    // Nobody hears a mixer that is not listening (headless, the dummy driver): where a sound
+    // sits changes nothing there, and a mixer that starts to listen gets it at the next frame.
+    if (const Mixer* m = AudioSystem::mixer(); !m || !m->listening()) return;
+    pushParams();
 }
 
 void AudioSource::onAwake() {
@@ -106,13 +117,18 @@ void AudioSource::setClip(std::shared_ptr<const AudioClip> clip) {
 
 void AudioSource::Play() {
     if (!isActiveAndEnabled()) return;
-    if (const std::uint32_t id = source()) AudioSystem::mixer()->play(id, clip_, loop_);
+    if (const std::uint32_t id = source()) {
+        placeForStart(id);
+        AudioSystem::mixer()->play(id, clip_, loop_);
+    }
 }
 
 void AudioSource::PlayFrom(float seconds) {
     if (!isActiveAndEnabled() || !clip_) return;
-    if (const std::uint32_t id = source())
+    if (const std::uint32_t id = source()) {
+        placeForStart(id);
         AudioSystem::mixer()->play(id, clip_, loop_, static_cast<double>(seconds) * clip_->sampleRate());
+    }
 }
 
 void AudioSource::Stop() {
@@ -122,7 +138,10 @@ void AudioSource::Stop() {
 
 void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& clip, float volumeScale) {
     if (!isActiveAndEnabled() || !clip) return;
-    if (const std::uint32_t id = source()) AudioSystem::mixer()->playOneShot(id, clip, volumeScale);
+    if (const std::uint32_t id = source()) {
+        placeForStart(id);
+        AudioSystem::mixer()->playOneShot(id, clip, volumeScale);
+    }
 }
 
 void AudioSource::PlayOneShot(std::string_view clipName, float volumeScale) {

@@ -77,6 +77,7 @@ private:
     /// The mixer's id for this source, registering it when needed; 0 when there is no mixer.
     [[nodiscard]] std::uint32_t source();
     void pushParams();
+    void placeForStart(std::uint32_t id);
 
     std::string clipName_;
     std::shared_ptr<const AudioClip> clip_;

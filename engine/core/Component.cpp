@@ -18,13 +18,13 @@ const ComponentType& Component::type() const {
 
 const std::string& Component::typeName() const { return type().name; }
 
-std::ptrdiff_t detail::castOffset(const Component& c, int key, void* (*probe)(Component*)) {
-    constexpr std::ptrdiff_t kUnasked = PTRDIFF_MAX;
+std::ptrdiff_t detail::askCastOffset(const Component& c, int key, void* (*probe)(Component*)) {
     std::vector<std::ptrdiff_t>& table = c.type().castOffsets_;
+    c.castOffsets_ = &table;
     const auto at = static_cast<size_t>(key);
-    if (at >= table.size()) table.resize(at + 1, kUnasked);
+    if (at >= table.size()) table.resize(at + 1, kUnaskedCast);
     std::ptrdiff_t& offset = table[at];
-    if (offset == kUnasked) {
+    if (offset == kUnaskedCast) {
         auto* self = const_cast<Component*>(&c);
         void* part = probe(self);
         offset = part ? static_cast<char*>(part) - reinterpret_cast<char*>(self) : kNoCast;

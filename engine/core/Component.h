@@ -19,7 +19,9 @@ struct Collision;  // engine/physics
 class ComponentType;
 namespace detail {
 struct FramePhases;
-}
+inline std::ptrdiff_t castOffset(const Component& c, int key, void* (*probe)(Component*));
+std::ptrdiff_t askCastOffset(const Component& c, int key, void* (*probe)(Component*));
+}  // namespace detail
 
 /// A behaviour attached to a GameObject. The engine calls its steps (all optional overrides):
 /// onAwake once when its object is first active; onEnable/onDisable whenever it becomes active
@@ -98,9 +100,13 @@ private:
     friend class GameObject;
     friend class World;
     friend struct detail::FramePhases;
+    friend std::ptrdiff_t detail::castOffset(const Component& c, int key, void* (*probe)(Component*));
+    friend std::ptrdiff_t detail::askCastOffset(const Component& c, int key, void* (*probe)(Component*));
 
     GameObject* owner_ = nullptr;
     mutable const ComponentType* type_ = nullptr;
+    // type()'s cast offsets by class key, once one was asked (see detail::castOffset).
+    mutable const std::vector<std::ptrdiff_t>* castOffsets_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -145,11 +151,22 @@ struct FramePhases {
 
 /// No part of the asked-for class in this component (castOffset's answer).
 inline constexpr std::ptrdiff_t kNoCast = PTRDIFF_MIN;
+/// A cast offset not yet asked for.
+inline constexpr std::ptrdiff_t kUnaskedCast = PTRDIFF_MAX;
 /// The byte offset from `c` to its part of the class numbered `key` (classKey), or kNoCast. The
 /// answer is the same for every object of one most-derived class, so the first ask for each
 /// pair of `c`'s class and `key` runs `probe` (a dynamic_cast to that class) and the rest read
-/// the remembered offset.
-[[nodiscard]] std::ptrdiff_t castOffset(const Component& c, int key, void* (*probe)(Component*));
+/// the remembered offset, here in line (a lookup walks every component of an object).
+[[nodiscard]] inline std::ptrdiff_t castOffset(const Component& c, int key, void* (*probe)(Component*)) {
+    if (const std::vector<std::ptrdiff_t>* table = c.castOffsets_;
+        table && static_cast<size_t>(key) < table->size()) {
+        const std::ptrdiff_t offset = (*table)[static_cast<size_t>(key)];
+        if (offset != kUnaskedCast) return offset;
+    }
+    return askCastOffset(c, key, probe);
+}
+/// castOffset for a pair not asked yet: runs `probe` and remembers the answer.
+[[nodiscard]] std::ptrdiff_t askCastOffset(const Component& c, int key, void* (*probe)(Component*));
 
 }  // namespace detail
 

@@ -93,7 +93,7 @@ public:
     [[nodiscard]] const OperationInfo* findOperation(std::string_view n) const;
 
 private:
-    friend std::ptrdiff_t detail::castOffset(const Component& c, int key, void* (*probe)(Component*));
+    friend std::ptrdiff_t detail::askCastOffset(const Component& c, int key, void* (*probe)(Component*));
     // By classKey of the asked-for class: the offset of that part of this class, kNoCast, or
     // PTRDIFF_MAX while not yet asked.
     mutable std::vector<std::ptrdiff_t> castOffsets_;

@@ -94,9 +94,14 @@ public:
     /// Marks this transform and every one up its parent chain as watched: from then on each
     /// change to one of them (as counted by version()) raises watchedChanges(). The physics
     /// watches the chains of its static colliders, so that a step in which none of them changed
-    /// looks at none of them. A mark is never taken off (a stale one costs only that look).
+    /// looks at none of them. A stale mark costs only that look.
     void watch() {
         for (Transform* t = this; t; t = t->parent_) t->watched_ = true;
+    }
+    /// Takes the mark off this transform and every one up its parent chain. The physics takes
+    /// the marks off all its static colliders' chains and puts back those it still watches.
+    void unwatch() {
+        for (Transform* t = this; t; t = t->parent_) t->watched_ = false;
     }
     /// How many changes watched transforms have had so far.
     [[nodiscard]] static std::uint64_t watchedChanges() { return watchedChanges_; }

@@ -4,8 +4,14 @@
 #include <emscripten.h>
 #else
 #include <ifaddrs.h>
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
 #include <net/if.h>
 #include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
 #endif
 
 #include <cstdlib>
@@ -28,9 +34,57 @@ std::optional<Reachability::Status> forcedStatus;
 std::optional<double> readAt;
 Reachability::Status lastRead = Reachability::Status::Offline;
 // Reading the interfaces costs a netlink round trip and a dozen allocations, and an advert
-// network asks before every load: the answer is read again after this many seconds of the
-// frame clock (so a fixed-step run sees the same answers as before).
+// network asks before every load. Where the system tells of changes (ChangeWatch) the answer
+// stands until one comes; else it is read again after this many seconds of the frame clock.
 constexpr double kReread = 1.0;
+
+// A netlink socket that the kernel tells of every change to the links and their addresses.
+// While it has nothing to read, the last answer is still the system's.
+class ChangeWatch {
+public:
+    ChangeWatch() {
+        fd_ = ::socket(AF_NETLINK, SOCK_RAW | SOCK_NONBLOCK | SOCK_CLOEXEC, NETLINK_ROUTE);
+        if (fd_ < 0) return;
+        sockaddr_nl local{};
+        local.nl_family = AF_NETLINK;
+        local.nl_groups = RTMGRP_LINK | RTMGRP_IPV4_IFADDR | RTMGRP_IPV6_IFADDR;
+        if (::bind(fd_, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~ChangeWatch() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    ChangeWatch(const ChangeWatch&) = delete;
+    ChangeWatch& operator=(const ChangeWatch&) = delete;
+
+    [[nodiscard]] bool works() const { return fd_ >= 0; }
+
+    /// Whether a change was told since the last call; takes the notices (into a fixed buffer).
+    bool changed() {
+        bool any = false;
+        alignas(nlmsghdr) char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (n > 0) {
+                any = true;
+            } else if (n < 0 && errno == ENOBUFS) {
+                any = true;  // more notices than the socket held: something changed
+            } else if (!(n < 0 && errno == EINTR)) {
+                return any;  // nothing more to read (or the socket failed: keep what we have)
+            }
+        }
+    }
+
+private:
+    int fd_ = -1;
+};
+
+ChangeWatch& changeWatch() {
+    static ChangeWatch watch;  // opened before the first read, so no change falls between
+    return watch;
+}
 
 bool isGlobalAddress(const sockaddr* a) {
     if (!a) return false;
@@ -93,7 +147,11 @@ Reachability::Status Reachability::status() {
     return kinds[kind >= 0 && kind < 4 ? kind : 3];
 #else
     const double now = Time::unscaledTime();
-    if (readAt && now >= *readAt && now - *readAt < kReread) return lastRead;
+    if (ChangeWatch& watch = changeWatch(); watch.works()) {
+        if (readAt && !watch.changed()) return lastRead;
+    } else if (readAt && now >= *readAt && now - *readAt < kReread) {
+        return lastRead;
+    }
     lastRead = classify(systemInterfaces());
     readAt = now;
     return lastRead;

@@ -29,8 +29,9 @@ public:
     };
 
     /// The status now: the forced one if set, else the environment's CITYBUS_NETWORK (one of
-    /// the words of parse()), else read from the system's interfaces (again after one second
-    /// of the frame clock: Time::unscaledTime).
+    /// the words of parse()), else read from the system's interfaces: again when the system
+    /// tells of a change to its links or addresses (a netlink notice), or, where it cannot tell,
+    /// after one second of the frame clock (Time::unscaledTime).
     [[nodiscard]] static Status status();
     /// Forces the answer (a setting or a command-line flag); nullopt reads the system again at
     /// the next ask.

@@ -182,9 +182,11 @@ struct PreferenceStore::Impl {
     // The WAL index header as it was when the copy was last known exact (see refresh()).
     std::array<unsigned char, kWalHeaderBytes> seenHeader{};
     bool haveHeader = false;
-    int depth = 0;             // open transactions
-    bool failing = false;      // values wait that could not be written
-    bool toldStopped = false;  // the player has been told (or is about to be) that saving stopped
+    bool framed = false;           // beginFrame() has been called: reads look once a frame
+    bool lookedThisFrame = false;  // the file was looked at since the last beginFrame()
+    int depth = 0;                 // open transactions
+    bool failing = false;          // values wait that could not be written
+    bool toldStopped = false;      // the player has been told (or is about to be) that saving stopped
     SaveNotice notice = SaveNotice::None;
     Clock::time_point failingSince{};
     Clock::time_point lastAttempt{};
@@ -626,14 +628,28 @@ struct PreferenceStore::Impl {
         }
     }
 
-    const StoredValue* find(std::string_view key) {
+    // A read's look at the file: once a frame when framed, else every time.
+    void refreshForRead() {
+        if (framed && lookedThisFrame) return;
         refresh();
+        lookedThisFrame = true;
+    }
+
+    const StoredValue* find(std::string_view key) {
+        refreshForRead();
+        return findInCopy(key);
+    }
+
+    const StoredValue* findInCopy(std::string_view key) const {
         const auto it = cache.find(key);
         return it == cache.end() ? nullptr : &it->second;
     }
 
     void set(std::string_view key, const StoredValue& v) {
-        if (const StoredValue* old = find(key); old && old->sameAs(v)) return;  // already so
+        // Looks at the file first, so that another copy's value set this frame is not taken for
+        // this one's.
+        refresh();
+        if (const StoredValue* old = findInCopy(key); old && old->sameAs(v)) return;  // already so
         queue({std::string(key), false, v, 0});
     }
 };
@@ -670,6 +686,11 @@ std::int32_t PreferenceStore::addInt(std::string_view key, std::int64_t delta) {
     delta = std::clamp(delta, -kMaxDelta, kMaxDelta);
     if (delta != 0) impl_->queue({std::string(key), true, {}, delta});
     return getInt(key, 0);
+}
+
+void PreferenceStore::beginFrame() {
+    impl_->framed = true;
+    impl_->lookedThisFrame = false;
 }
 
 void PreferenceStore::begin() { ++impl_->depth; }

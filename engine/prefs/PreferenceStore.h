@@ -109,6 +109,12 @@ public:
     /// at most once per retryIntervalMs. Cheap when there is nothing to do: call it every frame.
     void retryPending();
 
+    /// Starts a new frame of reads: from the first call on, the file is looked at (for another
+    /// copy's commits) at most once between two calls, at the frame's first read; the reads after
+    /// it in the same frame are served from the copy. Sets, addInt() and entries() always look.
+    /// The engine calls it at the start of every frame (PrefsFrame); without it, every read looks.
+    void beginFrame();
+
     /// Every stored key, sorted by key (byte order).
     [[nodiscard]] std::vector<PrefEntry> entries();
     /// Prints entries() one per line as `key type value`: "cash int 11000", "tiltsens float 1"

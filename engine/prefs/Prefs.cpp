@@ -59,6 +59,9 @@ std::int32_t Prefs::addInt(std::string_view key, std::int64_t delta) { return st
 void Prefs::retryPending() {
     if (current()) current()->retryPending();
 }
+void Prefs::beginFrame() {
+    if (current()) current()->beginFrame();
+}
 void Prefs::dump(std::ostream& out) { store().dump(out); }
 
 }  // namespace engine

@@ -60,6 +60,10 @@ public:
     /// a second). The executable calls it every frame.
     static void retryPending();
 
+    /// Starts a new frame of reads of the open store (PreferenceStore::beginFrame); nothing when
+    /// none is open. PrefsFrame calls it at the start of every engine frame.
+    static void beginFrame();
+
     /// True while progress cannot be saved (values wait in memory and are retried).
     [[nodiscard]] static bool saveFailed();
     /// Stopped once when saving stops, Resumed once when it works again: what to tell the player.

@@ -15,6 +15,8 @@ namespace {
 // A kinematic move longer than this in one step is a teleport (metres, radians).
 constexpr btScalar kTeleportDistance = 2.0f;
 constexpr btScalar kTeleportAngle = 0.5f;
+// Fixed steps a carried collider stands still before its chain is watched again (1 s).
+constexpr int kSettleSteps = 50;
 
 // The latest change anywhere up the object's parent chain (see Transform::version): it grows
 // whenever the object's world pose may have moved, its own or a parent's values or parents.
@@ -241,6 +243,14 @@ void BodySync::reconfigure(BodyRec& b) {
 void BodySync::flush() {
     if (!structureDirty_) return;
     structureDirty_ = false;
+    // The make-up changes: carried colliders are watched again until a scan finds them moving.
+    if (!carried_.empty()) {
+        for (ColliderRec* c : carried_) {
+            c->carried = false;
+            if (c->alive && c->object) c->component->gameObject().transform().watch();
+        }
+        carried_.clear();
+    }
     for (auto& c : colliders_) {
         Rigidbody* rb = findBody(*c->component);
         BodyRec* now = rb ? rb->rec_ : nullptr;
@@ -285,13 +295,60 @@ void BodySync::syncOut() {
 void BodySync::syncIn() {
     syncBodies();
     // Colliders carried by a body move with it; colliders on no body are looked at only when a
-    // watched transform (theirs or a parent's) changed since the last step.
+    // watched transform (theirs or a parent's) changed since the last step, except those that
+    // move step after step, which are looked at every step with their chains unwatched.
     for (auto& c : colliders_)
         if (c->object && c->attached) syncCollider(*c);
+    syncCarried();
     if (Transform::watchedChanges() == staticMoves_) return;
     staticMoves_ = Transform::watchedChanges();
+    scanStatics();
+}
+
+void BodySync::syncCarried() {
+    bool settled = false;
+    for (ColliderRec* c : carried_) {
+        if (!c->object) continue;
+        if (syncCollider(*c))
+            c->stillSteps = 0;
+        else if (++c->stillSteps >= kSettleSteps)
+            settled = true;
+    }
+    if (!settled) return;
+    // Standing still again: watched as any other static collider.
+    std::erase_if(carried_, [](ColliderRec* c) {
+        if (c->stillSteps < kSettleSteps) return false;
+        c->carried = false;
+        c->component->gameObject().transform().watch();
+        return true;
+    });
+}
+
+void BodySync::scanStatics() {
+    bool more = false;
+    for (auto& c : colliders_) {
+        if (!c->object || c->attached || c->carried) continue;
+        if (!syncCollider(*c)) continue;
+        c->carried = true;
+        c->stillSteps = 0;
+        more = true;
+    }
+    if (!more) return;
+    carried_.clear();
     for (auto& c : colliders_)
-        if (c->object && !c->attached) syncCollider(*c);
+        if (c->carried) carried_.push_back(c.get());
+    watchStatics();
+    staticMoves_ = Transform::watchedChanges();
+}
+
+// The marks of every static collider's chain off, then back on those not carried: a carried
+// collider's moving parents (a bus) raise watchedChanges() no more, unless a watched static
+// collider sits under them too.
+void BodySync::watchStatics() {
+    for (auto& c : colliders_)
+        if (c->object && !c->attached) c->component->gameObject().transform().unwatch();
+    for (auto& c : colliders_)
+        if (c->object && !c->attached && !c->carried) c->component->gameObject().transform().watch();
 }
 
 void BodySync::syncBodies() {
@@ -321,15 +378,16 @@ void BodySync::syncBodies() {
     }
 }
 
-void BodySync::syncCollider(ColliderRec& c) {
+bool BodySync::syncCollider(ColliderRec& c) {
     const std::uint64_t v = chainVersion(*c.object_);
-    if (v == c.chainVersion) return;
+    if (v == c.chainVersion) return false;
     c.object->setWorldTransform(colliderPose(*c.component));
     if (!c.object->isActive()) world_.updateSingleAabb(c.object.get());
     // Moved by code, or placed under another parent: its chain is watched again from here up.
-    if (!c.attached) c.component->gameObject().transform().watch();
+    if (!c.attached && !c.carried) c.component->gameObject().transform().watch();
     c.owner.placedStep = step_;
     c.chainVersion = v;
+    return true;
 }
 
 }  // namespace engine::detail

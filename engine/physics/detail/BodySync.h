@@ -51,7 +51,11 @@ private:
     static void configure(BodyRec& b);
     void teardownBody(BodyRec& b);
     void syncBodies();
-    void syncCollider(ColliderRec& c);
+    /// Whether the collider had moved (and was placed in Bullet again).
+    bool syncCollider(ColliderRec& c);
+    void syncCarried();
+    void scanStatics();
+    void watchStatics();
 
     btDiscreteDynamicsWorld& world_;
     const std::int64_t& step_;
@@ -64,6 +68,8 @@ private:
     // Transform::watchedChanges() at the last syncIn: while it reads the same, no collider on no
     // body (nor anything above one) moved, and the scan of those is skipped.
     std::uint64_t staticMoves_ = ~0ull;
+    // Colliders on no body that moved in recent steps (see ColliderRec::carried), enable order.
+    std::vector<ColliderRec*> carried_;
 };
 
 }  // namespace engine::detail

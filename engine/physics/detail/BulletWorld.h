@@ -45,6 +45,10 @@ struct ColliderRec {
     std::unique_ptr<btCollisionObject> object;  // standalone only
     ObjectOwner owner;
     std::uint64_t chainVersion = ~0ull;
+    // A collider on no body that moves step after step (carried by code under a moving
+    // object): looked at every step, its chain not watched, until it has stood still a while.
+    bool carried = false;
+    int stillSteps = 0;  // steps a carried collider has not moved
     bool dirty = true;
     bool alive = true;
 };

@@ -135,6 +135,53 @@ TEST(Raycast, StaticColliderFollowsMovesOfItsParentsOldAndNew) {
     EXPECT_NEAR(hit->point.z, 5.0f, 1e-3f);
 }
 
+// A static collider under a parent that code moves every step is followed step by step, and
+// the colliders beside it still follow single moves: of their own, of a parent they share with
+// it, and of its parent once that has stood still for a while.
+TEST(Raycast, StaticCollidersFollowParentsMovedEveryStepAndOnce) {
+    PhysicsScene s;
+    GameObject* town = GameObject::create("town");
+    GameObject* street = GameObject::create("street");
+    street->setParent(town);
+    GameObject* sign = s.box("sign", {0, 1, 5.5f}, {1, 2, 1});
+    sign->setParent(street);
+    GameObject* wall = s.box("wall", {0, 1, -5.5f}, {1, 2, 1});
+    wall->setParent(town);
+    s.engine.runFrames(3);
+    auto signAt = [](float x) {
+        auto hit = Physics::raycast({x, 1, 0}, {0, 0, 1}, 10.0f);
+        return hit && hit->gameObject()->name() == "sign";
+    };
+    auto wallAt = [](float x) {
+        auto hit = Physics::raycast({x, 1, 0}, {0, 0, -1}, 10.0f);
+        return hit && hit->gameObject()->name() == "wall";
+    };
+    float x = 0;
+    for (int step = 1; step <= 20; ++step) {
+        x += 3.0f;
+        street->transform().setLocalPosition({x, 0, 0});
+        if (step == 10) wall->transform().setLocalPosition({-30, 1, -5.5f});
+        if (step == 15) town->transform().setPosition({0, 0, 100});
+        s.engine.runFrames(1);
+        const float z = step >= 15 ? 100.0f : 0.0f;
+        auto hit = Physics::raycast({x, 1, z}, {0, 0, 1}, 10.0f);
+        ASSERT_TRUE(hit && hit->gameObject()->name() == "sign") << "step " << step;
+        if (step >= 10) {
+            auto w = Physics::raycast({-30, 1, z}, {0, 0, -1}, 10.0f);
+            ASSERT_TRUE(w && w->gameObject()->name() == "wall") << "step " << step;
+        }
+    }
+    town->transform().setPosition({0, 0, 0});
+    s.engine.runFrames(120);  // the street stands still
+    EXPECT_TRUE(signAt(x));
+    EXPECT_TRUE(wallAt(-30));
+    street->transform().setLocalPosition({-60, 0, 0});
+    s.engine.runFrames(1);
+    EXPECT_FALSE(signAt(x));
+    EXPECT_TRUE(signAt(-60));
+    EXPECT_TRUE(wallAt(-30));
+}
+
 // Rays against boxes turned and placed every way: where they enter, the face's normal, and no
 // hit from inside or past the end.
 TEST(Raycast, BoxesTurnedAnyWayAreMetAtTheirFaces) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/platform/Reachability.h"
 
 using namespace engine;
@@ -49,6 +51,18 @@ TEST(Reachability, ClassifiesTheBestWayOut) {
     };
     for (size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(Reachability::classify(cases[i].interfaces), cases[i].expected) << "case " << i;
+}
+
+TEST(Reachability, UnforcedStatusIsTheSystemsOwnAndStaysSo) {
+    if (std::getenv("CITYBUS_NETWORK")) GTEST_SKIP() << "CITYBUS_NETWORK is set";
+    Reachability::force(std::nullopt);
+    const Status system = Reachability::classify(Reachability::systemInterfaces());
+    EXPECT_EQ(Reachability::status(), system);
+    EXPECT_EQ(Reachability::status(), system) << "the kept answer";
+    Reachability::force(Status::Carrier);
+    EXPECT_EQ(Reachability::status(), Status::Carrier);
+    Reachability::force(std::nullopt);
+    EXPECT_EQ(Reachability::status(), system) << "read again once the force is lifted";
 }
 
 TEST(Reachability, ForcedStatusWinsUntilCleared) {

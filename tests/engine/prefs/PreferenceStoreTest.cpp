@@ -167,6 +167,27 @@ TEST(PreferenceStore, TwoHandlesOnOneFolderAlwaysReadEachOthersLatestWrite) {
     EXPECT_EQ(b.getInt("cash"), 7);
 }
 
+TEST(PreferenceStore, ReadsOnceAFrameStillSeeEveryWrite) {
+    test::TempFolder dir;
+    PreferenceStore a({.folder = dir.path()});
+    PreferenceStore b({.folder = dir.path()});
+    a.beginFrame();
+    b.beginFrame();
+    EXPECT_EQ(b.getInt("cash"), 0);
+    a.setInt("cash", 100);
+    b.beginFrame();
+    EXPECT_EQ(b.getInt("cash"), 100) << "the other copy's write, at the next frame";
+    b.setInt("tiltsens", 3);
+    EXPECT_EQ(b.getInt("tiltsens"), 3) << "its own write, in the same frame";
+    // The other copy writes within b's frame; b then sets the value its copy still holds: the
+    // set looks at the file first, so it is written and not taken as already there.
+    a.setInt("cash", 5);
+    b.setInt("cash", 100);
+    a.beginFrame();
+    EXPECT_EQ(a.getInt("cash"), 100);
+    EXPECT_EQ(b.addInt("cash", 1), 101);
+}
+
 TEST(PreferenceStore, SaveFailedNoticeIsNeverGivenWhileSavesWork) {
     onBothKinds([](PreferenceStore& store) {
         store.setInt("cash", 1);
