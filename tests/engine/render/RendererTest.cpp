@@ -318,14 +318,18 @@ TEST_F(RenderFixture, FlatBatchesDrawTheSamePictureAsInstancedRuns) {
     Quality::set(3);
 }
 
-TEST_F(RenderFixture, MeshesUnderHalfAPixelOnScreenAreLeftOut) {
+TEST_F(RenderFixture, MeshesUnderAPixelOnScreenAreLeftOut) {
     // 90 pixels high at 60 degrees: about 78 pixels per metre at one metre. A 10 cm ball covers
-    // 0.13 pixels of radius at 30 m (left out), 1.3 at 3 m (drawn); a 4 m ball at 30 m is drawn.
+    // 0.13 pixels of radius at 30 m and 0.7 at 5.5 m (left out), 1.3 at 3 m (drawn); a 4 m ball
+    // at 30 m is drawn.
     struct Case {
         Vec3 at;
         float size;
         bool drawn;
-    } cases[] = {{{0, 1, 20}, 0.1f, false}, {{0, 2.6f, -7}, 0.1f, true}, {{0, 2, 20}, 4.0f, true}};
+    } cases[] = {{{0, 1, 20}, 0.1f, false},
+                 {{0, 2.6f, -4.5f}, 0.1f, false},
+                 {{0, 2.6f, -7}, 0.1f, true},
+                 {{0, 2, 20}, 4.0f, true}};
     for (const Case& c : cases) {
         MeshRenderer& ball =
             glowing("ball", MeshRenderer::Kind::Sphere, c.at, {c.size, c.size, c.size}, kLamp);
