@@ -447,8 +447,8 @@ struct Renderer::Impl {
             detail::viewMatrix(cam);
         switch (cam.clearFlags) {
             case Camera::Clear::Sky:
-                sky.clear(rgb(cam.backgroundColor));
-                break;  // the rest of the sky follows the opaque meshes
+                glClear(GL_DEPTH_BUFFER_BIT);
+                break;  // the sky follows the opaque meshes
             case Camera::Clear::Color:
                 glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1.0f);
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

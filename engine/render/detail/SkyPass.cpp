@@ -27,11 +27,7 @@ vec3 viewRay(vec2 p) {
 )";
 
 // Above the horizon the colour follows the ray's height with a curve that keeps a pale band
-// low down, plus a wide soft halo round the sun; below it a darker band, which reaches the
-// clear colour (uBelow, see SkyPass::clear) a quarter of the way down. A cell whose corners are
-// all well past that is already that colour: its vertices are moved out of the view, so its
-// pixels are not even visited (on a software renderer a visit, though the depth test rejects
-// it, costs about as much as the shading).
+// low down, plus a wide soft halo round the sun; below it a darker band.
 constexpr const char* kGridVertex = R"(
 uniform vec3 uHorizon;
 uniform vec3 uZenith;
@@ -39,27 +35,14 @@ uniform vec3 uBelow;
 uniform vec3 uTowardSun;
 uniform vec3 uSunColor;
 out vec3 vColor;
-vec2 corner(int cx, int cy) {
-    return vec2(float(cx), float(cy)) / vec2(float(SKY_COLUMNS), float(SKY_ROWS)) * 2.0 - 1.0;
-}
 void main() {
     // Six vertices a cell, two triangles: corners (0,0) (1,0) (1,1) (0,0) (1,1) (0,1).
-    int cell = gl_VertexID / 6, k = gl_VertexID - cell * 6;
-    int row = cell / SKY_COLUMNS, column = cell - row * SKY_COLUMNS;
-    int cx = column + ((k == 1 || k == 2 || k == 4) ? 1 : 0);
-    int cy = row + ((k == 2 || k == 4 || k == 5) ? 1 : 0);
-    vec2 p = corner(cx, cy);
-    // The directions below the limit form a convex cone, and the view ray is affine across the
-    // viewport: a cell whose four corners lie in the cone lies in it whole.
-    float highest = max(max(normalize(viewRay(corner(column, row))).y,
-                            normalize(viewRay(corner(column + 1, row))).y),
-                        max(normalize(viewRay(corner(column, row + 1))).y,
-                            normalize(viewRay(corner(column + 1, row + 1))).y));
-    if (highest <= -0.25) {
-        vColor = uBelow;
-        gl_Position = vec4(2.0, 2.0, 2.0, 1.0);  // outside the view: the cell is clipped away
-        return;
-    }
+    int cell = gl_VertexID / 6, corner = gl_VertexID - cell * 6;
+    int cx = (corner == 1 || corner == 2 || corner == 4) ? 1 : 0;
+    int cy = (corner == 2 || corner == 4 || corner == 5) ? 1 : 0;
+    int row = cell / SKY_COLUMNS;
+    vec2 p = vec2(float(cell - row * SKY_COLUMNS + cx), float(row + cy)) /
+             vec2(float(SKY_COLUMNS), float(SKY_ROWS)) * 2.0 - 1.0;
     vec3 d = normalize(viewRay(p));
     vec3 c;
     if (d.y >= 0.0) {
@@ -158,14 +141,6 @@ bool SkyPass::init() {
     return true;
 }
 
-glm::vec3 SkyPass::below(glm::vec3 horizon) { return glm::min(horizon * 0.8f, glm::vec3(1.0f)); }
-
-void SkyPass::clear(glm::vec3 horizon) {
-    const glm::vec3 c = below(horizon);
-    glClearColor(c.r, c.g, c.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
-
 void SkyPass::draw(const glm::mat4& viewProj, glm::vec3 horizon, glm::vec3 towardSun) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -179,7 +154,7 @@ void SkyPass::draw(const glm::mat4& viewProj, glm::vec3 horizon, glm::vec3 towar
     grid_.set("uInvViewProj", inverse);
     grid_.set("uHorizon", horizon);
     grid_.set("uZenith", horizon * glm::vec3(0.42f, 0.6f, 0.95f));
-    grid_.set("uBelow", below(horizon));
+    grid_.set("uBelow", horizon * 0.8f);
     grid_.set("uTowardSun", towardSun);
     grid_.set("uSunColor", sunColor);
     glBindVertexArray(vao_);

@@ -22,17 +22,11 @@ public:
 
     /// Builds the program in the current context; false (after the program's log line) on failure.
     [[nodiscard]] bool init();
-    /// Clears the colour to the sky's colour well below the horizon and the depth: the sky then
-    /// leaves the view's lower part alone. Call before the camera's meshes.
-    void clear(glm::vec3 horizon);
     /// Draws the sky for a camera whose view-projection is `viewProj`. `horizon` is linear RGB
     /// 0..1; `towardSun` a unit vector from the scene to the sun (no glow when it points down).
     void draw(const glm::mat4& viewProj, glm::vec3 horizon, glm::vec3 towardSun);
 
 private:
-    /// The colour a quarter of the way below the horizon and further down.
-    static glm::vec3 below(glm::vec3 horizon);
-
     GlProgram grid_, disc_;
     GLuint vao_ = 0;
 };

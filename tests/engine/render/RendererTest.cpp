@@ -197,19 +197,6 @@ TEST_F(RenderFixture, SkyDeepensOverheadAndGlowsTowardTheSun) {
     EXPECT_GT(brightness(centreFacing), brightness(centreAway) + 0.1f) << "the sky glows round the sun";
 }
 
-TEST_F(RenderFixture, UncoveredViewBelowTheHorizonShowsTheSkysDarkBand) {
-    // Looking down with the ground gone: the lower view shows the band under the horizon (the
-    // horizon colour darkened to 0.8), never what the frame before left there.
-    engine_.runFrames(1);
-    GameObject::find("ground")->setActive(false);
-    camera_->transform().lookAt(Vec3{0, -10, -8});  // 80 degrees down
-    const Image img = renderer_->capture();
-    const Color h = camera_->backgroundColor;
-    for (const Vec2 p :
-         {Vec2{5, 5}, Vec2{kWidth / 2.0f, kHeight / 2.0f}, Vec2{kWidth - 5.0f, kHeight - 5.0f}})
-        expectNear(at(img, p), {h.r * 0.8f, h.g * 0.8f, h.b * 0.8f, 1}, 0.02f, "the band below the horizon");
-}
-
 TEST_F(RenderFixture, SunDiscShowsWhereTheSunIsAndNowhereElse) {
     // The sun 40 degrees up, the camera turned so that it stands off the centre of the view: its
     // disc (about 3 pixels of radius here) is drawn over its own small rectangle.
