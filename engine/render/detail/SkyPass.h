@@ -10,9 +10,8 @@ namespace engine::detail {
 
 /// The sky behind a camera that clears to it: the camera's background colour at the horizon,
 /// deepening to a darker blue overhead, a warm glow round the sun, and a darker band below the
-/// horizon. A coarse grid over the viewport on the far plane, coloured at its corners, and a
-/// small rectangle round the sun for its disc; drawn after the opaque meshes with the depth test
-/// on, so they shade only the pixels the meshes left uncovered.
+/// horizon. One triangle covering the viewport on the far plane, drawn after the opaque meshes
+/// with the depth test on, so it shades only the pixels they left uncovered.
 class SkyPass {
 public:
     SkyPass() = default;
@@ -27,7 +26,7 @@ public:
     void draw(const glm::mat4& viewProj, glm::vec3 horizon, glm::vec3 towardSun);
 
 private:
-    GlProgram grid_, disc_;
+    GlProgram program_;
     GLuint vao_ = 0;
 };
 

@@ -197,21 +197,6 @@ TEST_F(RenderFixture, SkyDeepensOverheadAndGlowsTowardTheSun) {
     EXPECT_GT(brightness(centreFacing), brightness(centreAway) + 0.1f) << "the sky glows round the sun";
 }
 
-TEST_F(RenderFixture, SunDiscShowsWhereTheSunIsAndNowhereElse) {
-    // The sun 40 degrees up, the camera turned so that it stands off the centre of the view: its
-    // disc (about 3 pixels of radius here) is drawn over its own small rectangle.
-    camera_->transform().setPosition({0, 2, 0});
-    camera_->transform().lookAt(Vec3{3, 8, 10});
-    const Vec3 towardSun = Vec3{0, 0.64f, 0.77f}.normalized();
-    light_->transform().setForward(towardSun * -1.0f);
-    const Image img = renderer_->capture();
-    const Vec2 sun = pixelOf(Vec3{0, 2, 0} + towardSun * 100.0f);
-    ASSERT_TRUE(sun.x > 12 && sun.x < kWidth - 12 && sun.y > 12 && sun.y < kHeight - 12) << "in view";
-    const float disc = brightness(at(img, sun));
-    for (const Vec2 off : {Vec2{12, 0}, Vec2{-12, 0}, Vec2{0, 12}, Vec2{0, -12}})
-        EXPECT_GT(disc, brightness(at(img, sun + off)) + 0.3f) << "the disc is brighter than the halo";
-}
-
 TEST_F(RenderFixture, CamerasDrawInDepthOrderIntoTheirViewports) {
     GameObject* overlay = GameObject::create("minimap");
     auto& mini = overlay->addComponent<Camera>();
