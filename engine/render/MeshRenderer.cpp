@@ -34,6 +34,26 @@ std::shared_ptr<const MeshData> unitShape(MeshRenderer::Kind kind, Vec3 size) {
     }
 }
 
+// Far versions of the round shapes. A sphere whose bounds cover under 6 pixels of radius shows
+// no facets at 6 segments, a cylinder (most are poles, whose bounds are half their height, so
+// they are far thinner on screen than their radius) none under 12 pixels at 8. In a street view
+// most spheres and cylinders are that small, and a software renderer pays for every triangle.
+constexpr float kFarSpherePixels = 6.0f;
+constexpr float kFarCylinderPixels = 12.0f;
+
+MeshRenderer::FarMesh farShape(MeshRenderer::Kind kind) {
+    static const auto farCylinder = std::make_shared<const MeshData>(meshes::cylinder(1, 1, 8));
+    static const auto farSphere = std::make_shared<const MeshData>(meshes::sphere(1, 6));
+    switch (kind) {
+        case MeshRenderer::Kind::Cylinder:
+            return {farCylinder, kFarCylinderPixels};
+        case MeshRenderer::Kind::Sphere:
+            return {farSphere, kFarSpherePixels};
+        default:
+            return {};
+    }
+}
+
 bool isUnitShape(MeshRenderer::Kind k) {
     return k == MeshRenderer::Kind::Box || k == MeshRenderer::Kind::Cylinder ||
            k == MeshRenderer::Kind::Sphere || k == MeshRenderer::Kind::Plane;
@@ -90,6 +110,8 @@ std::shared_ptr<const MeshData> MeshRenderer::meshData() const {
     builtWidth_ = width_;
     return built_;
 }
+
+MeshRenderer::FarMesh MeshRenderer::farMesh() const { return farShape(mesh_); }
 
 Vec3 MeshRenderer::meshScale() const {
     if (!isUnitShape(mesh_)) return {1, 1, 1};

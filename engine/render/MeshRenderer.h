@@ -48,6 +48,15 @@ public:
     /// The triangles to draw, in object space before meshScale(). Built on first use (and
     /// again after a shape change); never null.
     [[nodiscard]] std::shared_ptr<const MeshData> meshData() const;
+    /// A coarser version of meshData() for a shape seen small: drawn instead while the radius of
+    /// the mesh's bounds on screen is under `belowPixels`. Same object space and scale as
+    /// meshData(); `data` is null (and `belowPixels` 0) for shapes without one (boxes, planes,
+    /// capsules, roads, custom meshes).
+    struct FarMesh {
+        std::shared_ptr<const MeshData> data;
+        float belowPixels = 0.0f;
+    };
+    [[nodiscard]] FarMesh farMesh() const;
     /// The scale that sizes the shared unit shapes (Box, Cylinder, Sphere, Plane); one for the
     /// others, which are built at their size.
     [[nodiscard]] Vec3 meshScale() const;

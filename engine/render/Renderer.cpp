@@ -42,14 +42,26 @@ using detail::toGlm;
 constexpr int kSweepEveryFrames = 120;
 constexpr float kLargeMesh = 60.0f;      // metres of bounding radius
 constexpr float kCasterMargin = 150.0f;  // metres behind the shadowed region that still cast
-// A mesh whose bounds cover less than this radius on screen (pixels) touches at most a pixel
-// or two, which fog has mostly taken anyway: the software renderer pays for its triangles all
-// the same (half of the level's are in such specks), so it is left out.
-constexpr float kMinScreenRadius = 0.5f;
+// A mesh whose bounds cover less than this radius on screen (pixels) touches at most a few
+// pixels, which fog has mostly taken anyway: the software renderer pays for its triangles all
+// the same (a street view has 200 such specks, 5,000 triangles, most behind nearer meshes), so
+// it is left out. Leaving out those under one pixel changes about a dozen pixels of the level's
+// view; under two pixels, about a hundred.
+constexpr float kMinScreenRadius = 1.0f;
+
+// One version of a mesh: the full one or its far version.
+struct MeshVersion {
+    const detail::GpuMesh* mesh = nullptr;
+    const MeshData* data = nullptr;  // held by its MeshRenderer (or the shared shapes) through the frame
+    long long triangles = 0;
+};
 
 struct DrawItem {
+    // What the pass draws: `full`, or `far` while the mesh is small on screen (chosen per camera).
     const detail::GpuMesh* mesh = nullptr;
-    const MeshData* data = nullptr;  // held by its MeshRenderer through the frame
+    const MeshData* data = nullptr;
+    MeshVersion full, far;
+    float farBelowPixels = 0.0f;  // screen radius under which `far` is drawn; 0 without one
     detail::Instance instance;
     glm::vec3 center{0.0f};  // world bounds
     float radius = 0.0f;
@@ -58,6 +70,12 @@ struct DrawItem {
     long long triangles = 0;
     float sortKey = 0.0f;
     int batch = 0;  // the pass's instanced draw this mesh joins, in order of first appearance
+
+    void use(const MeshVersion& v) {
+        mesh = v.mesh;
+        data = v.data;
+        triangles = v.triangles;
+    }
 };
 
 using DrawList = std::vector<DrawItem*>;
@@ -194,8 +212,13 @@ struct Renderer::Impl {
         if (data->indices.empty()) return;
         const Transform& t = mr.transform();
         DrawItem item;
-        item.mesh = &meshes.get(data);
-        item.data = data.get();
+        item.full = {&meshes.get(data), data.get(), static_cast<long long>(data->triangleCount())};
+        if (const MeshRenderer::FarMesh far = mr.farMesh(); far.data && !far.data->indices.empty()) {
+            item.far = {&meshes.get(far.data), far.data.get(),
+                        static_cast<long long>(far.data->triangleCount())};
+            item.farBelowPixels = far.belowPixels;
+        }
+        item.use(item.full);
         detail::Instance& in = item.instance;
         in.model = detail::trs(t.position(), t.rotation(), scaled(t.lossyScale(), mr.meshScale()));
         in.normalMatrix = glm::inverseTranspose(glm::mat3(in.model));
@@ -206,7 +229,6 @@ struct Renderer::Impl {
         item.radius = data->boundsRadius * maxScale(in.model);
         item.layer = mr.layer();
         item.castShadows = mr.castShadows();
-        item.triangles = static_cast<long long>(data->triangleCount());
         items.push_back(item);
     }
 
@@ -354,7 +376,10 @@ struct Renderer::Impl {
         const Frustum box(viewProj);
         visible.clear();
         for (DrawItem& it : items)
-            if (it.castShadows && box.sees(it.center, it.radius)) visible.push_back(&it);
+            if (it.castShadows && box.sees(it.center, it.radius)) {
+                it.use(it.full);
+                visible.push_back(&it);
+            }
         // Depth alone: the nearest caster wins whatever the order, so any grouping draws the same map.
         groupByMesh(visible);
         uploadInstances(visible);
@@ -445,7 +470,9 @@ struct Renderer::Impl {
         for (DrawItem& it : items) {
             if (!cam.drawsLayer(it.layer) || !frustum.sees(it.center, it.radius)) continue;
             const float distance = glm::length(it.center - eye);
-            if (it.radius * focal < kMinScreenRadius * distance) continue;
+            const float pixels = it.radius * focal;  // the bounds' radius on screen, times distance
+            if (pixels < kMinScreenRadius * distance) continue;
+            it.use(focal > 0.0f && pixels < it.farBelowPixels * distance ? it.far : it.full);
             // Near to far by the nearest point of the bounds; very large meshes (the ground, long
             // roads) lie behind everything else on screen, so they go last and shade only what is left.
             const float nearest = distance - it.radius;

@@ -303,14 +303,18 @@ TEST_F(RenderFixture, FlatBatchesDrawTheSamePictureAsInstancedRuns) {
     Quality::set(3);
 }
 
-TEST_F(RenderFixture, MeshesUnderHalfAPixelOnScreenAreLeftOut) {
+TEST_F(RenderFixture, MeshesUnderAPixelOnScreenAreLeftOut) {
     // 90 pixels high at 60 degrees: about 78 pixels per metre at one metre. A 10 cm ball covers
-    // 0.13 pixels of radius at 30 m (left out), 1.3 at 3 m (drawn); a 4 m ball at 30 m is drawn.
+    // 0.13 pixels of radius at 30 m and 0.7 at 5.5 m (left out), 1.3 at 3 m (drawn); a 4 m ball
+    // at 30 m is drawn.
     struct Case {
         Vec3 at;
         float size;
         bool drawn;
-    } cases[] = {{{0, 1, 20}, 0.1f, false}, {{0, 2.6f, -7}, 0.1f, true}, {{0, 2, 20}, 4.0f, true}};
+    } cases[] = {{{0, 1, 20}, 0.1f, false},
+                 {{0, 2.6f, -4.5f}, 0.1f, false},
+                 {{0, 2.6f, -7}, 0.1f, true},
+                 {{0, 2, 20}, 4.0f, true}};
     for (const Case& c : cases) {
         MeshRenderer& ball =
             glowing("ball", MeshRenderer::Kind::Sphere, c.at, {c.size, c.size, c.size}, kLamp);
@@ -319,6 +323,38 @@ TEST_F(RenderFixture, MeshesUnderHalfAPixelOnScreenAreLeftOut) {
             << "a ball of " << c.size << " m at z " << c.at.z;
         GameObject::destroy(&ball.gameObject());
         engine_.runFrames(1);
+    }
+}
+
+TEST_F(RenderFixture, RoundShapesSmallOnScreenDrawTheirFarVersionInTheSamePlace) {
+    // About 78 pixels per metre at one metre (see above). A 2 m ball or drum 6 m from the camera
+    // covers 13 pixels or more of radius (full version); 50 m away about 2 (far version), and its
+    // centre still shows its own colour there. Boxes have one version.
+    struct Case {
+        MeshRenderer::Kind kind;
+        Vec3 size;
+    } cases[] = {{MeshRenderer::Kind::Sphere, {2, 2, 2}},
+                 {MeshRenderer::Kind::Cylinder, {2, 2, 2}},
+                 {MeshRenderer::Kind::Box, {2, 2, 2}}};
+    engine_.runFrames(1);
+    const long long scene = renderer_->stats().triangles;
+    for (const Case& c : cases) {
+        long long drawn[2] = {0, 0}, full = 0;
+        for (int far = 0; far < 2; ++far) {
+            const Vec3 where = far ? Vec3{0, 6, 40} : Vec3{0, 3, -4};
+            MeshRenderer& m = glowing("round", c.kind, where, c.size, kLamp);
+            full = static_cast<long long>(m.meshData()->triangleCount());
+            const Image img = renderer_->capture();
+            drawn[far] = renderer_->stats().triangles - scene;
+            expectNear(at(img, pixelOf(where)), kLamp, 0.05f, far ? "far version in place" : "full version");
+            GameObject::destroy(&m.gameObject());
+            engine_.runFrames(1);
+        }
+        EXPECT_EQ(drawn[0], full) << "near: the full mesh";
+        if (c.kind == MeshRenderer::Kind::Box)
+            EXPECT_EQ(drawn[1], full) << "a box has no far version";
+        else
+            EXPECT_LE(drawn[1] * 2, full) << "far: half the triangles or fewer";
     }
 }
 
