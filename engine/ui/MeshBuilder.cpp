@@ -66,6 +66,27 @@ void MeshBuilder::triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
     list_.commands.back().indexCount += 3;
 }
 
+// Halves the loop until one triangle is left: every pass cuts the triangles (k, k+1, k+2) for
+// even k from what remains. The same n - 2 triangles as a fan, but a fan from one point makes
+// long slivers across the whole shape, and a software rasteriser pays for every partly covered
+// block of every triangle: this way most of the area falls in a few large triangles in the
+// middle and the small ones stay along the edge. Pixels are the same, as the shape's colour is.
+void MeshBuilder::fillConvex(std::uint32_t first, std::uint32_t count) {
+    std::vector<std::uint32_t>& ring = scratch_->ring;
+    ring.resize(count);
+    for (std::uint32_t i = 0; i < count; ++i) ring[i] = first + i;
+    size_t m = count;
+    while (m >= 3) {
+        size_t kept = 0, k = 0;
+        for (; k + 2 < m; k += 2) {
+            triangle(ring[k], ring[k + 1], ring[k + 2]);
+            ring[kept++] = ring[k];
+        }
+        for (; k < m; ++k) ring[kept++] = ring[k];  // the one or two points past the last cut
+        m = kept;
+    }
+}
+
 namespace {
 
 constexpr float kFringe = 1.0f;  // screen pixels over which an edge fades out
@@ -123,7 +144,7 @@ void MeshBuilder::polygon(const Polygon& local, const Affine2& toScreen, Color c
     if (!antialias) {
         const std::uint32_t base = vertex(pts[0], uv, solid);
         for (std::uint32_t i = 1; i < n; ++i) vertex(pts[i], uv, solid);
-        for (std::uint32_t i = 1; i + 1 < n; ++i) triangle(base, base + i, base + i + 1);
+        fillConvex(base, n);
         return;
     }
     std::vector<Vec2>& normals = scratch_->normals;
@@ -132,7 +153,7 @@ void MeshBuilder::polygon(const Polygon& local, const Affine2& toScreen, Color c
     for (std::uint32_t i = 0; i < n; ++i) vertex(pts[i] - normals[i] * (kFringe * 0.5f), uv, solid);
     const std::uint32_t outer = static_cast<std::uint32_t>(list_.vertices.size());
     for (std::uint32_t i = 0; i < n; ++i) vertex(pts[i] + normals[i] * (kFringe * 0.5f), uv, clear);
-    for (std::uint32_t i = 1; i + 1 < n; ++i) triangle(inner, inner + i, inner + i + 1);
+    fillConvex(inner, n);
     for (std::uint32_t i = 0; i < n; ++i) {
         const std::uint32_t j = (i + 1) % n;
         triangle(inner + i, outer + i, outer + j);
@@ -166,7 +187,7 @@ void MeshBuilder::convex(const Vec2* screen, size_t count, Color color) {
     for (std::uint32_t i = 0; i < n; ++i) vertex(screen[i] - cornerNormal(i) * (kFringe * 0.5f), uv, solid);
     const std::uint32_t outer = static_cast<std::uint32_t>(list_.vertices.size());
     for (std::uint32_t i = 0; i < n; ++i) vertex(screen[i] + cornerNormal(i) * (kFringe * 0.5f), uv, clear);
-    for (std::uint32_t i = 1; i + 1 < n; ++i) triangle(inner, inner + i, inner + i + 1);
+    fillConvex(inner, n);
     for (std::uint32_t i = 0; i < n; ++i) {
         const std::uint32_t j = (i + 1) % n;
         triangle(inner + i, outer + i, outer + j);

@@ -31,6 +31,7 @@ public:
             float width = 0;
         };
         std::vector<TextLine> lines;
+        std::vector<std::uint32_t> ring;  ///< vertex indices while a convex loop is filled
     };
 
     /// `scratch` may be null: the builder then keeps storage of its own for its lifetime.
@@ -76,6 +77,8 @@ private:
     [[nodiscard]] static Rgba8 bytes(Color c);
     std::uint32_t vertex(Vec2 p, Vec2 uv, Rgba8 c);  // returns its index
     void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
+    /// Triangles covering the convex loop of `count` vertices from `first`, counter-clockwise.
+    void fillConvex(std::uint32_t first, std::uint32_t count);
 
     void screenLoop(const Polygon& local, const Affine2& toScreen, std::vector<Vec2>& out) const;
     void outwardNormals(const std::vector<Vec2>& pts, std::vector<Vec2>& out);
