@@ -9,7 +9,7 @@
 // allocs, the heap allocations per frame of the whole process (target 0). Each iteration lays
 // out and tessellates the UI again, then draws. Scene 6 is the level in play: level 1 with its
 // objective confirmed, adverts closed, the buttons chosen and the throttle button held (the bus
-// may still stand at its mark: the frame is the road under the whole HUD, no dialog). With
+// is under way short of the first stop: the frame is the road under the whole HUD, no dialog). With
 // CITYBUS_BENCH_SHOTS=DIR each case also saves its
 // picture there, to compare two builds pixel for pixel.
 #include <benchmark/benchmark.h>
@@ -295,7 +295,9 @@ struct SceneBench {
             if (!press("ButtonControl")) return false;
             closeOverlays();
             hold("RaceButtonPressed");
-            engine.runSeconds(4.0f);  // the level clock runs, traffic and passengers move
+            // Short of the first stop (about 4 s away at full throttle), whose entry dims the
+            // screen: this is the road under the whole HUD, the bus under way.
+            engine.runSeconds(1.5f);
             closeOverlays();
         }
         return true;
